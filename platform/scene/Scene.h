@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/scene/Node.h"
+
+namespace platform {
+
+// The root of what the director shows: window-sized, anchor (0, 0).
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+
+protected:
+    Scene();
+};
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include "support/PlatformTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/app/Director.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/base/Assert.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Ref.h"
+#include "platform/data/FileUtils.h"
+#include "platform/data/KeyValueStore.h"
+
+namespace testing_support {
+
+std::string dataDir() { return STARFALL_DATA_DIR; }
+std::string testFile(const std::string& relative) { return std::string(STARFALL_TEST_DIR) + "/" + relative; }
+
+void PlatformTest::SetUp() {
+    using namespace platform;
+    Director::reset();
+    Director& director = Director::getInstance();
+    director.setView(View::create("test", Size(640, 1136)));
+    director.setDesignResolutionSize(640, 960, ResolutionPolicy::FIXED_WIDTH);
+    NotificationCenter::getInstance().removeAll();
+    AssertHook::reset();
+    Clock::setFake(kStartTime);
+    auto audio = std::make_unique<RecordingAudio>();
+    m_audio = audio.get();
+    Audio::set(std::move(audio));
+    KeyValueStore::getInstance().close();
+    FileUtils::getInstance().setDataRoot(dataDir());
+    FileUtils::getInstance().setSearchPaths({});
+}
+
+void PlatformTest::TearDown() {
+    using namespace platform;
+    Director::reset();
+    AutoreleasePool::instance().clear();
+    NotificationCenter::getInstance().removeAll();
+    KeyValueStore::getInstance().close();
+    Audio::set(nullptr);
+    m_audio = nullptr;
+    Clock::useSystem();
+    if (!m_tempDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_tempDir, ignored);
+    }
+}
+
+void PlatformTest::stepFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+        platform::Clock::advance(dt);
+        platform::Director::getInstance().step(dt);
+    }
+}
+
+void PlatformTest::stepSeconds(float seconds, float dt) {
+    int frames = static_cast<int>(seconds / dt + 0.5f);
+    stepFrames(frames, dt);
+}
+
+const std::string& PlatformTest::tempDir() {
+    if (m_tempDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "starfall-test-XXXXXX").string();
+        char* made = mkdtemp(pattern.data());
+        m_tempDir = made ? made : "/tmp";
+    }
+    return m_tempDir;
+}
+
+}  // namespace testing_support
