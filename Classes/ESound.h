@@ -1,0 +1,49 @@
+#pragma once
+// The one gate through which the game plays sound: it remembers whether music and effects
+// are switched on, keeps those switches in the key-value store and drops playback requests
+// while the matching switch is off.
+#include <string>
+
+class ESound {
+public:
+    static ESound* getInstance();
+    static void destroyInstance();  // tests
+
+    virtual ~ESound();
+    bool init();
+
+    virtual bool getBackGroundMusic() const { return m_bMusic; }
+    virtual void setBackGroundMusic(bool on) { m_bMusic = on; }
+    virtual bool getEffect() const { return m_bEffect; }
+    virtual void setEffect(bool on) { m_bEffect = on; }
+
+    // The first file ever requested is remembered for openMusic, whether it played or not.
+    void playBackgroundMusic(const std::string& file, bool loop);
+    void openMusic();
+    void closeMusic();
+    bool toggleMusic();  // returns the new switch
+
+    // The sound id, or 0 when effects are off.
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f);
+    void openEffect();
+    void closeEffect();
+    bool toggleEffect();
+
+    bool isMusicStarted() const { return m_bMusicStarted; }
+    const std::string& getMusicFile() const { return m_strMusicFile; }
+
+    static constexpr const char* kMusicKey = "default_music_toggle_key";
+    static constexpr const char* kEffectKey = "default_effect_toggle_key";
+
+private:
+    ESound() = default;
+    void storeSwitch(const char* key, bool on);
+
+    bool m_bMusicStarted = false;
+    std::string m_strMusicFile;
+    bool m_bMusic = false;
+    bool m_bEffect = false;
+
+    static ESound* s_Instance;
+};
