@@ -22,8 +22,10 @@ public:
     // Whole contents; false (and `out` empty) when missing or unreadable.
     bool getContents(const std::string& name, std::string& out) const;
     std::string getStringFromFile(const std::string& name) const;
-    // The directory for files the game writes (created on demand).
+    // The directory for files the game writes, with a trailing "/" (created on demand).
     std::string getWritablePath() const;
+    // $XDG_DATA_HOME/starfall (~/.local/share/starfall when unset); not created here.
+    static std::string userDataDirectory();
 
 private:
     std::string m_root = ".";
