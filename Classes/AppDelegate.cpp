@@ -1,0 +1,60 @@
+#include "AppDelegate.h"
+
+#include <cstdlib>
+
+#include "EManual.h"
+#include "ESound.h"
+#include "UIScene.h"
+#include "platform/app/Director.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Clock.h"
+#include "platform/data/FileUtils.h"
+
+namespace {
+
+// The first scene of the game.
+platform::Scene* createFirstScene() {
+    // TODO(loading screen): run UILoadingLayer::createScene() here once it exists; until then
+    // the game starts on an empty menu scene.
+    return UIScene::create();
+}
+
+}  // namespace
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    platform::Director& director = platform::Director::getInstance();
+    if (!director.getView()) director.setView(platform::View::create("My Game"));
+    director.setDesignResolutionSize(640, 960, platform::ResolutionPolicy::FIXED_WIDTH);
+
+    platform::FileUtils& files = platform::FileUtils::getInstance();
+    const auto& paths = files.getSearchPaths();
+    bool hasMusic = false;
+    for (const auto& path : paths) hasMusic = hasMusic || path == "music";
+    if (!hasMusic) files.addSearchPath("music");
+
+    srand48(platform::Clock::seconds());
+
+    platform::Scene* first = createFirstScene();
+    if (director.getRunningScene()) {
+        director.replaceScene(first);
+    } else {
+        director.runWithScene(first);
+    }
+
+    EManual* profile = EManual::getInstance();
+    if (profile) profile->open();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    platform::Director::getInstance().pause();
+    platform::Audio::get().pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    platform::Director::getInstance().resume();
+    // Music the player switched off stays paused: resuming the channel blindly would start it
+    // against the switch.
+    ESound* sound = ESound::getInstance();
+    if (sound && sound->getBackGroundMusic()) platform::Audio::get().resumeBackgroundMusic();
+}
