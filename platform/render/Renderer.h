@@ -1,3 +1,94 @@
 #pragma once
-// The SDL2 renderer: draws the scene graph into a window or an offscreen surface and writes
-// PNG screenshots. (Filled in by the renderer work.)
+// The SDL2 renderer: draws the scene graph into a window or an offscreen software surface
+// and writes PNG screenshots.
+//
+// Design points map to pixels with one uniform scale (output width / 640) and y flipped,
+// so the 640-point width always fills the output and the visible height follows its
+// aspect ratio. Textures are loaded once per full path and shared by every sprite that
+// names them; a file that cannot be loaded is logged once and its pictures are skipped.
+//
+// A frame is beginFrame() (clears), any number of draw calls (Director::drawScene walks
+// the running scene into this target), then present() for a window. The host clears
+// before every Director::step, so when a slow frame runs several steps only the last
+// drawing is shown.
+//
+// SDL stays out of this header: callers that own a window pass it as an opaque pointer.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/RenderTarget.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform {
+
+class TextureCache;
+class TextRenderer;
+
+class Renderer final : public RenderTarget {
+public:
+    // Draws into `window` (which must outlive the renderer). Tries an accelerated renderer
+    // (with vsync when `vsync`) and falls back to SDL's software one. Null, with one log
+    // line, when neither can be made.
+    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, bool vsync);
+    // Draws into a surface of its own, without any video device: the headless host and
+    // the tests use it. Null, with one log line, when the sizes are not positive.
+    static std::unique_ptr<Renderer> createOffscreen(int widthPixels, int heightPixels);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Registers the label fonts with FontRegistry: "Arial" and "" (the default) map to
+    // fonts/DejaVuSans.ttf of the data pack when FileUtils finds it, else to the system's
+    // DejaVu Sans. Called by both factories; FileUtils' data root should be set first.
+    static void registerDefaultFonts();
+
+    void beginFrame(Color4B clearColour = Color4B(0, 0, 0, 255));
+    void present();  // shows the frame in the window; nothing offscreen
+    // Writes what has been drawn so far (opaque RGB). False, with one log line, on failure.
+    bool saveScreenshot(const std::string& pngPath);
+
+    int getOutputWidth() const { return m_outputWidth; }
+    int getOutputHeight() const { return m_outputHeight; }
+    float getPixelsPerPoint() const { return m_pixelsPerPoint; }
+    bool isOffscreen() const { return m_offscreen; }
+    bool hasVsync() const { return m_vsync; }
+    // Textures currently loaded (a file that failed counts as none).
+    std::size_t loadedTextureCount() const;
+
+    // --- RenderTarget
+    void drawTexture(const TextureRegion& region, const Quad& quad, Color4B tint, float u0 = 0, float v0 = 0,
+                     float u1 = 1, float v1 = 1) override;
+    void drawSolid(const Quad& quad, Color4B colour) override;
+    void drawText(const std::string& utf8, const std::string& fontName, float fontSize,
+                  const AffineTransform& transform, Size box, int hAlign, Color4B colour) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+    Size measureText(const std::string& utf8, const std::string& fontName, float fontSize) override;
+
+private:
+    Renderer(SDL_Renderer* renderer, void* ownedSurface, bool offscreen, bool vsync);
+    void refreshOutputSize();
+    Vec2 toPixels(const Vec2& worldPoint) const;
+    void applyClip();
+    bool clippedOut() const;
+
+    struct PixelRect {
+        int x, y, w, h;
+    };
+
+    SDL_Renderer* m_renderer;
+    void* m_surface;  // the offscreen SDL_Surface, owned; null for a window
+    bool m_offscreen;
+    bool m_vsync;
+    int m_outputWidth = 0;
+    int m_outputHeight = 0;
+    float m_pixelsPerPoint = 1;
+    std::vector<PixelRect> m_clips;  // each already intersected with the one below
+    std::unique_ptr<TextureCache> m_textures;
+    std::unique_ptr<TextRenderer> m_text;
+};
+
+}  // namespace platform

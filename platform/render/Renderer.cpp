@@ -1,0 +1,292 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/base/Assert.h"
+#include "platform/base/Log.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/render/TextureCache.h"
+#include "platform/data/FileUtils.h"
+#include "platform/scene/Label.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kDesignWidth = 640.0f;
+constexpr const char* kPackFont = "fonts/DejaVuSans.ttf";
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// The texture pixel of the point (u, v) of a region's picture, with u running left to right
+// and v top to bottom in the picture's upright orientation.
+SDL_FPoint regionTexel(const TextureRegion& region, float u, float v) {
+    const Rect& r = region.rect;
+    if (!region.rotated) return {r.origin.x + u * r.size.width, r.origin.y + v * r.size.height};
+    // Stored turned 90° clockwise: the picture's left edge runs along the top of the stored
+    // block (which is `height` pixels wide and `width` pixels tall).
+    return {r.origin.x + (1 - v) * r.size.height, r.origin.y + u * r.size.width};
+}
+
+SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string current;
+    std::istringstream stream(text);
+    while (std::getline(stream, current)) lines.push_back(current);
+    if (lines.empty() || (!text.empty() && text.back() == '\n')) lines.emplace_back();
+    return lines;
+}
+
+}  // namespace
+
+void Renderer::registerDefaultFonts() {
+    std::string file = FileUtils::getInstance().fullPathForFilename(kPackFont);
+    if (file.empty()) {
+        SDL_RWops* probe = SDL_RWFromFile(kSystemFont, "rb");
+        if (probe) {
+            SDL_RWclose(probe);
+            file = kSystemFont;
+        }
+    }
+    if (file.empty()) {
+        logError("Renderer: no label font (neither %s in the data pack nor %s); labels are not drawn", kPackFont,
+                 kSystemFont);
+        return;
+    }
+    FontRegistry::setDefaultFontFile(file);
+    FontRegistry::setFontFile("Arial", file);
+    FontRegistry::setFontFile("", file);
+}
+
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsync) {
+    if (!window) {
+        PLATFORM_REPORT("Renderer::createForWindow without a window");
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) {
+        logWarning("Renderer: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        logError("Renderer: cannot draw into the window (%s)", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    bool hasVsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    registerDefaultFonts();
+    return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, false, hasVsync));
+}
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        logError("Renderer: an offscreen surface of %d x %d pixels cannot be made", widthPixels, heightPixels);
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        logError("Renderer: cannot make an offscreen surface (%s)", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        logError("Renderer: cannot draw offscreen (%s)", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    registerDefaultFonts();
+    return std::unique_ptr<Renderer>(new Renderer(renderer, surface, true, false));
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, void* ownedSurface, bool offscreen, bool vsync)
+    : m_renderer(renderer),
+      m_surface(ownedSurface),
+      m_offscreen(offscreen),
+      m_vsync(vsync),
+      m_textures(std::make_unique<TextureCache>(renderer)),
+      m_text(std::make_unique<TextRenderer>(renderer)) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    refreshOutputSize();
+}
+
+Renderer::~Renderer() {
+    // Textures belong to the SDL renderer: free them before it goes.
+    m_text.reset();
+    m_textures.reset();
+    SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(static_cast<SDL_Surface*>(m_surface));
+}
+
+void Renderer::refreshOutputSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    m_outputWidth = w;
+    m_outputHeight = h;
+    m_pixelsPerPoint = static_cast<float>(w) / kDesignWidth;
+}
+
+std::size_t Renderer::loadedTextureCount() const { return m_textures->loadedCount(); }
+
+void Renderer::beginFrame(Color4B clearColour) {
+    if (!m_clips.empty()) {
+        PLATFORM_REPORT("Renderer: a clip was pushed and never popped in the last frame");
+        m_clips.clear();
+    }
+    m_text->endFrame();
+    refreshOutputSize();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void Renderer::present() {
+    if (!m_offscreen) SDL_RenderPresent(m_renderer);
+}
+
+bool Renderer::saveScreenshot(const std::string& pngPath) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m_outputWidth, m_outputHeight, 24, SDL_PIXELFORMAT_RGB24);
+    if (!shot) {
+        logError("Renderer: cannot make a screenshot surface (%s)", SDL_GetError());
+        return false;
+    }
+    // Reading back ignores the clip, but SDL reads only inside the clip rectangle on some
+    // backends: drop it for the read.
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    applyClip();
+    if (!ok) {
+        logError("Renderer: cannot read the frame back (%s)", SDL_GetError());
+    } else if (IMG_SavePNG(shot, pngPath.c_str()) != 0) {
+        logError("Renderer: cannot write the screenshot '%s' (%s)", pngPath.c_str(), IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+Vec2 Renderer::toPixels(const Vec2& p) const {
+    return {p.x * m_pixelsPerPoint, static_cast<float>(m_outputHeight) - p.y * m_pixelsPerPoint};
+}
+
+bool Renderer::clippedOut() const { return !m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0); }
+
+void Renderer::drawTexture(const TextureRegion& region, const Quad& quad, Color4B tint, float u0, float v0, float u1,
+                           float v1) {
+    if (tint.a == 0 || clippedOut()) return;
+    const LoadedTexture* texture = m_textures->get(region.textureFile);
+    if (!texture || texture->width <= 0 || texture->height <= 0) return;
+
+    // Corners in the quad's order: bottom-left, bottom-right, top-right, top-left.
+    const Vec2 corners[4] = {quad.bl, quad.br, quad.tr, quad.tl};
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v1, v1, v0, v0};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 pixel = toPixels(corners[i]);
+        SDL_FPoint texel = regionTexel(region, us[i], vs[i]);
+        vertices[i].position = SDL_FPoint{pixel.x, pixel.y};
+        vertices[i].color = toSdl(tint);
+        vertices[i].tex_coord = SDL_FPoint{texel.x / texture->width, texel.y / texture->height};
+    }
+    SDL_RenderGeometry(m_renderer, texture->texture, vertices, 4, kQuadIndices, 6);
+}
+
+void Renderer::drawSolid(const Quad& quad, Color4B colour) {
+    if (colour.a == 0 || clippedOut()) return;
+    const Vec2 corners[4] = {quad.bl, quad.br, quad.tr, quad.tl};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 pixel = toPixels(corners[i]);
+        vertices[i].position = SDL_FPoint{pixel.x, pixel.y};
+        vertices[i].color = toSdl(colour);
+        vertices[i].tex_coord = SDL_FPoint{0, 0};
+    }
+    SDL_RenderGeometry(m_renderer, nullptr, vertices, 4, kQuadIndices, 6);
+}
+
+void Renderer::drawText(const std::string& utf8, const std::string& fontName, float fontSize,
+                        const AffineTransform& transform, Size box, int hAlign, Color4B colour) {
+    if (utf8.empty() || colour.a == 0 || clippedOut()) return;
+    const float lineHeight = m_text->lineHeight(fontName, fontSize);
+    if (lineHeight <= 0) return;
+    // Rendered at the output's pixel size so the text stays sharp at any window scale.
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * m_pixelsPerPoint)));
+    const std::vector<std::string> lines = splitLines(utf8);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = m_text->line(lines[i], fontName, pixelSize);
+        if (!line.texture) continue;
+        float width = line.width / m_pixelsPerPoint;
+        float height = line.height / m_pixelsPerPoint;
+        float left = 0;
+        if (hAlign == static_cast<int>(TextHAlignment::Center)) left = (box.width - width) / 2;
+        if (hAlign == static_cast<int>(TextHAlignment::Right)) left = box.width - width;
+        float top = box.height - static_cast<float>(i) * lineHeight;
+        Quad quad{transform.apply({left, top - height}), transform.apply({left + width, top - height}),
+                  transform.apply({left + width, top}), transform.apply({left, top})};
+        const Vec2 corners[4] = {quad.bl, quad.br, quad.tr, quad.tl};
+        const SDL_FPoint texels[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        SDL_Vertex vertices[4];
+        for (int c = 0; c < 4; ++c) {
+            Vec2 pixel = toPixels(corners[c]);
+            vertices[c].position = SDL_FPoint{pixel.x, pixel.y};
+            vertices[c].color = toSdl(colour);
+            vertices[c].tex_coord = texels[c];
+        }
+        SDL_RenderGeometry(m_renderer, line.texture, vertices, 4, kQuadIndices, 6);
+    }
+}
+
+void Renderer::pushClip(const Rect& worldRect) {
+    const int left = static_cast<int>(std::lround(worldRect.getMinX() * m_pixelsPerPoint));
+    const int right = static_cast<int>(std::lround(worldRect.getMaxX() * m_pixelsPerPoint));
+    const int top = static_cast<int>(std::lround(m_outputHeight - worldRect.getMaxY() * m_pixelsPerPoint));
+    const int bottom = static_cast<int>(std::lround(m_outputHeight - worldRect.getMinY() * m_pixelsPerPoint));
+    PixelRect clip{left, top, right - left, bottom - top};
+    if (!m_clips.empty()) {
+        const PixelRect& outer = m_clips.back();
+        int x0 = std::max(clip.x, outer.x), y0 = std::max(clip.y, outer.y);
+        int x1 = std::min(clip.x + clip.w, outer.x + outer.w), y1 = std::min(clip.y + clip.h, outer.y + outer.h);
+        clip = PixelRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    clip.w = std::max(0, clip.w);
+    clip.h = std::max(0, clip.h);
+    m_clips.push_back(clip);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (m_clips.empty()) {
+        PLATFORM_REPORT("Renderer::popClip without a clip");
+        return;
+    }
+    m_clips.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    // An empty clip draws nothing; SDL would take an empty rectangle as "no clip" on some
+    // backends, so empty clips are kept out of SDL and checked before drawing instead.
+    if (m_clips.empty() || clippedOut()) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    const PixelRect& clip = m_clips.back();
+    SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
+    SDL_RenderSetClipRect(m_renderer, &rect);
+}
+
+Size Renderer::measureText(const std::string& utf8, const std::string& fontName, float fontSize) {
+    return m_text->measure(utf8, fontName, fontSize);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/base/Log.h"
+
+namespace platform {
+
+TextureCache::~TextureCache() {
+    for (auto& entry : m_textures) {
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    }
+}
+
+const LoadedTexture* TextureCache::get(const std::string& fullPath) {
+    auto found = m_textures.find(fullPath);
+    if (found != m_textures.end()) return found->second.texture ? &found->second : nullptr;
+
+    LoadedTexture& entry = m_textures[fullPath];
+    if (fullPath.empty()) {
+        logError("Renderer: a picture names no texture file; it is not drawn");
+        return nullptr;
+    }
+    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+    if (!surface) {
+        logError("Renderer: cannot load texture '%s' (%s); its pictures are not drawn", fullPath.c_str(),
+                 IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    if (!texture) {
+        logError("Renderer: cannot make a texture of '%s' (%s); its pictures are not drawn", fullPath.c_str(),
+                 SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    entry.texture = texture;
+    entry.width = surface->w;
+    entry.height = surface->h;
+    SDL_FreeSurface(surface);
+    return &entry;
+}
+
+std::size_t TextureCache::loadedCount() const {
+    std::size_t count = 0;
+    for (const auto& entry : m_textures) count += entry.second.texture ? 1 : 0;
+    return count;
+}
+
+}  // namespace platform
