@@ -15,6 +15,7 @@ public:
     virtual void stopBackgroundMusic() = 0;
     virtual void pauseBackgroundMusic() = 0;
     virtual void resumeBackgroundMusic() = 0;
+    // False while paused or stopped.
     virtual bool isBackgroundMusicPlaying() const = 0;
     virtual void setBackgroundMusicVolume(float volume) = 0;  // 0–1
     // Returns an id for stopEffect (0 when nothing plays).
@@ -37,11 +38,17 @@ public:
 // Plays nothing.
 class SilentAudio : public AudioEngine {
 public:
-    void playBackgroundMusic(const std::string&, bool) override { m_playing = true; }
-    void stopBackgroundMusic() override { m_playing = false; }
-    void pauseBackgroundMusic() override {}
-    void resumeBackgroundMusic() override {}
-    bool isBackgroundMusicPlaying() const override { return m_playing; }
+    void playBackgroundMusic(const std::string&, bool) override {
+        m_playing = true;
+        m_paused = false;
+    }
+    void stopBackgroundMusic() override {
+        m_playing = false;
+        m_paused = false;
+    }
+    void pauseBackgroundMusic() override { m_paused = m_playing; }
+    void resumeBackgroundMusic() override { m_paused = false; }
+    bool isBackgroundMusicPlaying() const override { return m_playing && !m_paused; }
     void setBackgroundMusicVolume(float) override {}
     unsigned playEffect(const std::string&, bool, float, float, float) override { return 0; }
     void stopEffect(unsigned) override {}
@@ -53,6 +60,7 @@ public:
 
 private:
     bool m_playing = false;
+    bool m_paused = false;
 };
 
 }  // namespace platform

@@ -13,7 +13,8 @@ public:
         std::string what;  // "playBackgroundMusic", "playEffect", "pauseBackgroundMusic", ...
         std::string file;
         bool loop = false;
-        float pitch = 0, pan = 0, gain = 0;
+        float pitch = 0, pan = 0, gain = 0;  // gain also carries the volume of the volume setters
+        unsigned id = 0;                      // playEffect's answer, stopEffect's argument
     };
     const std::vector<Call>& calls() const { return m_calls; }
     int count(const std::string& what) const;

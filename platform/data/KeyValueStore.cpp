@@ -74,8 +74,8 @@ bool KeyValueStore::Impl::runSimple(const char* sql) {
 }
 
 OpenResult KeyValueStore::Impl::openDatabase(const std::string& file) {
-    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                               nullptr);
+    int code = sqlite3_open_v2(file.c_str(), &db,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         OpenResult result = failWith(code, "open");
         closeDatabase();
@@ -101,7 +101,8 @@ OpenResult KeyValueStore::Impl::checkAndPrepare() {
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_ROW) return failWith(code, "journal mode");
-    if (mode != "wal") logWarning("KeyValueStore: \"%s\" runs without WAL (journal mode %s)", path.c_str(), mode.c_str());
+    if (mode != "wal")
+        logWarning("KeyValueStore: \"%s\" runs without WAL (journal mode %s)", path.c_str(), mode.c_str());
     // Every commit reaches the disk before flush() returns.
     if (!runSimple("PRAGMA synchronous=FULL")) return OpenResult::Failed;
 
@@ -135,7 +136,8 @@ OpenResult KeyValueStore::Impl::checkAndPrepare() {
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE) return failWith(code, "schema");
     if (columns == 0) {
-        if (!runSimple("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID")) {
+        if (!runSimple(
+                "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID")) {
             return OpenResult::Failed;
         }
     } else if (!keyIsPrimary || !hasValue) {
@@ -255,14 +257,16 @@ bool KeyValueStore::open(const std::string& path) {
         std::string reason = impl.lastError;
         std::string movedTo = moveAside(path);
         if (movedTo.empty()) {
-            logError("KeyValueStore: \"%s\" is not a readable store (%s) and cannot be moved aside; "
-                     "values are kept in memory only",
-                     path.c_str(), reason.c_str());
+            logError(
+                "KeyValueStore: \"%s\" is not a readable store (%s) and cannot be moved aside; "
+                "values are kept in memory only",
+                path.c_str(), reason.c_str());
             impl.path.clear();
             return false;
         }
-        logError("KeyValueStore: \"%s\" is not a readable store (%s); kept it as \"%s\" and started a fresh one",
-                 path.c_str(), reason.c_str(), movedTo.c_str());
+        logError(
+            "KeyValueStore: \"%s\" is not a readable store (%s); kept it as \"%s\" and started a fresh one",
+            path.c_str(), reason.c_str(), movedTo.c_str());
         result = impl.openDatabase(path);
     }
     if (result != OpenResult::Ok) {
@@ -298,7 +302,9 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
     return found == m_impl->values.end() ? defaultValue : found->second;
 }
 
-void KeyValueStore::setBoolForKey(const std::string& key, bool value) { setIntegerForKey(key, value ? 1 : 0); }
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    setIntegerForKey(key, value ? 1 : 0);
+}
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     Impl& impl = *m_impl;

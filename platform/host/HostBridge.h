@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -32,9 +33,12 @@ public:
     virtual void releaseObject(HostObject object) = 0;
 };
 
+// The current bridge. Until a host installs one (and after set(nullptr)) it is a bridge
+// where nothing exists: every lookup and call answers false or null.
 class Host final {
 public:
     static HostBridge& bridge();
+    // Installs a bridge (null: the absent one) and returns the previous one.
     static std::unique_ptr<HostBridge> set(std::unique_ptr<HostBridge> bridge);
 };
 
@@ -60,6 +64,9 @@ public:
 
     // Which advertisement codes are rewarded videos (the reward comes back with the same code).
     void setRewardedCodes(std::initializer_list<int> codes);
+    // Rewarded advertisement codes with the code each reward comes back with, for a game
+    // whose host answers a video with a code of its own. Replaces setRewardedCodes.
+    void setRewards(std::initializer_list<std::pair<int, int>> advertisementAndReward);
     // The calls received, as "Method(arg)" lines, for tests.
     const std::vector<std::string>& received() const { return m_received; }
 
