@@ -71,7 +71,13 @@ public:
     void clear();
 
 private:
-    bool inUsedArea(int x, int y) const { return x >= 0 && y >= 0 && x < m_iWidth && y < m_iHeight; }
+    // The used area, never beyond the storage (the plain setters may claim more than exists).
+    bool inUsedArea(int x, int y) const {
+        return x >= 0 && y >= 0 && x < m_iWidth && y < m_iHeight && x < m_iMaxWidth && y < m_iMaxHeight;
+    }
+    void releaseCell(int x, int y);
+    int usedWidth() const { return m_iWidth < m_iMaxWidth ? m_iWidth : m_iMaxWidth; }
+    int usedHeight() const { return m_iHeight < m_iMaxHeight ? m_iHeight : m_iMaxHeight; }
     platform::Ref*& cell(int x, int y) const { return m_pRows[y][x]; }
 
     platform::Ref*** m_pRows = nullptr;
