@@ -1,1 +1,26 @@
-int main() { return 0; }
+// The starfall executable: the command line, then the desktop host (DesktopHost.h).
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "hosts/desktop/CommandLine.h"
+#include "hosts/desktop/DesktopHost.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    desktop::ParseOutcome parsed = desktop::parseCommandLine(args);
+    if (!parsed.run) {
+        std::fputs(parsed.message.c_str(), parsed.exitCode == desktop::kExitOk ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    try {
+        return desktop::runDesktop(parsed.options, argc > 0 ? argv[0] : "starfall");
+    } catch (const std::exception& error) {
+        // Nothing should throw this far; if something does, say so instead of aborting.
+        std::fprintf(stderr, "starfall: unexpected error: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "starfall: unexpected error\n");
+    }
+    return desktop::kExitFailure;
+}

@@ -1,0 +1,166 @@
+#include "hosts/desktop/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace desktop {
+
+namespace {
+
+ParseOutcome failure(const std::string& message) {
+    ParseOutcome outcome;
+    outcome.run = false;
+    outcome.exitCode = kExitUsage;
+    outcome.message = "starfall: " + message + "\nTry 'starfall --help' for the options.\n";
+    return outcome;
+}
+
+bool parseSize(const std::string& text, float& width, float& height) {
+    std::size_t cross = text.find_first_of("xX");
+    if (cross == std::string::npos) return false;
+    double w = 0, h = 0;
+    if (!parseDecimal(text.substr(0, cross), w) || !parseDecimal(text.substr(cross + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 20000 || h > 20000) return false;
+    width = static_cast<float>(w);
+    height = static_cast<float>(h);
+    return true;
+}
+
+}  // namespace
+
+bool parseWholeNumber(const std::string& text, long& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0') return false;
+    value = parsed;
+    return true;
+}
+
+bool parseDecimal(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double parsed = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+std::string usageText() {
+    return "Usage: starfall [options]\n"
+           "\n"
+           "  --data DIR         the data pack (default: the built pack, build/data)\n"
+           "  --profile FILE     the player profile (default: $XDG_DATA_HOME/starfall/profile.sqlite)\n"
+           "  --size WxH         window shape in design points (default 640x1136; the game is 640 wide)\n"
+           "  --scale F          pixels per design point (default: fit the screen; 1 headless)\n"
+           "  --headless         no window: draw offscreen, no sound\n"
+           "  --frames N         run exactly N fixed steps, then quit\n"
+           "  --fps N            steps per second (default 60)\n"
+           "  --script FILE      timed input, one line each: '1.5 tap X Y',\n"
+           "                     '2.0 drag X1 Y1 X2 Y2 SECONDS', '4.0 key back', '6.0 screenshot FILE'\n"
+           "  --screenshot FILE  write a PNG of the last frame at the end\n"
+           "  --seed N           seed the random generator with N after start-up\n"
+           "  --mute             no sound\n"
+           "  --gallery          show every picture and animation of the data pack\n"
+           "  --help             this text\n"
+           "\n"
+           "Exit codes: 0 done, 1 could not start or finish, 2 bad command line or script.\n";
+}
+
+ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
+    ParseOutcome outcome;
+    outcome.run = true;
+    Options& o = outcome.options;
+
+    using Setter = std::function<bool(const std::string&, std::string&)>;
+    // Each flag with a value checks it and explains what it wanted when it is wrong.
+    const std::map<std::string, Setter> valued = {
+        {"--data", [&](const std::string& v, std::string&) { o.dataDir = v; return true; }},
+        {"--profile", [&](const std::string& v, std::string&) { o.profilePath = v; return true; }},
+        {"--script", [&](const std::string& v, std::string&) { o.scriptPath = v; return true; }},
+        {"--screenshot", [&](const std::string& v, std::string&) { o.screenshotPath = v; return true; }},
+        {"--size",
+         [&](const std::string& v, std::string& why) {
+             why = "a size WxH in design points, such as 640x1136";
+             return parseSize(v, o.designWidth, o.designHeight);
+         }},
+        {"--scale",
+         [&](const std::string& v, std::string& why) {
+             why = "a number of pixels per point above 0, at most 16";
+             double scale = 0;
+             if (!parseDecimal(v, scale) || scale <= 0 || scale > 16) return false;
+             o.scale = static_cast<float>(scale);
+             return true;
+         }},
+        {"--frames",
+         [&](const std::string& v, std::string& why) {
+             why = "a whole number of frames, at least 1";
+             long frames = 0;
+             if (!parseWholeNumber(v, frames) || frames < 1) return false;
+             o.frames = frames;
+             return true;
+         }},
+        {"--fps",
+         [&](const std::string& v, std::string& why) {
+             why = "a whole number of steps per second, 1 to 1000";
+             long fps = 0;
+             if (!parseWholeNumber(v, fps) || fps < 1 || fps > 1000) return false;
+             o.fps = static_cast<int>(fps);
+             return true;
+         }},
+        {"--seed",
+         [&](const std::string& v, std::string& why) {
+             why = "a whole number";
+             if (!parseWholeNumber(v, o.seed)) return false;
+             o.hasSeed = true;
+             return true;
+         }},
+    };
+    const std::map<std::string, bool*> switches = {
+        {"--headless", &o.headless}, {"--mute", &o.mute}, {"--gallery", &o.gallery}};
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::string value;
+        bool joined = false;
+        std::size_t equals = flag.find('=');
+        if (flag.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = flag.substr(equals + 1);
+            flag = flag.substr(0, equals);
+            joined = true;
+        }
+        if (flag == "--help" || flag == "-h") {
+            ParseOutcome help;
+            help.run = false;
+            help.exitCode = kExitOk;
+            help.message = usageText();
+            return help;
+        }
+        auto sw = switches.find(flag);
+        if (sw != switches.end()) {
+            if (joined) return failure(flag + " takes no value");
+            *sw->second = true;
+            continue;
+        }
+        auto setter = valued.find(flag);
+        if (setter == valued.end()) return failure("unknown option '" + args[i] + "'");
+        if (!joined) {
+            // A flag in the value's place means the value was left out.
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return failure(flag + " needs a value");
+            value = args[++i];
+        }
+        if (value.empty()) return failure(flag + " needs a value");
+        std::string wanted;
+        if (!setter->second(value, wanted)) {
+            return failure(flag + ": '" + value + "' is not " + wanted);
+        }
+    }
+    return outcome;
+}
+
+}  // namespace desktop

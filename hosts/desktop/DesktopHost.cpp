@@ -1,0 +1,400 @@
+#include "hosts/desktop/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "AppDelegate.h"
+#include "Advertisement.h"
+#include "hosts/desktop/Gallery.h"
+#include "hosts/desktop/SceneProbe.h"
+#include "hosts/desktop/Script.h"
+#include "hosts/desktop/ScriptPlayer.h"
+#include "hosts/desktop/SdlInput.h"
+#include "platform/app/Director.h"
+#include "platform/app/EventDispatcher.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/sdl/SdlAudio.h"
+#include "platform/base/Log.h"
+#include "platform/base/Ref.h"
+#include "platform/data/FileUtils.h"
+#include "platform/data/KeyValueStore.h"
+#include "platform/host/HostBridge.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A slow frame runs at most this many fixed steps; the rest of the lost time is dropped
+// so the game slows down instead of spiralling.
+constexpr int kMaxStepsPerFrame = 5;
+constexpr double kMaxFrameSeconds = 0.25;
+constexpr float kWheelPoints = 60;
+
+bool isDirectory(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+void printError(const std::string& message) { std::fprintf(stderr, "starfall: %s\n", message.c_str()); }
+
+class Session final {
+public:
+    Session(const Options& options, std::vector<ScriptEvent> events)
+        : m_options(options), m_player(std::move(events)), m_stepSeconds(1.0 / options.fps) {}
+    ~Session() { shutdown(); }
+
+    int run(const std::string& dataDir);
+
+private:
+    bool openOutput(int width, int height);
+    bool launch();
+    void stepOnce();
+    void runHeadless();
+    void runWindow();
+    void pollEvents();
+    void enterBackground();
+    void enterForeground();
+    void finalScreenshot();
+    void shutdown();
+    void sleepUntilNextStep(Uint64 iterationStart);
+
+    Options m_options;
+    ScriptPlayer m_player;
+    double m_stepSeconds;
+    long m_steps = 0;
+    bool m_sdlVideo = false;
+    bool m_quit = false;
+    bool m_background = false;
+    bool m_failed = false;
+    bool m_shutDown = false;
+    SDL_Window* m_window = nullptr;
+    std::unique_ptr<platform::Renderer> m_renderer;
+    std::unique_ptr<platform::Application> m_app;
+    std::unique_ptr<SdlInput> m_input;
+};
+
+int Session::run(const std::string& dataDir) {
+    platform::FileUtils::getInstance().setDataRoot(dataDir);
+    std::string profile =
+        m_options.profilePath.empty() ? platform::KeyValueStore::defaultPath() : m_options.profilePath;
+    if (!platform::KeyValueStore::getInstance().open(profile)) {
+        platform::logWarning("Desktop: the profile '%s' cannot be used; progress is not kept", profile.c_str());
+    }
+
+    float scale = m_options.scale;
+    if (!m_options.headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            printError(std::string("cannot open a window (") + SDL_GetError() + "); try --headless");
+            return kExitFailure;
+        }
+        m_sdlVideo = true;
+        if (scale <= 0) {
+            SDL_Rect usable{0, 0, 0, 0};
+            if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+            scale = fitScale(m_options.designWidth, m_options.designHeight, usable.w, usable.h);
+        }
+    } else if (scale <= 0) {
+        scale = 1;
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(m_options.designWidth * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(m_options.designHeight * scale)));
+
+    platform::Director& director = platform::Director::getInstance();
+    director.setView(platform::View::create("Starfall", platform::Size(static_cast<float>(width),
+                                                                       static_cast<float>(height))));
+    if (!openOutput(width, height)) return kExitFailure;
+    director.setRenderTarget(m_renderer.get());
+
+    if (!m_options.mute && !m_options.headless) platform::Audio::set(platform::SdlAudio::create());
+    platform::Host::set(std::make_unique<platform::DesktopHostBridge>(&Advertisement::rewardCallback));
+
+    if (!launch()) return kExitFailure;
+    if (m_options.hasSeed) srand48(m_options.seed);
+
+    if (m_options.headless) {
+        runHeadless();
+    } else {
+        runWindow();
+    }
+    finalScreenshot();
+    shutdown();
+    return m_failed ? kExitFailure : kExitOk;
+}
+
+bool Session::openOutput(int width, int height) {
+    if (m_options.headless) {
+        m_renderer = platform::Renderer::createOffscreen(width, height);
+    } else {
+        m_window = SDL_CreateWindow("Starfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_SHOWN);
+        if (!m_window) {
+            printError(std::string("cannot open a window (") + SDL_GetError() + "); try --headless");
+            return false;
+        }
+        m_renderer = platform::Renderer::createForWindow(m_window, true);
+        m_input = std::make_unique<SdlInput>(m_window, platform::Director::getInstance().getEventDispatcher());
+    }
+    if (!m_renderer) {
+        printError("cannot draw (see the log above)");
+        return false;
+    }
+    return true;
+}
+
+bool Session::launch() {
+    platform::Director& director = platform::Director::getInstance();
+    if (m_options.gallery) {
+        m_app = std::make_unique<GalleryApplication>();
+    } else {
+        m_app = std::make_unique<AppDelegate>();
+    }
+    if (!m_app->applicationDidFinishLaunching()) {
+        printError(m_options.gallery ? "the gallery did not start" : "the game did not start");
+        return false;
+    }
+    if (!m_options.gallery) {
+        platform::Scene* first = director.getNextScene() ? director.getNextScene() : director.getRunningScene();
+        if (drawsNothing(first, *m_renderer)) {
+            // Until the game has screens of its own, its placeholder scene gives way to the art.
+            platform::log("Desktop: the game's first scene draws nothing; showing the gallery");
+            GalleryScene* gallery = GalleryScene::create();
+            if (gallery) {
+                if (director.getRunningScene()) {
+                    director.replaceScene(gallery);
+                } else {
+                    director.runWithScene(gallery);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void Session::stepOnce() {
+    platform::Director& director = platform::Director::getInstance();
+    m_player.dispatchInputDue(static_cast<double>(m_steps) * m_stepSeconds, director.getEventDispatcher());
+    m_renderer->beginFrame();
+    director.step(static_cast<float>(m_stepSeconds));
+    ++m_steps;
+    for (const std::string& path : m_player.takeScreenshotsDue(static_cast<double>(m_steps) * m_stepSeconds)) {
+        if (m_renderer->saveScreenshot(path)) {
+            platform::log("Desktop: screenshot %s at %.2f s", path.c_str(), m_steps * m_stepSeconds);
+        } else {
+            m_failed = true;
+        }
+    }
+}
+
+void Session::runHeadless() {
+    platform::Director& director = platform::Director::getInstance();
+    // Without --frames a headless run lasts as long as its script, or one second.
+    const bool untilScriptEnds = m_options.frames < 0 && !m_options.scriptPath.empty();
+    const long frames = m_options.frames >= 0 ? m_options.frames : (untilScriptEnds ? -1 : m_options.fps);
+    while (!director.isEndRequested()) {
+        if (frames >= 0 && m_steps >= frames) break;
+        if (untilScriptEnds && m_player.finished()) break;
+        stepOnce();
+    }
+}
+
+void Session::sleepUntilNextStep(Uint64 iterationStart) {
+    const double elapsed =
+        static_cast<double>(SDL_GetPerformanceCounter() - iterationStart) / SDL_GetPerformanceFrequency();
+    // With working vsync the present already waited for the display; a present that came
+    // back at once (no vsync in practice) still gets paced here.
+    if (m_renderer->hasVsync() && elapsed > m_stepSeconds * 0.5) return;
+    const double wait = m_stepSeconds - elapsed;
+    if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000.0 - 1.0));
+}
+
+void Session::runWindow() {
+    platform::Director& director = platform::Director::getInstance();
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double accumulator = 0;
+    while (true) {
+        const Uint64 iterationStart = SDL_GetPerformanceCounter();
+        pollEvents();
+        if (m_quit || director.isEndRequested()) break;
+        if (m_background) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            accumulator = 0;
+            continue;
+        }
+        if (m_options.frames >= 0) {
+            // A fixed run: one step per frame, paced to the step rate so it can be watched.
+            if (m_steps >= m_options.frames) break;
+            stepOnce();
+            m_renderer->present();
+            sleepUntilNextStep(iterationStart);
+            continue;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        accumulator += std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
+        last = now;
+        int steps = 0;
+        while (accumulator >= m_stepSeconds && steps < kMaxStepsPerFrame) {
+            stepOnce();
+            accumulator -= m_stepSeconds;
+            ++steps;
+        }
+        if (steps == kMaxStepsPerFrame) accumulator = 0;
+        if (steps > 0) m_renderer->present();
+        sleepUntilNextStep(iterationStart);
+    }
+}
+
+void Session::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            m_quit = true;
+            continue;
+        }
+        if (event.type == SDL_APP_WILLENTERBACKGROUND) enterBackground();
+        if (event.type == SDL_APP_DIDENTERFOREGROUND) enterForeground();
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    enterBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    enterForeground();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (m_input) m_input->cancelAll();
+                    break;
+                default:
+                    break;
+            }
+            continue;
+        }
+        if (event.type == SDL_MOUSEWHEEL) {
+            auto* gallery = dynamic_cast<GalleryScene*>(platform::Director::getInstance().getRunningScene());
+            if (gallery) gallery->scrollBy(-static_cast<float>(event.wheel.y) * kWheelPoints);
+            continue;
+        }
+        if (m_input && !m_background) m_input->handle(event);
+    }
+}
+
+void Session::enterBackground() {
+    if (m_background) return;
+    m_background = true;
+    if (m_input) m_input->cancelAll();
+    m_app->applicationDidEnterBackground();
+    // The process may not come back from the background: keep what the player has earned.
+    platform::KeyValueStore::getInstance().flush();
+    platform::log("Desktop: in the background");
+}
+
+void Session::enterForeground() {
+    if (!m_background) return;
+    m_background = false;
+    m_app->applicationWillEnterForeground();
+    platform::log("Desktop: back in the foreground");
+}
+
+void Session::finalScreenshot() {
+    if (m_options.screenshotPath.empty() || !m_renderer) return;
+    // Drawn again rather than read back: a window's back buffer is undefined after present.
+    m_renderer->beginFrame();
+    platform::Director::getInstance().drawScene();
+    if (m_renderer->saveScreenshot(m_options.screenshotPath)) {
+        platform::log("Desktop: screenshot %s", m_options.screenshotPath.c_str());
+    } else {
+        m_failed = true;
+    }
+}
+
+void Session::shutdown() {
+    if (m_shutDown) return;
+    m_shutDown = true;
+    platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
+    store.flush();
+    platform::Director& director = platform::Director::getInstance();
+    director.setRenderTarget(nullptr);
+    platform::Director::reset();
+    platform::AutoreleasePool::instance().clear();
+    // The scenes' own clean-up may still have stored something.
+    store.close();
+    m_app.reset();
+    platform::Host::set(nullptr);
+    platform::Audio::set(nullptr);
+    m_input.reset();
+    m_renderer.reset();
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    if (m_sdlVideo) SDL_Quit();
+    m_sdlVideo = false;
+}
+
+}  // namespace
+
+float fitScale(float designWidth, float designHeight, int usableWidth, int usableHeight) {
+    if (usableWidth <= 0 || usableHeight <= 0 || designWidth <= 0 || designHeight <= 0) return 1;
+    float scale = std::min(0.95f * static_cast<float>(usableWidth) / designWidth,
+                           0.95f * static_cast<float>(usableHeight) / designHeight);
+    return std::max(0.1f, scale);
+}
+
+std::string findDataPack(const std::string& executablePath) {
+    std::vector<fs::path> candidates;
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error || exe.empty()) exe = fs::absolute(executablePath, error);
+    if (!exe.empty()) {
+        fs::path dir = exe.parent_path();
+        // build/hosts/desktop/starfall → build/data
+        candidates.push_back(dir / ".." / ".." / "data");
+        candidates.push_back(dir / ".." / "data");
+        candidates.push_back(dir / "data");
+    }
+    candidates.push_back(fs::path("build") / "data");
+    for (const fs::path& candidate : candidates) {
+        if (isDirectory(candidate.string())) return fs::weakly_canonical(candidate, error).string();
+    }
+    return "";
+}
+
+int runDesktop(const Options& options, const std::string& executablePath) {
+    std::string dataDir = options.dataDir;
+    if (!dataDir.empty() && !isDirectory(dataDir)) {
+        printError("--data: '" + dataDir + "' is not a directory");
+        return kExitUsage;
+    }
+    if (dataDir.empty()) dataDir = findDataPack(executablePath);
+    if (dataDir.empty()) {
+        printError("no data pack found beside the executable; build the data_pack target or pass --data DIR");
+        return kExitFailure;
+    }
+
+    std::vector<ScriptEvent> events;
+    if (!options.scriptPath.empty()) {
+        ScriptParse script = loadScript(options.scriptPath);
+        if (!script.ok) {
+            printError(script.error);
+            return kExitUsage;
+        }
+        events = std::move(script.events);
+    }
+
+    Session session(options, std::move(events));
+    return session.run(dataDir);
+}
+
+}  // namespace desktop

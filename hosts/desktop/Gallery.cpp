@@ -1,0 +1,134 @@
+#include "hosts/desktop/Gallery.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/app/Director.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/data/FileUtils.h"
+#include "platform/scene/Armature.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/ScrollView.h"
+#include "platform/scene/Sprite.h"
+
+namespace desktop {
+
+using platform::Color4B;
+using platform::Size;
+using platform::Vec2;
+
+namespace {
+
+constexpr int kColumns = 4;
+constexpr float kCellWidth = 160;
+constexpr float kCellHeight = 180;
+constexpr float kPictureBox = 140;  // a picture is shrunk (never grown) to fit this square
+constexpr float kNameHeight = 30;
+constexpr float kHeaderHeight = 44;
+constexpr float kNameFontSize = 13;
+
+void fitInto(platform::Node* node, float box) {
+    Size size = node->getContentSize();
+    float largest = std::max(size.width, size.height);
+    node->setScale(largest > box ? box / largest : 1.0f);
+}
+
+}  // namespace
+
+GalleryScene* GalleryScene::create() {
+    auto* scene = new GalleryScene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool GalleryScene::init() {
+    if (!Scene::init()) return false;
+    const Size win = platform::Director::getInstance().getWinSize();
+    m_contents = loadGalleryAssets(platform::FileUtils::getInstance().getDataRoot());
+
+    addChild(platform::LayerColor::create(Color4B(36, 38, 46, 255)), -1);
+    char title[160];
+    std::snprintf(title, sizeof title, "%zu frames, %zu images, %zu animations", m_contents.frameNames.size(),
+                  m_contents.plainImages.size(), m_contents.armatureNames.size());
+    auto* header = platform::Label::createWithSystemFont(title, "Arial", 20);
+    header->setPosition(win.width / 2, win.height - kHeaderHeight / 2);
+    addChild(header, 1);
+
+    const std::size_t cells =
+        m_contents.frameNames.size() + m_contents.plainImages.size() + m_contents.armatureNames.size();
+    const float viewHeight = std::max(1.0f, win.height - kHeaderHeight);
+    const int rows = static_cast<int>((cells + kColumns - 1) / kColumns);
+    const float gridHeight = std::max(viewHeight, rows * kCellHeight);
+    m_scroll = platform::ScrollView::create(Size(win.width, viewHeight));
+    m_scroll->setInnerContainerSize(Size(win.width, gridHeight));
+    m_scroll->setPosition(0, 0);
+    addChild(m_scroll);
+
+    int index = 0;
+    for (const std::string& name : m_contents.frameNames) {
+        addCell(platform::Sprite::createWithSpriteFrameName(name), name, index++, gridHeight);
+    }
+    for (const std::string& file : m_contents.plainImages) {
+        addCell(platform::Sprite::create(file), file, index++, gridHeight);
+    }
+    for (const std::string& name : m_contents.armatureNames) {
+        auto* armature = platform::Armature::create(name);
+        if (armature) armature->getAnimation()->play("Animation1", -1, 1);
+        addCell(armature, name + " (animation)", index++, gridHeight);
+    }
+    // Start at the top of the grid.
+    m_scroll->setContentOffset(Vec2(0, m_scroll->minOffsetY()));
+    return true;
+}
+
+void GalleryScene::addCell(platform::Node* picture, const std::string& name, int index, float gridTop) {
+    const float left = static_cast<float>(index % kColumns) * kCellWidth;
+    const float top = gridTop - static_cast<float>(index / kColumns) * kCellHeight;
+    const bool shade = ((index % kColumns) + (index / kColumns)) % 2 == 0;
+    auto* cell = platform::LayerColor::create(shade ? Color4B(52, 55, 66, 255) : Color4B(46, 49, 58, 255),
+                                              kCellWidth - 4, kCellHeight - 4);
+    cell->setPosition(left + 2, top - kCellHeight + 2);
+    m_scroll->addChild(cell);
+
+    const float pictureCentreY = kCellHeight - 4 - (kCellHeight - kNameHeight) / 2;
+    if (picture) {
+        fitInto(picture, kPictureBox);
+        picture->setPosition((kCellWidth - 4) / 2, pictureCentreY);
+        cell->addChild(picture);
+    }
+    auto* label = platform::Label::createWithSystemFont(name, "Arial", kNameFontSize);
+    float width = label->getContentSize().width;
+    if (width > kCellWidth - 10) label->setScale((kCellWidth - 10) / width);
+    label->setPosition((kCellWidth - 4) / 2, kNameHeight / 2);
+    cell->addChild(label);
+}
+
+void GalleryScene::scrollBy(float points) {
+    if (m_scroll) m_scroll->setContentOffset(m_scroll->getContentOffset() + Vec2(0, points));
+}
+
+bool GalleryApplication::applicationDidFinishLaunching() {
+    platform::Director& director = platform::Director::getInstance();
+    director.setDesignResolutionSize(640, 960, platform::ResolutionPolicy::FIXED_WIDTH);
+    GalleryScene* gallery = GalleryScene::create();
+    if (!gallery) return false;
+    director.runWithScene(gallery);
+    return true;
+}
+
+void GalleryApplication::applicationDidEnterBackground() {
+    platform::Director::getInstance().pause();
+    platform::Audio::get().pauseBackgroundMusic();
+}
+
+void GalleryApplication::applicationWillEnterForeground() {
+    platform::Director::getInstance().resume();
+    platform::Audio::get().resumeBackgroundMusic();
+}
+
+}  // namespace desktop

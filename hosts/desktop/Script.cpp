@@ -1,0 +1,149 @@
+#include "hosts/desktop/Script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "hosts/desktop/CommandLine.h"
+#include "platform/app/EventDispatcher.h"
+
+namespace desktop {
+
+namespace {
+
+std::vector<std::string> splitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream stream(line);
+    std::string field;
+    while (stream >> field) fields.push_back(field);
+    return fields;
+}
+
+// Reads fields [first, first + count) as numbers into `out`; names the bad one in `error`.
+bool readNumbers(const std::vector<std::string>& fields, std::size_t first, std::size_t count,
+                 std::vector<double>& out, std::string& error) {
+    for (std::size_t i = first; i < first + count; ++i) {
+        double value = 0;
+        if (!parseDecimal(fields[i], value)) {
+            error = "'" + fields[i] + "' is not a number";
+            return false;
+        }
+        out.push_back(value);
+    }
+    return true;
+}
+
+// One line's event; false with `error` set when the line is wrong.
+bool parseLine(const std::vector<std::string>& fields, ScriptEvent& event, std::string& error) {
+    if (fields.size() < 2) {
+        error = "a line needs a time and a verb (tap, drag, key, screenshot)";
+        return false;
+    }
+    if (!parseDecimal(fields[0], event.time)) {
+        error = "'" + fields[0] + "' is not a time in seconds";
+        return false;
+    }
+    if (event.time < 0) {
+        error = "the time " + fields[0] + " is before the start";
+        return false;
+    }
+    const std::string& verb = fields[1];
+    const std::size_t values = fields.size() - 2;
+    std::vector<double> numbers;
+    if (verb == "tap") {
+        if (values != 2) {
+            error = "tap takes x and y, as in '1.5 tap 320 480'";
+            return false;
+        }
+        if (!readNumbers(fields, 2, 2, numbers, error)) return false;
+        event.kind = ScriptEvent::Kind::Tap;
+        event.from = platform::Vec2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
+        return true;
+    }
+    if (verb == "drag") {
+        if (values != 5) {
+            error = "drag takes x1 y1 x2 y2 and seconds, as in '2.0 drag 320 480 320 200 0.5'";
+            return false;
+        }
+        if (!readNumbers(fields, 2, 5, numbers, error)) return false;
+        if (numbers[4] < 0) {
+            error = "a drag cannot last " + fields[6] + " seconds";
+            return false;
+        }
+        event.kind = ScriptEvent::Kind::Drag;
+        event.from = platform::Vec2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
+        event.to = platform::Vec2(static_cast<float>(numbers[2]), static_cast<float>(numbers[3]));
+        event.duration = numbers[4];
+        return true;
+    }
+    if (verb == "key") {
+        if (values != 1) {
+            error = "key takes one key name (back or menu), as in '4.0 key back'";
+            return false;
+        }
+        if (fields[2] == "back" || fields[2] == "escape") {
+            event.keyCode = platform::kKeyBack;
+        } else if (fields[2] == "menu") {
+            event.keyCode = platform::kKeyMenu;
+        } else {
+            error = "unknown key '" + fields[2] + "' (back or menu)";
+            return false;
+        }
+        event.kind = ScriptEvent::Kind::Key;
+        return true;
+    }
+    if (verb == "screenshot") {
+        if (values != 1) {
+            error = "screenshot takes one file name without spaces, as in '6.0 screenshot out.png'";
+            return false;
+        }
+        event.kind = ScriptEvent::Kind::Screenshot;
+        event.path = fields[2];
+        return true;
+    }
+    error = "unknown verb '" + verb + "' (tap, drag, key, screenshot)";
+    return false;
+}
+
+}  // namespace
+
+ScriptParse parseScript(const std::string& text, const std::string& sourceName) {
+    ScriptParse result;
+    std::istringstream stream(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(stream, line)) {
+        ++number;
+        std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::vector<std::string> fields = splitFields(line);
+        if (fields.empty()) continue;
+        ScriptEvent event;
+        event.line = number;
+        std::string error;
+        if (!parseLine(fields, event, error)) {
+            result.error = sourceName + ":" + std::to_string(number) + ": " + error;
+            result.events.clear();
+            return result;
+        }
+        result.events.push_back(event);
+    }
+    std::stable_sort(result.events.begin(), result.events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+    result.ok = true;
+    return result;
+}
+
+ScriptParse loadScript(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ScriptParse result;
+        result.error = path + ": cannot read the script";
+        return result;
+    }
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return parseScript(contents.str(), path);
+}
+
+}  // namespace desktop

@@ -1,0 +1,43 @@
+#pragma once
+// Input scripts: timed taps, drags, key presses and screenshots, one per line.
+//
+//   # comment (also after a line's fields)
+//   1.50 tap 320 480                  a tap at a design point
+//   2.0 drag 320 480 320 200 0.5      a drag from one point to another over 0.5 s
+//   4.0 key back                      the back key (Escape); "menu" is the other key
+//   6.0 screenshot out.png            a PNG of the frame drawn at that time
+//
+// Times are seconds of game time since start-up (fixed steps, so a script plays the same
+// at any speed). Points are design points, y up. Events run in time order, ties in file
+// order.
+#include <string>
+#include <vector>
+
+#include "platform/base/Geometry.h"
+
+namespace desktop {
+
+struct ScriptEvent {
+    enum class Kind { Tap, Drag, Key, Screenshot };
+    double time = 0;
+    Kind kind = Kind::Tap;
+    platform::Vec2 from;  // tap point, drag start
+    platform::Vec2 to;    // drag end
+    double duration = 0;  // drag
+    int keyCode = 0;      // key
+    std::string path;     // screenshot
+    int line = 0;         // where it came from
+};
+
+struct ScriptParse {
+    bool ok = false;
+    std::vector<ScriptEvent> events;  // sorted by time
+    std::string error;                // "<source>:<line>: <what is wrong>" when not ok
+};
+
+// `sourceName` names the script in error messages (usually its path).
+ScriptParse parseScript(const std::string& text, const std::string& sourceName);
+// Reads and parses a file; an unreadable file is an error like a bad line.
+ScriptParse loadScript(const std::string& path);
+
+}  // namespace desktop
