@@ -66,7 +66,8 @@ void Advertisement::OpenBanner() {
         platform::logError("openBanner函数不存在");
         return;
     }
-    platform::HostObject activity = host.callStaticObject(kHostBridgeClass, "getJavaActivity", activitySignature);
+    platform::HostObject activity =
+        host.callStaticObject(kHostBridgeClass, "getJavaActivity", activitySignature);
     if (!activity) {
         platform::logError("openBanner函数不存在");
         return;

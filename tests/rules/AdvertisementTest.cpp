@@ -100,10 +100,17 @@ TEST_F(AdvertisementTest, EachCallReachesItsHostMethodOrLogsThatItIsMissing) {
     auto data = [] { return TalkingData::sharedTalkingData(); };
     const BridgeCase cases[] = {
         {"full screen", [&] { ad()->OpenFullScreen(3); }, {}, {"Advertisement(3)"}, nullptr},
-        {"full screen, missing", [&] { ad()->OpenFullScreen(3); }, {"Advertisement"}, {}, "Advertisement函数不存在"},
+        {"full screen, missing",
+         [&] { ad()->OpenFullScreen(3); },
+         {"Advertisement"},
+         {},
+         "Advertisement函数不存在"},
         {"banner", [&] { ad()->OpenBanner(); }, {}, {"getJavaActivity()", "activity.openBanner()"}, nullptr},
         {"banner, no activity", [&] { ad()->OpenBanner(); }, {"getJavaActivity"}, {}, "openBanner函数不存在"},
-        {"banner, activity without it", [&] { ad()->OpenBanner(); }, {"openBanner"}, {"getJavaActivity()"},
+        {"banner, activity without it",
+         [&] { ad()->OpenBanner(); },
+         {"openBanner"},
+         {"getJavaActivity()"},
          "openBanner函数不存在"},
         {"close banner", [&] { ad()->CloseBanner(); }, {}, {"closeBanner()"}, nullptr},
         {"close banner, missing", [&] { ad()->CloseBanner(); }, {"closeBanner"}, {}, "closeBanner函数不存在"},
@@ -112,7 +119,11 @@ TEST_F(AdvertisementTest, EachCallReachesItsHostMethodOrLogsThatItIsMissing) {
         {"first level selected", [&] { data()->SelectLevel(0); }, {}, {"SelectLevel(1)"}, nullptr},
         {"select, missing", [&] { data()->SelectLevel(0); }, {"SelectLevel"}, {}, "SelectLevel函数不存在"},
         {"level 5 passed", [&] { data()->SuccessLevel(4); }, {}, {"SuccessLevel(5)"}, nullptr},
-        {"success, missing", [&] { data()->SuccessLevel(4); }, {"SuccessLevel"}, {}, "SuccessLevel函数不存在"},
+        {"success, missing",
+         [&] { data()->SuccessLevel(4); },
+         {"SuccessLevel"},
+         {},
+         "SuccessLevel函数不存在"},
     };
     for (const BridgeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +162,8 @@ protected:
         });
         for (const char* name : {"Notice_EItemLayer_Add_RunStep", "Other"}) {
             std::string recorded = name;
-            centre.addObserver(this, name, [this, recorded](platform::Ref*) { m_posted.push_back(recorded); });
+            centre.addObserver(this, name,
+                               [this, recorded](platform::Ref*) { m_posted.push_back(recorded); });
         }
     }
     static void rewardFromHostThread(int code) {

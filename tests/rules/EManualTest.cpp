@@ -227,7 +227,8 @@ protected:
         }
     }
     void post(int code) {
-        platform::NotificationCenter::getInstance().postNotification("CallBack", platform::Integer::create(code));
+        platform::NotificationCenter::getInstance().postNotification("CallBack",
+                                                                     platform::Integer::create(code));
     }
     std::vector<std::string> m_posted;
 };

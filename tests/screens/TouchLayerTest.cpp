@@ -18,12 +18,12 @@ class TouchLayerTest : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        platform::NotificationCenter::getInstance().addObserver(this, "Notice_EItemLayer_Touch",
-                                                                [this](platform::Ref* object) {
-                                                                    auto* touch = dynamic_cast<platform::Touch*>(object);
-                                                                    ASSERT_NE(touch, nullptr);
-                                                                    m_touched.push_back(touch->getLocation());
-                                                                });
+        platform::NotificationCenter::getInstance().addObserver(
+            this, "Notice_EItemLayer_Touch", [this](platform::Ref* object) {
+                auto* touch = dynamic_cast<platform::Touch*>(object);
+                ASSERT_NE(touch, nullptr);
+                m_touched.push_back(touch->getLocation());
+            });
         platform::Director::getInstance().runWithScene(EGameScene::create());
         stepFrames(1);
     }
