@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Advertisement.h"
@@ -100,6 +101,14 @@ JNIEXPORT void JNICALL Java_org_starfall_test_NativeGame_setRunSteps(JNIEnv*, jc
 
 JNIEXPORT void JNICALL Java_org_starfall_test_NativeGame_openFullScreen(JNIEnv*, jclass, jint kind) {
     Advertisement::sharedAdvertisement()->OpenFullScreen(kind);
+}
+
+// The bridge attaches a thread the JVM has never seen on demand and detaches it when the
+// thread ends.
+JNIEXPORT void JNICALL Java_org_starfall_test_NativeGame_openFullScreenFromNativeThread(JNIEnv*, jclass,
+                                                                                        jint kind) {
+    std::thread native([kind] { Advertisement::sharedAdvertisement()->OpenFullScreen(kind); });
+    native.join();
 }
 
 JNIEXPORT void JNICALL Java_org_starfall_test_NativeGame_openBanner(JNIEnv*, jclass) {

@@ -73,6 +73,12 @@ public final class JvmBridgeTest {
             checkCalls("call reaching " + c[1], Arrays.asList(onFrameThread((String) c[1])));
         }
         check(NativeGame.logCount("函数不存在") == 0, "no bridge method reported missing");
+
+        NativeGame.openFullScreenFromNativeThread(5);
+        List<String> got = GameBridge.takeCalls();
+        check(got.size() == 1 && got.get(0).startsWith("Advertisement(5)@")
+                        && !got.get(0).equals(onFrameThread("Advertisement(5)")),
+                "a native thread is attached to make the call, got " + got);
     }
 
     private static void sendRewardFromHostThread(int code) throws InterruptedException {

@@ -18,6 +18,9 @@ final class NativeGame {
 
     static native void openFullScreen(int kind);
 
+    /** OpenFullScreen from a thread the JVM did not start. */
+    static native void openFullScreenFromNativeThread(int kind);
+
     static native void openBanner();
 
     static native void closeBanner();
