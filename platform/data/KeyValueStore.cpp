@@ -90,23 +90,11 @@ OpenResult KeyValueStore::Impl::openDatabase(const std::string& file) {
 }
 
 OpenResult KeyValueStore::Impl::checkAndPrepare() {
-    // The first statement reads the header: garbage fails here with "not a database".
+    // Checked before anything is written, so a file that turns out not to be ours is moved
+    // aside exactly as it was. The first read of the header makes garbage fail here with
+    // "not a database"; damaged pages fail the check.
     sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
-    if (code == SQLITE_OK) code = sqlite3_step(statement);
-    std::string mode;
-    if (code == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(statement, 0);
-        mode = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(statement);
-    if (code != SQLITE_ROW) return failWith(code, "journal mode");
-    if (mode != "wal")
-        logWarning("KeyValueStore: \"%s\" runs without WAL (journal mode %s)", path.c_str(), mode.c_str());
-    // Every commit reaches the disk before flush() returns.
-    if (!runSimple("PRAGMA synchronous=FULL")) return OpenResult::Failed;
-
-    code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+    int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
     if (code == SQLITE_OK) code = sqlite3_step(statement);
     std::string check;
     if (code == SQLITE_ROW) {
@@ -135,14 +123,28 @@ OpenResult KeyValueStore::Impl::checkAndPrepare() {
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE) return failWith(code, "schema");
-    if (columns == 0) {
-        if (!runSimple(
-                "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID")) {
-            return OpenResult::Failed;
-        }
-    } else if (!keyIsPrimary || !hasValue) {
+    if (columns > 0 && (!keyIsPrimary || !hasValue)) {
         lastError = "the table \"kv\" has a different layout";
         return OpenResult::NotAStore;
+    }
+
+    code = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    std::string mode;
+    if (code == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        mode = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_ROW) return failWith(code, "journal mode");
+    if (mode != "wal") {
+        logWarning("KeyValueStore: \"%s\" runs without WAL (journal mode %s)", path.c_str(), mode.c_str());
+    }
+    // Every commit reaches the disk before flush() returns.
+    if (!runSimple("PRAGMA synchronous=FULL")) return OpenResult::Failed;
+    if (columns == 0 &&
+        !runSimple("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID")) {
+        return OpenResult::Failed;
     }
 
     OpenResult loaded = loadValues();
