@@ -95,7 +95,7 @@ std::string writeLevelFile(const std::string& dir, const std::string& xml) {
     return path;
 }
 
-std::string writeTestLevel(const std::string& dir, int level, const TestLevelSpec& spec) {
+std::string writeTestLevelSpec(const std::string& dir, int level, const TestLevelSpec& spec) {
     std::string path = writeLevelFile(dir, testLevelXml(level, spec));
     EGameData* data = EGameData::getInstance();
     // The level count is read once, when the singleton is made; follow this file's.
@@ -108,7 +108,7 @@ std::string writeTestLevel(const std::string& dir, int level, const LevelRows& r
     TestLevelSpec spec;
     spec.setting = rows;
     spec.keys = keys;
-    return writeTestLevel(dir, level, spec);
+    return writeTestLevelSpec(dir, level, spec);
 }
 
 void TestLevelFixture::TearDown() {
@@ -120,6 +120,8 @@ void TestLevelFixture::loadLevel(const LevelRows& rows, const LevelKeys& keys, i
     writeTestLevel(tempDir(), level, rows, keys);
 }
 
-void TestLevelFixture::loadLevel(const TestLevelSpec& spec, int level) { writeTestLevel(tempDir(), level, spec); }
+void TestLevelFixture::loadLevelSpec(const TestLevelSpec& spec, int level) {
+    writeTestLevelSpec(tempDir(), level, spec);
+}
 
 }  // namespace testing_support

@@ -48,7 +48,7 @@ std::string writeLevelFile(const std::string& dir, const std::string& xml);
 
 // Writes the level, then EGameData::init(level). Returns the file's path.
 std::string writeTestLevel(const std::string& dir, int level, const LevelRows& rows, const LevelKeys& keys = {});
-std::string writeTestLevel(const std::string& dir, int level, const TestLevelSpec& spec);
+std::string writeTestLevelSpec(const std::string& dir, int level, const TestLevelSpec& spec);
 
 // The platform fixture plus a fresh EGameData per test (destroyed in TearDown).
 class TestLevelFixture : public PlatformTest {
@@ -56,7 +56,7 @@ protected:
     void TearDown() override;
     // writeTestLevel into this test's temporary directory.
     void loadLevel(const LevelRows& rows, const LevelKeys& keys = {}, int level = 0);
-    void loadLevel(const TestLevelSpec& spec, int level = 0);
+    void loadLevelSpec(const TestLevelSpec& spec, int level = 0);
 };
 
 }  // namespace testing_support
