@@ -80,10 +80,26 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
     using Setter = std::function<bool(const std::string&, std::string&)>;
     // Each flag with a value checks it and explains what it wanted when it is wrong.
     const std::map<std::string, Setter> valued = {
-        {"--data", [&](const std::string& v, std::string&) { o.dataDir = v; return true; }},
-        {"--profile", [&](const std::string& v, std::string&) { o.profilePath = v; return true; }},
-        {"--script", [&](const std::string& v, std::string&) { o.scriptPath = v; return true; }},
-        {"--screenshot", [&](const std::string& v, std::string&) { o.screenshotPath = v; return true; }},
+        {"--data",
+         [&](const std::string& v, std::string&) {
+             o.dataDir = v;
+             return true;
+         }},
+        {"--profile",
+         [&](const std::string& v, std::string&) {
+             o.profilePath = v;
+             return true;
+         }},
+        {"--script",
+         [&](const std::string& v, std::string&) {
+             o.scriptPath = v;
+             return true;
+         }},
+        {"--screenshot",
+         [&](const std::string& v, std::string&) {
+             o.screenshotPath = v;
+             return true;
+         }},
         {"--size",
          [&](const std::string& v, std::string& why) {
              why = "a size WxH in design points, such as 640x1136";
@@ -151,7 +167,8 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
         if (setter == valued.end()) return failure("unknown option '" + args[i] + "'");
         if (!joined) {
             // A flag in the value's place means the value was left out.
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return failure(flag + " needs a value");
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                return failure(flag + " needs a value");
             value = args[++i];
         }
         if (value.empty()) return failure(flag + " needs a value");

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "AppDelegate.h"
 #include "Advertisement.h"
+#include "AppDelegate.h"
 #include "hosts/desktop/Gallery.h"
 #include "hosts/desktop/SceneProbe.h"
 #include "hosts/desktop/Script.h"
@@ -88,7 +88,8 @@ int Session::run(const std::string& dataDir) {
     std::string profile =
         m_options.profilePath.empty() ? platform::KeyValueStore::defaultPath() : m_options.profilePath;
     if (!platform::KeyValueStore::getInstance().open(profile)) {
-        platform::logWarning("Desktop: the profile '%s' cannot be used; progress is not kept", profile.c_str());
+        platform::logWarning("Desktop: the profile '%s' cannot be used; progress is not kept",
+                             profile.c_str());
     }
 
     float scale = m_options.scale;
@@ -110,8 +111,8 @@ int Session::run(const std::string& dataDir) {
     const int height = std::max(1, static_cast<int>(std::lround(m_options.designHeight * scale)));
 
     platform::Director& director = platform::Director::getInstance();
-    director.setView(platform::View::create("Starfall", platform::Size(static_cast<float>(width),
-                                                                       static_cast<float>(height))));
+    director.setView(platform::View::create(
+        "Starfall", platform::Size(static_cast<float>(width), static_cast<float>(height))));
     if (!openOutput(width, height)) return kExitFailure;
     director.setRenderTarget(m_renderer.get());
 
@@ -142,7 +143,8 @@ bool Session::openOutput(int width, int height) {
             return false;
         }
         m_renderer = platform::Renderer::createForWindow(m_window, true);
-        m_input = std::make_unique<SdlInput>(m_window, platform::Director::getInstance().getEventDispatcher());
+        m_input =
+            std::make_unique<SdlInput>(m_window, platform::Director::getInstance().getEventDispatcher());
     }
     if (!m_renderer) {
         printError("cannot draw (see the log above)");
@@ -163,7 +165,8 @@ bool Session::launch() {
         return false;
     }
     if (!m_options.gallery) {
-        platform::Scene* first = director.getNextScene() ? director.getNextScene() : director.getRunningScene();
+        platform::Scene* first =
+            director.getNextScene() ? director.getNextScene() : director.getRunningScene();
         if (drawsNothing(first, *m_renderer)) {
             // Until the game has screens of its own, its placeholder scene gives way to the art.
             platform::log("Desktop: the game's first scene draws nothing; showing the gallery");
@@ -186,7 +189,8 @@ void Session::stepOnce() {
     m_renderer->beginFrame();
     director.step(static_cast<float>(m_stepSeconds));
     ++m_steps;
-    for (const std::string& path : m_player.takeScreenshotsDue(static_cast<double>(m_steps) * m_stepSeconds)) {
+    for (const std::string& path :
+         m_player.takeScreenshotsDue(static_cast<double>(m_steps) * m_stepSeconds)) {
         if (m_renderer->saveScreenshot(path)) {
             platform::log("Desktop: screenshot %s at %.2f s", path.c_str(), m_steps * m_stepSeconds);
         } else {

@@ -39,7 +39,8 @@ GalleryContents loadGalleryAssets(const std::string& dataRoot) {
     for (fs::directory_iterator it(dataRoot, error), end; !error && it != end; it.increment(error)) {
         if (it->is_regular_file(error)) files.insert(it->path().filename().string());
     }
-    if (error) contents.problems.push_back(dataRoot + ": cannot list the data pack (" + error.message() + ")");
+    if (error)
+        contents.problems.push_back(dataRoot + ": cannot list the data pack (" + error.message() + ")");
 
     std::set<std::string> atlasFiles;  // frame lists and textures already used
     for (const std::string& file : files) {

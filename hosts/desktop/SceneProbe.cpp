@@ -12,18 +12,19 @@ public:
     explicit CountingTarget(platform::RenderTarget& measurer) : m_measurer(measurer) {}
     int draws = 0;
 
-    void drawTexture(const platform::TextureRegion&, const platform::Quad&, platform::Color4B, float, float, float,
-                     float) override {
+    void drawTexture(const platform::TextureRegion&, const platform::Quad&, platform::Color4B, float, float,
+                     float, float) override {
         ++draws;
     }
     void drawSolid(const platform::Quad&, platform::Color4B) override { ++draws; }
-    void drawText(const std::string&, const std::string&, float, const platform::AffineTransform&, platform::Size,
-                  int, platform::Color4B) override {
+    void drawText(const std::string&, const std::string&, float, const platform::AffineTransform&,
+                  platform::Size, int, platform::Color4B) override {
         ++draws;
     }
     void pushClip(const platform::Rect&) override {}
     void popClip() override {}
-    platform::Size measureText(const std::string& utf8, const std::string& fontName, float fontSize) override {
+    platform::Size measureText(const std::string& utf8, const std::string& fontName,
+                               float fontSize) override {
         return m_measurer.measureText(utf8, fontName, fontSize);
     }
 

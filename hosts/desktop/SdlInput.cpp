@@ -18,7 +18,8 @@ constexpr int kMouseTouchId = 0;
 // Window coordinates to frame pixels: the window may have been scaled by the desktop.
 Vec2 windowToPoints(SDL_Window* window, float x, float y) {
     platform::Director& director = platform::Director::getInstance();
-    platform::Size frame = director.getView() ? director.getView()->getFrameSize() : platform::Size(640, 1136);
+    platform::Size frame =
+        director.getView() ? director.getView()->getFrameSize() : platform::Size(640, 1136);
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     if (w > 0 && h > 0) {
@@ -30,7 +31,8 @@ Vec2 windowToPoints(SDL_Window* window, float x, float y) {
 
 Vec2 fingerToPoints(float normalisedX, float normalisedY) {
     platform::Director& director = platform::Director::getInstance();
-    platform::Size frame = director.getView() ? director.getView()->getFrameSize() : platform::Size(640, 1136);
+    platform::Size frame =
+        director.getView() ? director.getView()->getFrameSize() : platform::Size(640, 1136);
     return director.convertFramePixelsToPoints(Vec2(normalisedX * frame.width, normalisedY * frame.height));
 }
 
@@ -58,7 +60,8 @@ bool SdlInput::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             // Touch screens also send synthetic mouse events; their fingers arrive below.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return false;
             if (m_mouseDown) return true;
             m_mouseDown = true;
             mouseTouch(static_cast<int>(TouchPhase::Began), event.button.x, event.button.y);
@@ -68,7 +71,8 @@ bool SdlInput::handle(const SDL_Event& event) {
             mouseTouch(static_cast<int>(TouchPhase::Moved), event.motion.x, event.motion.y);
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return false;
             if (!m_mouseDown) return true;
             m_mouseDown = false;
             mouseTouch(static_cast<int>(TouchPhase::Ended), event.button.x, event.button.y);
@@ -110,7 +114,8 @@ void SdlInput::cancelAll() {
         mouseTouch(static_cast<int>(TouchPhase::Cancelled), x, y);
     }
     for (const auto& finger : m_fingers) {
-        m_dispatcher.dispatchTouches(TouchPhase::Cancelled, {TouchPoint{finger.second.id, finger.second.last}});
+        m_dispatcher.dispatchTouches(TouchPhase::Cancelled,
+                                     {TouchPoint{finger.second.id, finger.second.last}});
     }
     m_fingers.clear();
 }

@@ -17,7 +17,8 @@ namespace desktop {
 
 class SdlInput final {
 public:
-    SdlInput(SDL_Window* window, platform::EventDispatcher& dispatcher) : m_window(window), m_dispatcher(dispatcher) {}
+    SdlInput(SDL_Window* window, platform::EventDispatcher& dispatcher)
+        : m_window(window), m_dispatcher(dispatcher) {}
     // True when the event was input (and has been dispatched).
     bool handle(const SDL_Event& event);
     // Ends every touch still down as cancelled (the window lost the pointer).

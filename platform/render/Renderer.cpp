@@ -9,9 +9,9 @@
 
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
+#include "platform/data/FileUtils.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/TextureCache.h"
-#include "platform/data/FileUtils.h"
 #include "platform/scene/Label.h"
 
 namespace platform {
@@ -56,8 +56,8 @@ void Renderer::registerDefaultFonts() {
         }
     }
     if (file.empty()) {
-        logError("Renderer: no label font (neither %s in the data pack nor %s); labels are not drawn", kPackFont,
-                 kSystemFont);
+        logError("Renderer: no label font (neither %s in the data pack nor %s); labels are not drawn",
+                 kPackFont, kSystemFont);
         return;
     }
     FontRegistry::setDefaultFontFile(file);
@@ -89,11 +89,13 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsy
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int widthPixels, int heightPixels) {
     if (widthPixels <= 0 || heightPixels <= 0) {
-        logError("Renderer: an offscreen surface of %d x %d pixels cannot be made", widthPixels, heightPixels);
+        logError("Renderer: an offscreen surface of %d x %d pixels cannot be made", widthPixels,
+                 heightPixels);
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, widthPixels, heightPixels, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         logError("Renderer: cannot make an offscreen surface (%s)", SDL_GetError());
         return nullptr;
@@ -154,7 +156,8 @@ void Renderer::present() {
 }
 
 bool Renderer::saveScreenshot(const std::string& pngPath) {
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m_outputWidth, m_outputHeight, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, m_outputWidth, m_outputHeight, 24, SDL_PIXELFORMAT_RGB24);
     if (!shot) {
         logError("Renderer: cannot make a screenshot surface (%s)", SDL_GetError());
         return false;
@@ -162,7 +165,8 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
     // Reading back ignores the clip, but SDL reads only inside the clip rectangle on some
     // backends: drop it for the read.
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
     applyClip();
     if (!ok) {
         logError("Renderer: cannot read the frame back (%s)", SDL_GetError());
@@ -178,10 +182,12 @@ Vec2 Renderer::toPixels(const Vec2& p) const {
     return {p.x * m_pixelsPerPoint, static_cast<float>(m_outputHeight) - p.y * m_pixelsPerPoint};
 }
 
-bool Renderer::clippedOut() const { return !m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0); }
+bool Renderer::clippedOut() const {
+    return !m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0);
+}
 
-void Renderer::drawTexture(const TextureRegion& region, const Quad& quad, Color4B tint, float u0, float v0, float u1,
-                           float v1) {
+void Renderer::drawTexture(const TextureRegion& region, const Quad& quad, Color4B tint, float u0, float v0,
+                           float u1, float v1) {
     if (tint.a == 0 || clippedOut()) return;
     const LoadedTexture* texture = m_textures->get(region.textureFile);
     if (!texture || texture->width <= 0 || texture->height <= 0) return;
@@ -255,7 +261,8 @@ void Renderer::pushClip(const Rect& worldRect) {
     if (!m_clips.empty()) {
         const PixelRect& outer = m_clips.back();
         int x0 = std::max(clip.x, outer.x), y0 = std::max(clip.y, outer.y);
-        int x1 = std::min(clip.x + clip.w, outer.x + outer.w), y1 = std::min(clip.y + clip.h, outer.y + outer.h);
+        int x1 = std::min(clip.x + clip.w, outer.x + outer.w),
+            y1 = std::min(clip.y + clip.h, outer.y + outer.h);
         clip = PixelRect{x0, y0, x1 - x0, y1 - y0};
     }
     clip.w = std::max(0, clip.w);

@@ -53,7 +53,8 @@ TTF_Font* TextRenderer::font(const std::string& file, int size) {
     if (found != m_fonts.end()) return found->second;
     TTF_Font* opened = TTF_OpenFont(file.c_str(), size);
     if (!opened && m_reportedNames.insert(file).second) {
-        logError("Renderer: cannot open font '%s' (%s); its labels are not drawn", file.c_str(), TTF_GetError());
+        logError("Renderer: cannot open font '%s' (%s); its labels are not drawn", file.c_str(),
+                 TTF_GetError());
     }
     m_fonts[key] = opened;
     return opened;
