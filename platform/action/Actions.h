@@ -74,7 +74,8 @@ public:
     RotateBy* clone() const override;
     RotateBy* reverse() const override;
 protected:
-    float m_by = 0, m_start = 0;
+    // Each axis turns from its own start, so a mirrored node (skew Y 180) stays mirrored.
+    float m_by = 0, m_start = 0, m_startY = 0;
 };
 
 class FadeTo : public ActionInterval {

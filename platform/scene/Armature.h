@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ private:
     bool m_paused = false;
     int m_loop = -1;
     bool m_pendingUnknown = false;
+    bool m_pendingStart = false;
+    unsigned m_generation = 0;  // bumped by play/stop: events of an older play are dropped
 };
 
 class Armature : public Node {
@@ -83,6 +86,7 @@ private:
     friend class ArmatureAnimation;
     std::string m_armatureName;
     const ArmatureData* m_data = nullptr;
+    std::shared_ptr<const ArmatureData> m_dataHold;  // keeps the data alive across removeAll()
     std::unique_ptr<ArmatureAnimation> m_animation;
 };
 
@@ -96,13 +100,15 @@ public:
     bool addArmatureFileInfo(const std::string& imageFile, const std::string& plistFile,
                              const std::string& exportJsonFile);
     const ArmatureData* getArmatureData(const std::string& name) const;
+    std::shared_ptr<const ArmatureData> shareArmatureData(const std::string& name) const;
     std::vector<std::string> armatureNames() const;  // sorted
     void removeAll();
 
 private:
     ArmatureDataManager();
     ~ArmatureDataManager();
-    std::map<std::string, std::unique_ptr<ArmatureData>> m_armatures;
+    std::map<std::string, std::shared_ptr<ArmatureData>> m_armatures;
+    std::set<std::string> m_loadedFiles;  // full paths of descriptions already read
 };
 
 }  // namespace platform

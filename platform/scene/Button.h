@@ -85,7 +85,8 @@ protected:
     bool m_bright = true;
     bool m_swallow = true;
     bool m_zoomOnPress = false;
-    bool m_pressed = false;
+    bool m_pressed = false;           // shown pressed: a press in progress with the finger inside
+    bool m_trackingPress = false;     // a claimed touch whose press has not ended or been cancelled
     float m_scaleBeforePress = 1;
 };
 

@@ -162,8 +162,10 @@ protected:
     Color3B m_color;
     bool m_running = false;
     Node* m_parent = nullptr;
-    std::vector<Node*> m_children;
+    std::vector<Node*> m_children;  // kept in draw order: ascending z, ties by arrival
     void* m_userData = nullptr;
+    // Layers and scenes: the position is the lower-left corner whatever the anchor.
+    bool m_ignoreAnchorPointForPosition = false;
 
 private:
     void detachChild(Node* child, std::size_t index, bool cleanup);

@@ -1,0 +1,343 @@
+#include "platform/app/EventDispatcher.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "platform/app/Director.h"
+#include "platform/base/Assert.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+Touch* Touch::create(int id, const Vec2& location) {
+    auto* touch = new Touch();
+    touch->m_id = id;
+    touch->m_location = touch->m_previous = touch->m_start = location;
+    touch->autorelease();
+    return touch;
+}
+
+void Touch::setTouchInfo(const Vec2& location) {
+    m_previous = m_location;
+    m_location = location;
+}
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    auto* listener = new EventListenerTouchOneByOne();
+    listener->autorelease();
+    return listener;
+}
+
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
+    auto* listener = new EventListenerTouchAllAtOnce();
+    listener->autorelease();
+    return listener;
+}
+
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    auto* listener = new EventListenerKeyboard();
+    listener->autorelease();
+    return listener;
+}
+
+namespace {
+
+// Draw position of every node of the running scene (later = drawn later = more in front).
+void numberInDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
+    const std::vector<Node*>& children = node->getChildren();  // kept in draw order
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
+    order[node] = next++;
+    for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
+}
+
+}  // namespace
+
+struct EventDispatcher::Impl {
+    std::vector<EventListener*> listeners;  // retained; registration order
+    std::vector<EventListener*> dropped;    // removed during dispatch, released afterwards
+    std::map<int, Touch*> activeTouches;    // retained, by id
+    int dispatching = 0;
+
+    bool usable(const EventListener* l) const {
+        if (!l->m_registered || !l->m_enabled || l->m_paused) return false;
+        if (l->m_node && !l->m_node->isVisibleInTree()) return false;
+        return true;
+    }
+
+    // Listeners of type T in the order they are offered events: scene-graph ones front-most
+    // first (reverse draw order), then fixed-priority ones, lower first. Listeners whose
+    // node is not in the running scene are left out.
+    template <class T>
+    std::vector<T*> ordered() {
+        std::vector<std::pair<T*, long>> graph;
+        std::vector<std::pair<T*, long>> fixed;
+        std::unordered_map<const Node*, int> drawOrder;
+        bool numbered = false;
+        for (EventListener* l : listeners) {
+            auto* typed = dynamic_cast<T*>(l);
+            if (!typed || !usable(l)) continue;
+            if (l->m_node) {
+                if (!numbered) {
+                    int next = 0;
+                    if (Scene* scene = Director::getInstance().getRunningScene()) numberInDrawOrder(scene, drawOrder, next);
+                    numbered = true;
+                }
+                auto found = drawOrder.find(l->m_node);
+                if (found == drawOrder.end()) continue;
+                graph.emplace_back(typed, found->second);
+            } else {
+                fixed.emplace_back(typed, l->m_fixedPriority);
+            }
+        }
+        std::stable_sort(graph.begin(), graph.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::stable_sort(fixed.begin(), fixed.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::vector<T*> result;
+        result.reserve(graph.size() + fixed.size());
+        for (auto& entry : graph) result.push_back(entry.first);
+        for (auto& entry : fixed) result.push_back(entry.first);
+        return result;
+    }
+
+    void remove(EventListener* listener) {
+        auto found = std::find(listeners.begin(), listeners.end(), listener);
+        if (found == listeners.end()) return;
+        listeners.erase(found);
+        listener->m_registered = false;
+        listener->m_node = nullptr;
+        if (auto* oneByOne = dynamic_cast<EventListenerTouchOneByOne*>(listener)) oneByOne->m_claimed.clear();
+        // A listener may be removed from inside its own callback: it lives until the
+        // dispatch is over.
+        if (dispatching > 0) dropped.push_back(listener);
+        else listener->release();
+    }
+
+    void endDispatch() {
+        if (--dispatching > 0) return;
+        std::vector<EventListener*> releasing;
+        releasing.swap(dropped);
+        for (EventListener* l : releasing) l->release();
+    }
+
+    void dispatchPhase(TouchPhase phase, const std::vector<Touch*>& touches);
+
+    // A finished touch is forgotten by every listener, also by those that missed its end
+    // (paused or disabled at the time), so no stale pointer can match a later touch.
+    void forget(const std::vector<Touch*>& finished) {
+        for (EventListener* l : listeners) {
+            auto* oneByOne = dynamic_cast<EventListenerTouchOneByOne*>(l);
+            if (!oneByOne) continue;
+            auto& claimed = oneByOne->m_claimed;
+            claimed.erase(std::remove_if(claimed.begin(), claimed.end(),
+                                         [&](Touch* t) {
+                                             return std::find(finished.begin(), finished.end(), t) != finished.end();
+                                         }),
+                          claimed.end());
+        }
+    }
+};
+
+EventDispatcher::EventDispatcher() : m_impl(std::make_unique<Impl>()) {}
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+    for (auto& [id, touch] : m_impl->activeTouches) touch->release();
+    m_impl->activeTouches.clear();
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        PLATFORM_REPORT("EventDispatcher::addEventListenerWithSceneGraphPriority listener and node must not be null");
+        return;
+    }
+    if (listener->m_registered) {
+        PLATFORM_REPORT("EventDispatcher::addEventListenerWithSceneGraphPriority listener already registered");
+        return;
+    }
+    listener->retain();
+    listener->m_node = node;
+    listener->m_fixedPriority = 0;
+    listener->m_registered = true;
+    listener->m_paused = !node->isRunning();
+    m_impl->listeners.push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    if (!listener) {
+        PLATFORM_REPORT("EventDispatcher::addEventListenerWithFixedPriority listener must not be null");
+        return;
+    }
+    if (fixedPriority == 0) {
+        PLATFORM_REPORT("EventDispatcher::addEventListenerWithFixedPriority priority 0 is for scene-graph listeners");
+        fixedPriority = 1;
+    }
+    if (listener->m_registered) {
+        PLATFORM_REPORT("EventDispatcher::addEventListenerWithFixedPriority listener already registered");
+        return;
+    }
+    listener->retain();
+    listener->m_node = nullptr;
+    listener->m_fixedPriority = fixedPriority;
+    listener->m_registered = true;
+    listener->m_paused = false;
+    m_impl->listeners.push_back(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (listener) m_impl->remove(listener);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    if (!node) return;
+    std::vector<EventListener*> bound;
+    for (EventListener* l : m_impl->listeners)
+        if (l->m_node == node) bound.push_back(l);
+    for (EventListener* l : bound) m_impl->remove(l);
+}
+
+namespace {
+bool inSubtree(const Node* node, const Node* root) {
+    for (const Node* n = node; n; n = n->getParent())
+        if (n == root) return true;
+    return false;
+}
+}  // namespace
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    for (EventListener* l : m_impl->listeners)
+        if (l->m_node && (l->m_node == node || (recursive && inSubtree(l->m_node, node)))) l->m_paused = true;
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    for (EventListener* l : m_impl->listeners)
+        if (l->m_node && (l->m_node == node || (recursive && inSubtree(l->m_node, node)))) l->m_paused = false;
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener*> all = m_impl->listeners;
+    for (EventListener* l : all) m_impl->remove(l);
+}
+
+std::size_t EventDispatcher::listenerCount() const { return m_impl->listeners.size(); }
+
+void EventDispatcher::Impl::dispatchPhase(TouchPhase phase, const std::vector<Touch*>& touches) {
+    Event event(Event::Type::Touch);
+    std::vector<Touch*> unclaimed;
+    // Retained for the dispatch: a callback may remove (and so free) any listener.
+    std::vector<RefPtr<EventListenerTouchOneByOne>> oneByOne;
+    for (auto* l : ordered<EventListenerTouchOneByOne>()) oneByOne.emplace_back(l);
+
+    for (Touch* touch : touches) {
+        bool swallowed = false;
+        for (auto& holder : oneByOne) {
+            EventListenerTouchOneByOne* l = holder.get();
+            if (!usable(l)) continue;
+            auto& claimed = l->m_claimed;
+            if (phase == TouchPhase::Began) {
+                if (!l->onTouchBegan) continue;
+                if (!l->onTouchBegan(touch, &event)) continue;
+                if (l->m_registered) claimed.push_back(touch);
+            } else {
+                auto found = std::find(claimed.begin(), claimed.end(), touch);
+                if (found == claimed.end()) continue;
+                if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) claimed.erase(found);
+                if (phase == TouchPhase::Moved && l->onTouchMoved) l->onTouchMoved(touch, &event);
+                if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(touch, &event);
+                if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch, &event);
+            }
+            if (l->m_swallow) {
+                swallowed = true;
+                break;
+            }
+            if (event.isStopped()) break;
+        }
+        if (event.isStopped()) return;
+        if (!swallowed) unclaimed.push_back(touch);
+    }
+    if (unclaimed.empty()) return;
+
+    std::vector<RefPtr<EventListenerTouchAllAtOnce>> allAtOnce;
+    for (auto* l : ordered<EventListenerTouchAllAtOnce>()) allAtOnce.emplace_back(l);
+    for (auto& holder : allAtOnce) {
+        EventListenerTouchAllAtOnce* l = holder.get();
+        if (!usable(l)) continue;
+        switch (phase) {
+            case TouchPhase::Began:
+                if (l->onTouchesBegan) l->onTouchesBegan(unclaimed, &event);
+                break;
+            case TouchPhase::Moved:
+                if (l->onTouchesMoved) l->onTouchesMoved(unclaimed, &event);
+                break;
+            case TouchPhase::Ended:
+                if (l->onTouchesEnded) l->onTouchesEnded(unclaimed, &event);
+                break;
+            case TouchPhase::Cancelled:
+                if (l->onTouchesCancelled) l->onTouchesCancelled(unclaimed, &event);
+                break;
+        }
+        if (event.isStopped()) return;
+    }
+}
+
+void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    ++m_impl->dispatching;
+    std::vector<RefPtr<Touch>> touches;  // alive until every listener has seen them
+    if (phase == TouchPhase::Began) {
+        for (const TouchPoint& point : points) {
+            auto active = m_impl->activeTouches.find(point.id);
+            if (active != m_impl->activeTouches.end()) {
+                // The host lost the lift of this finger: end it where it was first.
+                RefPtr<Touch> stale(active->second);
+                m_impl->activeTouches.erase(active);
+                stale->release();
+                m_impl->dispatchPhase(TouchPhase::Ended, {stale.get()});
+                m_impl->forget({stale.get()});
+            }
+            Touch* touch = Touch::create(point.id, point.location);
+            touch->retain();
+            m_impl->activeTouches[point.id] = touch;
+            touches.emplace_back(touch);
+        }
+    } else {
+        for (const TouchPoint& point : points) {
+            auto active = m_impl->activeTouches.find(point.id);
+            if (active == m_impl->activeTouches.end()) continue;
+            active->second->setTouchInfo(point.location);
+            touches.emplace_back(active->second);
+            if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+                active->second->release();
+                m_impl->activeTouches.erase(active);
+            }
+        }
+    }
+    std::vector<Touch*> raw;
+    raw.reserve(touches.size());
+    for (auto& touch : touches) raw.push_back(touch.get());
+    if (!raw.empty()) m_impl->dispatchPhase(phase, raw);
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) m_impl->forget(raw);
+    m_impl->endDispatch();
+}
+
+void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
+    ++m_impl->dispatching;
+    Event event(Event::Type::Keyboard);
+    std::vector<RefPtr<EventListenerKeyboard>> keyboards;
+    for (auto* l : m_impl->ordered<EventListenerKeyboard>()) keyboards.emplace_back(l);
+    for (auto& holder : keyboards) {
+        EventListenerKeyboard* l = holder.get();
+        if (!m_impl->usable(l)) continue;
+        if (pressed && l->onKeyPressed) l->onKeyPressed(keyCode, &event);
+        if (!pressed && l->onKeyReleased) l->onKeyReleased(keyCode, &event);
+        if (event.isStopped()) break;
+    }
+    m_impl->endDispatch();
+}
+
+void EventDispatcher::tap(const Vec2& location, int id) {
+    dispatchTouches(TouchPhase::Began, {TouchPoint{id, location}});
+    dispatchTouches(TouchPhase::Ended, {TouchPoint{id, location}});
+}
+
+}  // namespace platform
