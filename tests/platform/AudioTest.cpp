@@ -176,17 +176,21 @@ TEST_F(SdlAudioTest, MissingFilesAreLoggedOncePerNameAndSkipped) {
     std::unique_ptr<AudioEngine> audio = platform::SdlAudio::create();
     ASSERT_NE(dynamic_cast<platform::SdlAudio*>(audio.get()), nullptr);
     std::ofstream(tempDir() + "/broken.ogg", std::ios::binary) << "not a sound";
+    std::ofstream(tempDir() + "/broken-music.ogg", std::ios::binary) << "not music either";
 
     LogCapture log;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(audio->playEffect("missing.mp3", false, 1, 0, 1), 0u);
         EXPECT_EQ(audio->playEffect("broken.ogg", false, 1, 0, 1), 0u);
         audio->playBackgroundMusic("missing-music.mp3", true);
+        audio->playBackgroundMusic("broken.ogg", true);
+        audio->playBackgroundMusic("broken-music.ogg", true);
     }
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(log.count("missing.mp3", LogLevel::Error), 1);
-    EXPECT_EQ(log.count("broken.ogg", LogLevel::Error), 1);
+    EXPECT_EQ(log.count("broken.ogg", LogLevel::Error), 1);  // as an effect and as music
     EXPECT_EQ(log.count("missing-music.mp3", LogLevel::Error), 1);
+    EXPECT_EQ(log.count("broken-music.ogg", LogLevel::Error), 1);
 }
 
 TEST_F(SdlAudioTest, WithoutADeviceItLogsOnceAndStaysSilent) {

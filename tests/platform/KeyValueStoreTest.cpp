@@ -90,7 +90,7 @@ TEST_F(KeyValueStoreTest, FlushedValuesSurviveReopening) {
                  {"it's \"quoted\"", 7}, {"", 3}};
     ASSERT_TRUE(store().open(path));
     EXPECT_TRUE(fs::is_directory(tempDir() + "/profile"));
-    for (const Case& c : cases) store().setIntegerForKey(c.key, c.value + 1);
+    for (const Case& c : cases) store().setIntegerForKey(c.key, ~c.value);
     store().setBoolForKey("isExisted", true);
     store().setBoolForKey("FirstInGame", false);
     store().setIntegerForKey("deleted", 9);
@@ -155,7 +155,7 @@ TEST_F(KeyValueStoreTest, KilledProcessKeepsFlushedValuesAndNoUnflushedOnes) {
 // had been told was written.
 TEST_F(KeyValueStoreTest, KillDuringFlushLeavesOneWholeGeneration) {
     constexpr int kKeys = 20;
-    for (int killAfter : {3, 11, 25}) {
+    for (int killAfter : {2, 3, 5, 8, 13, 21}) {
         runAndKill(
             [&](int fd) {
                 KeyValueStore& child = KeyValueStore::getInstance();

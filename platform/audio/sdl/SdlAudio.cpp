@@ -45,12 +45,19 @@ struct SdlAudio::Impl {
         if (reported.insert(file).second) logError("audio: \"%s\" %s; it is skipped", file.c_str(), why);
     }
 
+    // A name that failed once is not tried again: the file will not have changed.
+    bool knownBad(const std::string& file) const { return reported.count(file) != 0; }
+
     Mix_Chunk* chunkFor(const std::string& file) {
         auto known = chunks.find(file);
         if (known != chunks.end()) return known->second;
+        if (knownBad(file)) return nullptr;
         std::string path = resolve(file);
         if (path.empty()) return nullptr;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        // The stream is closed here: SDL_mixer does not free it when the format is unknown.
+        SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+        Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+        if (stream) SDL_RWclose(stream);
         if (!chunk) {
             reportOnce(file, Mix_GetError());
             return nullptr;
@@ -99,6 +106,7 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     Impl& impl = *m_impl;
     if (file != impl.musicFile || !impl.music) {
+        if (impl.knownBad(file)) return;
         std::string path = impl.resolve(file);
         if (path.empty()) return;
         Mix_Music* loaded = Mix_LoadMUS(path.c_str());
