@@ -120,7 +120,8 @@ void EGameData::init(int level) {
     std::snprintf(key, sizeof key, "level%d", level);
     auto found = root.find(key);
     if (found == root.end() || found->second.getType() != Value::Type::Dict) {
-        platform::logError("EGameData::init: %s has no dictionary \"%s\"; the level is empty", kLevelFile, key);
+        platform::logError("EGameData::init: %s has no dictionary \"%s\"; the level is empty", kLevelFile,
+                           key);
     }
     // An absent level reads as an empty dictionary: no layout, no targets, no steps.
     static const ValueMap kEmpty;
@@ -163,8 +164,10 @@ void EGameData::init(int level) {
     static const struct {
         const char* key;
         int code;
-    } kSingleTargets[] = {{"ice", 8},         {"wood", 11},        {"water", 13},       {"clod", 10},
-                          {"fruitNum", 1001}, {"foodNum0", 2002},  {"foodNum1", 2003},  {"foodNum2", 2004},
+    } kSingleTargets[] = {{"ice", 8},         {"wood", 11},
+                          {"water", 13},      {"clod", 10},
+                          {"fruitNum", 1001}, {"foodNum0", 2002},
+                          {"foodNum1", 2003}, {"foodNum2", 2004},
                           {"foodNum3", 2005}, {"killMosterNum", kMonsterTarget}};
     for (const auto& target : kSingleTargets) {
         int value = readNumber(dict, target.key);

@@ -74,11 +74,11 @@ public:
     virtual void setNowLevel(int level) { m_iNowLevel = level; }
 
     // --- configuration of the loaded level
-    int32_t m_iSetting[9][9];    // [row][column] cell codes; −1 = random piece
-    int32_t m_iBlisters[9][9];   // [row][column]; 1 = water cell
-    int32_t m_iStarScore[3];     // run score for one, two and three stars
-    int32_t m_iProbability[7];   // weights of piece types 1–6; entry 0 is always 0
-    bool m_bNoSetting = false;   // the level has no fixed layout
+    int32_t m_iSetting[9][9];                  // [row][column] cell codes; −1 = random piece
+    int32_t m_iBlisters[9][9];                 // [row][column]; 1 = water cell
+    int32_t m_iStarScore[3];                   // run score for one, two and three stars
+    int32_t m_iProbability[7];                 // weights of piece types 1–6; entry 0 is always 0
+    bool m_bNoSetting = false;                 // the level has no fixed layout
     std::map<int32_t, MONSTER*> m_mapMonster;  // by number from 1; owns the records
     std::map<int32_t, int32_t> m_mapTarget;    // target code → remaining count (> 0 when read)
 

@@ -119,11 +119,11 @@ void EItemBase::shackEnd(Node*) {
     if (m_pSameColourSprite) m_pSameColourSprite->removeFromParent();
     m_pSameColourSprite = Sprite::createWithSpriteFrameName("tongse.png");
     addChild(m_pSameColourSprite);
-    m_pSameColourSprite->runAction(platform::Spawn::create(platform::ScaleTo::create(1, 1.5f),
-                                                           platform::RotateBy::create(spin * 0.8f, spin * 1200)));
-    m_pSameColourSprite->runAction(platform::Sequence::create(
-        platform::DelayTime::create(fadeDelay), platform::FadeTo::create(0.5f, 0),
-        platform::CallFuncN::create([this](Node* node) { clear(node); })));
+    m_pSameColourSprite->runAction(platform::Spawn::create(
+        platform::ScaleTo::create(1, 1.5f), platform::RotateBy::create(spin * 0.8f, spin * 1200)));
+    m_pSameColourSprite->runAction(
+        platform::Sequence::create(platform::DelayTime::create(fadeDelay), platform::FadeTo::create(0.5f, 0),
+                                   platform::CallFuncN::create([this](Node* node) { clear(node); })));
 }
 
 void EItemBase::cleanByTongItem(float time, const Vec2& target) {
@@ -131,8 +131,8 @@ void EItemBase::cleanByTongItem(float time, const Vec2& target) {
     const platform::Size& size = getContentSize();
     m_pPicture->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_pPicture->setPosition(size.width / 2, size.height / 2);
-    m_pPicture->runAction(platform::Sequence::create(platform::RotateBy::create(0.5f, 720),
-                                                     platform::ScaleTo::create(0.1f, 0), platform::Hide::create()));
+    m_pPicture->runAction(platform::Sequence::create(
+        platform::RotateBy::create(0.5f, 720), platform::ScaleTo::create(0.1f, 0), platform::Hide::create()));
     // The target is given in the parent's space (where the monster is); the hit sprite
     // travels inside this item.
     Vec2 destination = target;
@@ -141,7 +141,7 @@ void EItemBase::cleanByTongItem(float time, const Vec2& target) {
     hit->setPosition(0, 0);
     hit->setScale(0);
     addChild(hit, kMonsterHitZ);
-    hit->runAction(platform::Sequence::create(platform::DelayTime::create(0.5f), platform::ScaleTo::create(0.1f, 1),
-                                              platform::MoveTo::create(time, destination),
-                                              platform::RemoveSelf::create()));
+    hit->runAction(platform::Sequence::create(
+        platform::DelayTime::create(0.5f), platform::ScaleTo::create(0.1f, 1),
+        platform::MoveTo::create(time, destination), platform::RemoveSelf::create()));
 }

@@ -76,8 +76,8 @@ void EItemProp::finish() {
 
 void EItemProp::NodeFinish() {
     m_pPicture->stopAllActions();
-    m_pPicture->runAction(platform::RepeatForever::create(
-        platform::Sequence::create(platform::ScaleTo::create(0.7f, 1.05f), platform::ScaleTo::create(0.7f, 1))));
+    m_pPicture->runAction(platform::RepeatForever::create(platform::Sequence::create(
+        platform::ScaleTo::create(0.7f, 1.05f), platform::ScaleTo::create(0.7f, 1))));
 }
 
 void EItemProp::hideGlow() {

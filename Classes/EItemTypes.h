@@ -38,9 +38,9 @@ enum StarType : int32_t {
 // The kind of a special piece.
 enum PropType : int32_t {
     Prop_None = 0,
-    Prop_Heng = 1,  // clears its row
-    Prop_Shu = 2,   // clears its column
-    Prop_Bomb = 3,  // clears the 3 × 3 square around it
+    Prop_Heng = 1,   // clears its row
+    Prop_Shu = 2,    // clears its column
+    Prop_Bomb = 3,   // clears the 3 × 3 square around it
     Prop_Tong1 = 4,  // Prop_TongN clears every piece of colour N (kind − 3)
     Prop_Tong2 = 5,
     Prop_Tong3 = 6,

@@ -20,8 +20,8 @@ public:
 
     // Hooks for subclasses; both do nothing here. The platform has no bone type of its own:
     // a bone is reported as the node that draws it.
-    virtual void keyFrameCallBack(platform::Node* bone, const std::string& frameEventName, int originFrameIndex,
-                                  int currentFrameIndex);
+    virtual void keyFrameCallBack(platform::Node* bone, const std::string& frameEventName,
+                                  int originFrameIndex, int currentFrameIndex);
     virtual void animCallBack(platform::Armature* armature, platform::MovementEventType movementEventType,
                               const std::string& movementId);
     // The empty rectangle; subclasses may give their own.

@@ -56,7 +56,9 @@ public:
     platform::Vec2 find(const platform::Ref* object) const;
     // find(x, y) cast to the caller's item class (null when empty or of another class).
     template <class T>
-    T* findAs(int x, int y) const { return dynamic_cast<T*>(find(x, y)); }
+    T* findAs(int x, int y) const {
+        return dynamic_cast<T*>(find(x, y));
+    }
 
     // Retains the new object, then releases the cell's old one (so re-adding the same object
     // is harmless). A position outside the used area is reported and nothing is stored.

@@ -60,8 +60,9 @@ TEST_F(GameData, AFullLevelIsReadIntoLayoutMonstersTargetsAndWeights) {
     EXPECT_EQ(level.m_iStarScore[0], 1000);
     EXPECT_EQ(level.m_iStarScore[1], 2500);
     EXPECT_EQ(level.m_iStarScore[2], 4000);
-    EXPECT_EQ(level.m_mapTarget,
-              (Targets{{1, 10}, {3, 15}, {8, 4}, {10, 2}, {13, 3}, {1001, 1}, {2002, 1}, {2005, 2}, {3000, 2}}));
+    EXPECT_EQ(
+        level.m_mapTarget,
+        (Targets{{1, 10}, {3, 15}, {8, 4}, {10, 2}, {13, 3}, {1001, 1}, {2002, 1}, {2005, 2}, {3000, 2}}));
     const int32_t weights[7] = {0, 20, 20, 20, 20, 10, 9};
     for (int type = 0; type < 7; ++type) EXPECT_EQ(level.m_iProbability[type], weights[type]) << type;
 }
@@ -152,7 +153,8 @@ TEST_F(GameData, AnEmptyLayoutMeansARandomBoard) {
 }
 
 TEST_F(GameData, OnlyThreeStarsSixWeightsAndFourMonsterValuesAreRead) {
-    loadLevel({}, {{"starScore", "10,20,30,40"}, {"Probabily", "10,10,10,10,10,10,39"}, {"monster", "1,2,3,4,5"}});
+    loadLevel(
+        {}, {{"starScore", "10,20,30,40"}, {"Probabily", "10,10,10,10,10,10,39"}, {"monster", "1,2,3,4,5"}});
     EGameData& level = *data();
     EXPECT_EQ(level.m_iStarScore[2], 30);
     EXPECT_EQ(level.m_iProbability[6], 10);

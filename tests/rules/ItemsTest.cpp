@@ -103,7 +103,8 @@ TEST_F(Items, TheFruitsFlowersGoWithItsHits) {
     for (const Step& step : steps) {
         fruit->setDelNum(step.delNum);
         oneRefresh();
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(fruit->getFlower(i)->isVisible(), step.visible[i]) << step.delNum;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(fruit->getFlower(i)->isVisible(), step.visible[i]) << step.delNum;
     }
 }
 
@@ -165,17 +166,21 @@ TEST_F(Items, TheHintShimmersOnTheNamedPieceAndStopsEverywhereButOnFood) {
 
 TEST_F(Items, PiecesListenOnlyWhileTheyAreInTheScene) {
     EItemStar* star = addStar(1);
-    const char* names[] = {"Notice_EItemStar_Reset", "Notice_EItemStar_Tips_Begin", "Notice_EItemStar_Tips_End"};
-    for (const char* name : names) EXPECT_TRUE(NotificationCenter::getInstance().hasObserver(star, name)) << name;
+    const char* names[] = {"Notice_EItemStar_Reset", "Notice_EItemStar_Tips_Begin",
+                           "Notice_EItemStar_Tips_End"};
+    for (const char* name : names)
+        EXPECT_TRUE(NotificationCenter::getInstance().hasObserver(star, name)) << name;
     star->retain();
     star->removeFromParent();
-    for (const char* name : names) EXPECT_FALSE(NotificationCenter::getInstance().hasObserver(star, name)) << name;
+    for (const char* name : names)
+        EXPECT_FALSE(NotificationCenter::getInstance().hasObserver(star, name)) << name;
     star->release();
 }
 
 TEST_F(Items, AResetPieceTakesAnotherColourAndAnnouncesIt) {
     int notices = 0;
-    NotificationCenter::getInstance().addObserver(this, "Notice_EItemStar_Reset", [&](platform::Ref*) { ++notices; });
+    NotificationCenter::getInstance().addObserver(this, "Notice_EItemStar_Reset",
+                                                  [&](platform::Ref*) { ++notices; });
     EItemStar* star = addStar(4);
     srand48(5);
     bool seen[7] = {};

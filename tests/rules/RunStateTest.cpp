@@ -14,10 +14,13 @@ protected:
         TestLevelFixture::SetUp();
         auto& centre = platform::NotificationCenter::getInstance();
         centre.addObserver(this, "Notice_UIGameLayer_Change_Monster", [this](platform::Ref*) { ++changes; });
-        centre.addObserver(this, "Notice_EItemStar_Refresh_LevelPoint", [this](platform::Ref*) { ++refreshes; });
+        centre.addObserver(this, "Notice_EItemStar_Refresh_LevelPoint",
+                           [this](platform::Ref*) { ++refreshes; });
     }
     // Monsters of 300 and 500 points (total 800), `kills` of them to defeat.
-    void loadMonsters(const char* kills) { loadLevel({}, {{"monster", "300,2;500"}, {"killMosterNum", kills}}); }
+    void loadMonsters(const char* kills) {
+        loadLevel({}, {{"monster", "300,2;500"}, {"killMosterNum", kills}});
+    }
     int killTarget() {
         auto it = data().m_mapTarget.find(EGameData::kMonsterTarget);
         return it == data().m_mapTarget.end() ? -1 : it->second;
@@ -33,12 +36,10 @@ TEST_F(RunState, TheRunScoreIsPouredIntoOneMonsterAfterTheOther) {
     struct Step {
         int runScore, need, monster, changes, refreshes;
     } const steps[] = {
-        {0, 300, 1, 0, 0},    // the first monster is whole
-        {299, 1, 1, 0, 0},
-        {300, 0, 2, 1, 1},    // an exact kill answers 0 and moves on
-        {300, 500, 2, 1, 1},  // the next call gives the second monster's remainder
-        {350, 450, 2, 1, 1},
-        {799, 1, 2, 1, 1},
+        {0, 300, 1, 0, 0},                       // the first monster is whole
+        {299, 1, 1, 0, 0},   {300, 0, 2, 1, 1},  // an exact kill answers 0 and moves on
+        {300, 500, 2, 1, 1},                     // the next call gives the second monster's remainder
+        {350, 450, 2, 1, 1}, {799, 1, 2, 1, 1},
     };
     for (const Step& step : steps) {
         data().setRunScore(step.runScore);

@@ -14,11 +14,21 @@ namespace {
 
 const LevelKeys& defaultKeys() {
     static const LevelKeys keys = {
-        {"MaxStep", "20"},     {"starScore", "1000,2000,3000"}, {"DelElement", "0,0,0,0,0,0"},
-        {"ice", "0"},          {"wood", "0"},                    {"water", "0"},
-        {"clod", "0"},         {"fruitNum", "0"},                {"foodNum0", "0"},
-        {"foodNum1", "0"},     {"foodNum2", "0"},                {"foodNum3", "0"},
-        {"killMosterNum", "0"}, {"Probabily", "17,17,17,16,16,16"}, {"blisters", ""},
+        {"MaxStep", "20"},
+        {"starScore", "1000,2000,3000"},
+        {"DelElement", "0,0,0,0,0,0"},
+        {"ice", "0"},
+        {"wood", "0"},
+        {"water", "0"},
+        {"clod", "0"},
+        {"fruitNum", "0"},
+        {"foodNum0", "0"},
+        {"foodNum1", "0"},
+        {"foodNum2", "0"},
+        {"foodNum3", "0"},
+        {"killMosterNum", "0"},
+        {"Probabily", "17,17,17,16,16,16"},
+        {"blisters", ""},
         {"monster", ""},
     };
     return keys;
@@ -28,10 +38,17 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

@@ -47,7 +47,8 @@ std::string testLevelXml(int level, const TestLevelSpec& spec);
 std::string writeLevelFile(const std::string& dir, const std::string& xml);
 
 // Writes the level, then EGameData::init(level). Returns the file's path.
-std::string writeTestLevel(const std::string& dir, int level, const LevelRows& rows, const LevelKeys& keys = {});
+std::string writeTestLevel(const std::string& dir, int level, const LevelRows& rows,
+                           const LevelKeys& keys = {});
 std::string writeTestLevelSpec(const std::string& dir, int level, const TestLevelSpec& spec);
 
 // The platform fixture plus a fresh EGameData per test (destroyed in TearDown).
