@@ -15,6 +15,8 @@ constexpr int kPictureZ = 10000;
 constexpr int kClearAnimZ = 10001;
 constexpr int kBreakAnimZ = 10021;
 constexpr int kMonsterHitZ = 111111;
+// Clearing waits for the burst to complete, so it is played once whatever its data says.
+constexpr int kOnce = 0;
 }  // namespace
 
 EItemBase::EItemBase() : m_pLogic(new EItemBaseLogic()) {}
@@ -69,14 +71,14 @@ void EItemBase::runAni() {
                 movementCallBack(a, type, movementId);
             });
         addChild(armature, kBreakAnimZ);
-        armature->getAnimation()->play(kMovement);
+        armature->getAnimation()->play(kMovement, -1, kOnce);
         setLocalZOrder(getLocalZOrder() + 10);
         m_pPicture->setVisible(false);
         return;
     }
     m_pPicture->setVisible(false);
     m_pClearAnim->setVisible(true);
-    m_pClearAnim->getAnimation()->play(kMovement);
+    m_pClearAnim->getAnimation()->play(kMovement, -1, kOnce);
 }
 
 void EItemBase::movementCallBack(Armature* armature, MovementEventType type, const std::string& movementId) {
