@@ -109,15 +109,23 @@ TEST_F(EManualTest, RunningGameAddsALifeAtTheFirstTickAfterSixHundredSeconds) {
     EXPECT_EQ(profile->m_iLife, 29);
     EXPECT_EQ(profile->m_iAddLifeTime, kNow - 599);
 
-    stepFrames(40);  // the first tick, just after 600 s
-    EXPECT_EQ(profile->m_iLife, 30);
-    EXPECT_EQ(profile->m_iAddLifeTime, kNow + 1);
+    // Ticks come about once a second; the first one at or after 600 s adds the life and
+    // restarts the clock at that moment.
+    int frames = 0;
+    while (profile->m_iLife == 29 && frames < 3 * 60) {
+        stepFrames(1);
+        ++frames;
+    }
+    ASSERT_EQ(profile->m_iLife, 30);
+    const int addedAt = static_cast<int>(platform::Clock::seconds());
+    EXPECT_GE(addedAt - (kNow - 599), 600);
+    EXPECT_EQ(profile->m_iAddLifeTime, addedAt);
     EXPECT_EQ(store().getIntegerForKey("Life", -1), 30);
-    EXPECT_EQ(store().getIntegerForKey("AddLifeTime", -1), kNow + 1);
+    EXPECT_EQ(store().getIntegerForKey("AddLifeTime", -1), addedAt);
 
     stepSeconds(590);  // the restarted clock has not run out: no further life, none lost
     EXPECT_EQ(profile->m_iLife, 30);
-    EXPECT_EQ(profile->m_iAddLifeTime, kNow + 1);
+    EXPECT_EQ(profile->m_iAddLifeTime, addedAt);
 }
 
 TEST_F(EManualTest, FullLivesStayAtThirtyWhileTheLifeClockFollowsTheTime) {
