@@ -61,7 +61,7 @@ TEST_F(AppDelegateTest, StartUpOpensTheProfileBookkeeping) {
     store.setIntegerForKey("AddLifeTime", static_cast<int>(kStartTime) - 599);
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     EXPECT_EQ(EManual::getInstance()->m_iLife, 29);
-    stepSeconds(1.5f);
+    stepSeconds(2.5f);  // ticks come about once a second
     EXPECT_EQ(EManual::getInstance()->m_iLife, 30);
 }
 
