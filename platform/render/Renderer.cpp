@@ -35,6 +35,28 @@ SDL_FPoint regionTexel(const TextureRegion& region, float u, float v) {
 
 SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
+// SDL's software renderer draws a two-triangle quad that looks like a rectangle as a plain
+// (possibly flipped) copy, which loses a quarter turn between the picture and the screen
+// (a rotated node, or a mirrored rotated atlas frame). Such quads go one triangle per call,
+// which no renderer mistakes for a copy.
+bool quarterTurnedOnScreen(const SDL_Vertex (&v)[4]) {
+    constexpr float kFlat = 1e-3f;
+    const float sx = v[1].position.x - v[0].position.x, sy = v[1].position.y - v[0].position.y;
+    const float tx = v[1].tex_coord.x - v[0].tex_coord.x, ty = v[1].tex_coord.y - v[0].tex_coord.y;
+    return (std::fabs(sy) < kFlat && std::fabs(tx) < kFlat * 1e-3f) ||
+           (std::fabs(sx) < kFlat && std::fabs(ty) < kFlat * 1e-3f);
+}
+
+void renderTexturedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex (&v)[4]) {
+    if (!quarterTurnedOnScreen(v)) {
+        SDL_RenderGeometry(renderer, texture, v, 4, kQuadIndices, 6);
+        return;
+    }
+    // One call per triangle: SDL cannot pair them up into a copy.
+    SDL_RenderGeometry(renderer, texture, v, 4, kQuadIndices, 3);
+    SDL_RenderGeometry(renderer, texture, v, 4, kQuadIndices + 3, 3);
+}
+
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string current;
@@ -204,7 +226,7 @@ void Renderer::drawTexture(const TextureRegion& region, const Quad& quad, Color4
         vertices[i].color = toSdl(tint);
         vertices[i].tex_coord = SDL_FPoint{texel.x / texture->width, texel.y / texture->height};
     }
-    SDL_RenderGeometry(m_renderer, texture->texture, vertices, 4, kQuadIndices, 6);
+    renderTexturedQuad(m_renderer, texture->texture, vertices);
 }
 
 void Renderer::drawSolid(const Quad& quad, Color4B colour) {
@@ -248,7 +270,7 @@ void Renderer::drawText(const std::string& utf8, const std::string& fontName, fl
             vertices[c].color = toSdl(colour);
             vertices[c].tex_coord = texels[c];
         }
-        SDL_RenderGeometry(m_renderer, line.texture, vertices, 4, kQuadIndices, 6);
+        renderTexturedQuad(m_renderer, line.texture, vertices);
     }
 }
 

@@ -305,6 +305,7 @@ TEST_F(RenderTest, ScrollViewsClipTheirContentToTheirView) {
     ScrollView* view = ScrollView::create(Size(200, 100));
     view->setPosition(100, 500);
     view->setInnerContainerSize(Size(200, 400));
+    view->setContentOffset(Vec2(0, -150));  // the content covers the view and reaches past every edge
     LayerColor* content = LayerColor::create(Color4B(230, 20, 20, 255), 400, 400);
     content->setPosition(-100, -100);
     view->addChild(content);
