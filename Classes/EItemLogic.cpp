@@ -36,8 +36,8 @@ EItemLogic::~EItemLogic() {
 bool EItemLogic::init() {
     srand48(platform::Clock::seconds());
     initItems();
-    platform::NotificationCenter::getInstance().addObserver(this, kRandIce,
-                                                            [this](platform::Ref* object) { AddIce(object); });
+    platform::NotificationCenter::getInstance().addObserver(
+        this, kRandIce, [this](platform::Ref* object) { AddIce(object); });
     return true;
 }
 
@@ -70,7 +70,8 @@ EItemBase* EItemLogic::getItem(int column, int row) const {
 
 Vec2 EItemLogic::getItemPosition(int column, int row) const {
     float height = platform::Director::getInstance().getWinSize().height;
-    return Vec2(65.0f * column + 60.0f, (((height * 0.5f - 260.0f) - 32.0f) - 20.0f) + (520.0f - 65.0f * row));
+    return Vec2(65.0f * column + 60.0f,
+                (((height * 0.5f - 260.0f) - 32.0f) - 20.0f) + (520.0f - 65.0f * row));
 }
 
 Vec2 EItemLogic::getItemPosition(const Vec2& cell) const {
@@ -102,7 +103,9 @@ void EItemLogic::schedulerUpdate() {
                                                                     [this](float dt) { update(dt); });
 }
 
-void EItemLogic::unSchedulerUpdate() { platform::Director::getInstance().getScheduler().unscheduleUpdate(this); }
+void EItemLogic::unSchedulerUpdate() {
+    platform::Director::getInstance().getScheduler().unscheduleUpdate(this);
+}
 
 void EItemLogic::update(float seconds) {
     float milliseconds = seconds * 1000.0f;

@@ -162,7 +162,9 @@ private:
     // The item of a cell, null outside the board or for an empty cell (never reported).
     EItemBase* itemAt(int column, int row) const;
     EItemBase* itemAt(const platform::Vec2& cell) const;
-    static bool inBoard(int column, int row) { return column >= 0 && column < kColumns && row >= 0 && row < kRows; }
+    static bool inBoard(int column, int row) {
+        return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+    }
     // An ordinary piece (ItemType_Star EItemStar) or null.
     static EItemStar* asStar(EItemBase* item);
     static EItemProp* asProp(EItemBase* item);

@@ -1,11 +1,11 @@
 // Hints, the dead-board test and its 3 × 3 block, the reshuffle after a fall, the sort item.
 #include <cstdlib>
 
-#include "ERand.h"
 #include "EItemBaseLogic.h"
 #include "EItemLogic.h"
 #include "EItemStar.h"
 #include "EItemStarLogic.h"
+#include "ERand.h"
 #include "Earray2.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Log.h"

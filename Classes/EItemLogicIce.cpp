@@ -51,7 +51,8 @@ void EItemLogic::AddIce(platform::Ref* /*object*/) {
             grown->setPosition(position);
             grown->setVisible(true);
             m_pGrid->addObject(grown, Vec2(column, row));
-            platform::NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Add_Child", grown);
+            platform::NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Add_Child",
+                                                                         grown);
             return;
         }
         ice.erase(ice.begin() + static_cast<std::ptrdiff_t>(index));

@@ -38,7 +38,8 @@ EItemProp* EItemLogic::createPointProp(int column, int row, int kind) {
     prop->runAction(platform::MoveTo::create(0.1f, position));
     m_pGrid->addObject(prop, Vec2(column, row));
     platform::NotificationCenter::getInstance().postNotification("Notice_EItemLayer_Prop", prop);
-    if (kind >= Prop_Heng && kind <= Prop_Tong6) ESound::getInstance()->playEffect("propAdd.mp3", false, 1, 0, 1);
+    if (kind >= Prop_Heng && kind <= Prop_Tong6)
+        ESound::getInstance()->playEffect("propAdd.mp3", false, 1, 0, 1);
     return prop;
 }
 

@@ -88,7 +88,8 @@ TEST_F(EItemLogicDrop, WeightsDecideTheColourOfNewPieces) {
         const char* weights;
         int only;  // the one colour drawn, 0 for a mix of all six
     };
-    const Case cases[] = {{"100,0,0,0,0,0", 1}, {"0,0,0,0,0,0", 6}, {"0,0,99,0,0,0", 3}, {"17,17,17,16,16,16", 0}};
+    const Case cases[] = {
+        {"100,0,0,0,0,0", 1}, {"0,0,0,0,0,0", 6}, {"0,0,99,0,0,0", 3}, {"17,17,17,16,16,16", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weights);
         build(BoardLayout(), LevelKeys{{"Probabily", c.weights}});
@@ -157,7 +158,8 @@ TEST_F(EItemLogicDrop, FixedBlockersHoldUpTheirColumnAndClodFalls) {
         int blocker;
         bool fixed;
     };
-    for (const Case& c : {Case{Star_Ice, true}, Case{Star_Wood, true}, Case{Star_Block, true}, Case{Star_Clod, false}}) {
+    for (const Case& c :
+         {Case{Star_Ice, true}, Case{Star_Wood, true}, Case{Star_Block, true}, Case{Star_Clod, false}}) {
         SCOPED_TRACE(c.blocker);
         build(BoardLayout().set(5, 2, c.blocker));
         EItemBase* middle[3] = {item(5, 3), item(5, 4), item(5, 5)};

@@ -18,7 +18,9 @@ namespace {
 
 class EItemLogicIce : public testing_support::BoardTest {
 protected:
-    void growIce() { platform::NotificationCenter::getInstance().postNotification("Notice_EItemStar_Rand_Ice"); }
+    void growIce() {
+        platform::NotificationCenter::getInstance().postNotification("Notice_EItemStar_Rand_Ice");
+    }
     Cells iceCells() {
         Cells cells;
         for (int c = 0; c < 9; ++c) {
@@ -74,7 +76,8 @@ TEST_F(EItemLogicIce, IceGrowsIntoTheFirstNeighbourThatTakesIt) {
             EXPECT_EQ(notices().count("Notice_UIGameLayer_Add_Child"), 0);
         } else {
             EXPECT_EQ(notices().objects("Notice_UIGameLayer_Add_Child"), std::vector<platform::Ref*>{grown});
-            EXPECT_EQ(grown->getEItemBaseLogic()->getTilePosition(), platform::Vec2(c.grown.first, c.grown.second));
+            EXPECT_EQ(grown->getEItemBaseLogic()->getTilePosition(),
+                      platform::Vec2(c.grown.first, c.grown.second));
             EXPECT_EQ(grown->getPosition(), logic().getItemPosition(c.grown.first, c.grown.second));
             EXPECT_EQ(grown->getLocalZOrder(), 10000);
         }

@@ -20,7 +20,8 @@ namespace {
 class EItemLogicProps : public testing_support::BoardTest {
 protected:
     void expectAllGone(const Cells& cells) {
-        for (const Cell& cell : cells) EXPECT_EQ(item(cell.first, cell.second), nullptr) << cell.first << "," << cell.second;
+        for (const Cell& cell : cells)
+            EXPECT_EQ(item(cell.first, cell.second), nullptr) << cell.first << "," << cell.second;
     }
 };
 
@@ -119,12 +120,14 @@ TEST_F(EItemLogicProps, AChainEndsAtPropsAlreadyListed) {
     build(BoardLayout().set(2, 4, kRowProp).set(6, 4, kRowProp).set(4, 4, kColumnProp).set(4, 1, kBombProp));
     Move move = tap(2, 4);
     std::set<Cell> distinct;
-    for (const Cell& cell : cellsOf(move.list)) EXPECT_TRUE(distinct.insert(cell).second) << cell.first << "," << cell.second;
+    for (const Cell& cell : cellsOf(move.list))
+        EXPECT_TRUE(distinct.insert(cell).second) << cell.first << "," << cell.second;
     Cells expectedArea = rowOutward(2, 4);
     Cells column = columnOutward(4, 4);
     Cells bomb = square(4, 1, 1);
     for (const Cells* part : {&expectedArea, &column, &bomb}) {
-        for (const Cell& cell : *part) EXPECT_EQ(distinct.count(cell), 1u) << cell.first << "," << cell.second;
+        for (const Cell& cell : *part)
+            EXPECT_EQ(distinct.count(cell), 1u) << cell.first << "," << cell.second;
     }
 }
 
@@ -143,11 +146,21 @@ std::set<Cell> areaCells(Area area) {
         for (int r = 0; r <= 8; ++r) {
             bool in = false;
             switch (area) {
-                case Area::Cross: in = c == 4 || r == 4; break;
-                case Area::WideCross: in = (c >= 3 && c <= 5) || (r >= 3 && r <= 5); break;
-                case Area::Square5: in = c >= 2 && c <= 6 && r >= 2 && r <= 6; break;
-                case Area::WholeBoard: in = true; break;
-                case Area::JustTheTwo: in = r == 4 && (c == 4 || c == 5); break;
+                case Area::Cross:
+                    in = c == 4 || r == 4;
+                    break;
+                case Area::WideCross:
+                    in = (c >= 3 && c <= 5) || (r >= 3 && r <= 5);
+                    break;
+                case Area::Square5:
+                    in = c >= 2 && c <= 6 && r >= 2 && r <= 6;
+                    break;
+                case Area::WholeBoard:
+                    in = true;
+                    break;
+                case Area::JustTheTwo:
+                    in = r == 4 && (c == 4 || c == 5);
+                    break;
             }
             if (in) cells.insert({c, r});
         }

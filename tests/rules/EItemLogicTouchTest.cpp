@@ -30,13 +30,13 @@ Cells rowCells(int row, int from, int to) {
 struct GroupCase {
     int size;
     int colour;
-    int points;     // 0: a void move
-    int propKind;   // left at the tapped cell, 0 for none
+    int points;    // 0: a void move
+    int propKind;  // left at the tapped cell, 0 for none
 };
 
 TEST_F(EItemLogicTouch, GroupSizeDecidesPointsStepAndLeftoverProp) {
     const GroupCase cases[] = {
-        {1, 1, 0, 0},   {2, 3, 100, 0},  {5, 1, 250, Prop_Heng}, {6, 1, 359, Prop_Heng},
+        {1, 1, 0, 0},          {2, 3, 100, 0},         {5, 1, 250, Prop_Heng},  {6, 1, 359, Prop_Heng},
         {7, 2, 420, Prop_Shu}, {8, 3, 480, Prop_Bomb}, {9, 1, 540, Prop_Tong1}, {9, 3, 540, Prop_Tong3},
     };
     for (const GroupCase& c : cases) {
@@ -230,8 +230,8 @@ struct TapPoint {
 TEST_F(EItemLogicTouch, EachCellAnswersASquareAroundItsCentre) {
     build(BoardLayout());
     const TapPoint points[] = {
-        {0, 0, {4, 4}},     {-32, -32, {4, 4}}, {32.9f, 32.9f, {4, 4}}, {-32.1f, 0, {3, 4}},
-        {33, 0, {5, 4}},    {0, 33, {4, 3}},    {0, -32.1f, {4, 5}},
+        {0, 0, {4, 4}},  {-32, -32, {4, 4}}, {32.9f, 32.9f, {4, 4}}, {-32.1f, 0, {3, 4}},
+        {33, 0, {5, 4}}, {0, 33, {4, 3}},    {0, -32.1f, {4, 5}},
     };
     for (const TapPoint& p : points) {
         SCOPED_TRACE(testing::Message() << p.dx << "," << p.dy);

@@ -17,11 +17,14 @@ namespace testing_support {
 namespace {
 
 const char* const kRuleNotices[] = {
-    "Notice_EItemStar_Change_Ice",       "Notice_UIGameLayer_Show_Score",   "Notice_UIGameLayer_Step_Refresh",
-    "Notice_EItemLayer_Prop",            "Notice_UIGameLayer_Add_Child",    "Notice_EItemStar_Reset",
-    "Notice_EItemStar_Tips_Begin",       "Notice_EItemStar_Tips_End",       "Notice_EItemLayer_Refresh",
-    "Notice_UIGameLayer_Change_TB",      "Notice_UIGameLayer_Use_Chang_Item", "Notice_EItemLayer_Success",
-    "Notice_EItemLayer_Use_Success_Step", "Notice_EItemLayer_End_Success",  "Notice_EItemLayer_End_Drop",
+    "Notice_EItemStar_Change_Ice",        "Notice_UIGameLayer_Show_Score",
+    "Notice_UIGameLayer_Step_Refresh",    "Notice_EItemLayer_Prop",
+    "Notice_UIGameLayer_Add_Child",       "Notice_EItemStar_Reset",
+    "Notice_EItemStar_Tips_Begin",        "Notice_EItemStar_Tips_End",
+    "Notice_EItemLayer_Refresh",          "Notice_UIGameLayer_Change_TB",
+    "Notice_UIGameLayer_Use_Chang_Item",  "Notice_EItemLayer_Success",
+    "Notice_EItemLayer_Use_Success_Step", "Notice_EItemLayer_End_Success",
+    "Notice_EItemLayer_End_Drop",
 };
 
 }  // namespace
@@ -61,9 +64,10 @@ LevelRows BoardLayout::rows() const {
 NotificationLog::NotificationLog() {
     for (const char* name : kRuleNotices) {
         std::string copy = name;
-        platform::NotificationCenter::getInstance().addObserver(this, copy, [this, copy](platform::Ref* object) {
-            m_entries.push_back({copy, object});
-        });
+        platform::NotificationCenter::getInstance().addObserver(this, copy,
+                                                                [this, copy](platform::Ref* object) {
+                                                                    m_entries.push_back({copy, object});
+                                                                });
     }
 }
 
@@ -114,6 +118,8 @@ EItemLogic& BoardTest::build(const BoardLayout& layout, const LevelKeys& keys, l
     loadLevel(layout.rows(), keys);
     m_logic = EItemLogic::create();
     m_logic->setOpeningAnim(false);
+    m_notices->clear();
+    audio().clear();
     srand48(seed);
     return *m_logic;
 }

@@ -73,7 +73,7 @@ protected:
     void TearDown() override;
 
     // Writes the layout as level 0 (with `keys`), builds the rules on it, clears the opening
-    // flag and seeds the generator with `seed` for what follows.
+    // flag, forgets the notifications and sounds so far and seeds the generator with `seed`.
     EItemLogic& build(const BoardLayout& layout, const LevelKeys& keys = {}, long seed = 7);
     EItemLogic& logic() { return *m_logic; }
     NotificationLog& notices() { return *m_notices; }
