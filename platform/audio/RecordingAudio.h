@@ -14,7 +14,7 @@ public:
         std::string file;
         bool loop = false;
         float pitch = 0, pan = 0, gain = 0;  // gain also carries the volume of the volume setters
-        unsigned id = 0;                      // playEffect's answer, stopEffect's argument
+        unsigned id = 0;                     // playEffect's answer, stopEffect's argument
     };
     const std::vector<Call>& calls() const { return m_calls; }
     int count(const std::string& what) const;
