@@ -270,12 +270,12 @@ void Session::pollEvents() {
         if (event.type == SDL_APP_DIDENTERFOREGROUND) enterForeground();
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
+                // Only minimising counts: SDL also reports the window hidden and shown again
+                // while it is first mapped.
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
                     enterBackground();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     enterForeground();
                     break;
