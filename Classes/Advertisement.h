@@ -2,8 +2,17 @@
 // Advertisements through the host activity's bridge class, and the host's inbound reward
 // callback. Keeps no state: every call only forwards to platform::Host.
 //
-// Full-screen kinds: 1 start-up, 2 leaving a level, 3 a level passed, 4 the back key on the
-// title screen, 5 the shop's rewarded video, 6 the add-steps popup's free steps.
+// Full-screen kinds, telling the host where a request comes from. The two rewarded ones come
+// back through rewardCallback with their own codes: the shop's video as EManual::kRewardGold
+// (103), the free steps as EManual::kRewardSteps (302).
+enum AdvertisementKind {
+    kAdStartUp = 1,
+    kAdLeaveLevel = 2,
+    kAdLevelPassed = 3,
+    kAdTitleBackKey = 4,
+    kAdShopVideo = 5,
+    kAdFreeSteps = 6,
+};
 
 // The host's bridge class, in JNI form.
 constexpr const char* kHostBridgeClass = "org/starfall/GameBridge";

@@ -151,7 +151,7 @@ TEST_F(AdvertisementTest, AdvertisementCallsLogTheirNameFirst) {
     EXPECT_EQ(log.count("CloseBanner"), 1);
 }
 
-class RewardCallbackTest : public AdvertisementTest {
+class AdvertisementRewardTest : public AdvertisementTest {
 protected:
     void SetUp() override {
         AdvertisementTest::SetUp();
@@ -173,7 +173,7 @@ protected:
     std::vector<std::string> m_posted;
 };
 
-TEST_F(RewardCallbackTest, ARewardFromAHostThreadIsPostedOnTheNextFrame) {
+TEST_F(AdvertisementRewardTest, ARewardFromAHostThreadIsPostedOnTheNextFrame) {
     platform::LogCapture log;
     rewardFromHostThread(103);
     EXPECT_EQ(log.count("Callback:103"), 1);
@@ -184,7 +184,7 @@ TEST_F(RewardCallbackTest, ARewardFromAHostThreadIsPostedOnTheNextFrame) {
     EXPECT_EQ(m_posted.size(), 1u);
 }
 
-TEST_F(RewardCallbackTest, RewardsReachTheProfileThroughTheFrameLoop) {
+TEST_F(AdvertisementRewardTest, RewardsReachTheProfileThroughTheFrameLoop) {
     EManual* profile = EManual::getInstance();
     EGameData::getInstance()->setRunSteps(12);
     int gold = profile->m_iGold;
