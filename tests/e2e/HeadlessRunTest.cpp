@@ -23,6 +23,8 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "starfall-headless-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
+    }
+    void expectDataPack() const {
         ASSERT_TRUE(fs::is_directory(testing_support::dataDir()))
             << "the data pack is missing: build the data_pack target";
     }
@@ -68,6 +70,7 @@ protected:
 };
 
 TEST_F(HeadlessRun, TheGalleryRendersAScreenshotOfThePack) {
+    ASSERT_NO_FATAL_FAILURE(expectDataPack());
     ASSERT_EQ(run("--headless --gallery --frames 120 --screenshot shot.png"), 0) << errors();
     ASSERT_TRUE(fs::exists(dir + "/shot.png"));
     EXPECT_GT(fs::file_size(dir + "/shot.png"), 0u);
@@ -75,6 +78,7 @@ TEST_F(HeadlessRun, TheGalleryRendersAScreenshotOfThePack) {
 }
 
 TEST_F(HeadlessRun, AScriptPlaysAndTakesItsScreenshotsAtTheirTimes) {
+    ASSERT_NO_FATAL_FAILURE(expectDataPack());
     std::ofstream(dir + "/play.txt") << "# scroll the gallery a little\n"
                                         "0.2 screenshot before.png\n"
                                         "0.5 drag 320 300 320 700 0.3\n"
@@ -87,6 +91,7 @@ TEST_F(HeadlessRun, AScriptPlaysAndTakesItsScreenshotsAtTheirTimes) {
 }
 
 TEST_F(HeadlessRun, TheGameStartsAndQuitsCleanlyStoringItsProfile) {
+    ASSERT_NO_FATAL_FAILURE(expectDataPack());
     ASSERT_EQ(run("--headless --frames 90 --screenshot game.png"), 0) << errors();
     EXPECT_GT(distinctColours(dir + "/game.png"), 1u);
     EXPECT_TRUE(fs::exists(dir + "/profile.sqlite")) << "the profile store was opened and kept";
