@@ -1,0 +1,18 @@
+#pragma once
+// Mono sample buffers and their encoders. Both encoders are fully deterministic: the Ogg
+// stream gets a fixed serial number and the MP3 carries no tag with a date or an encoder
+// delay field that could change between runs.
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct Sound {
+    int rate = 44100;
+    std::vector<float> samples;  // −1 … 1
+};
+
+bool writeOgg(const std::string& path, const Sound& sound, int serialNumber);
+bool writeMp3(const std::string& path, const Sound& sound);
+
+}  // namespace assetgen

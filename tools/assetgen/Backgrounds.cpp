@@ -1,0 +1,185 @@
+// Plain images: the logo screen, the title, the level and loading backgrounds and the five
+// level-map pictures with their winding path.
+#include <cmath>
+
+#include "Art.h"
+#include "Characters.h"
+#include "MapPath.h"
+#include "Pack.h"
+#include "Shapes.h"
+
+namespace assetgen {
+
+namespace {
+
+void starrySky(Canvas& c, const Rgba& top, const Rgba& bottom, unsigned seed, int stars) {
+    c.fill(box(0, 0, static_cast<float>(c.width()), static_cast<float>(c.height())),
+           linear(Vec2{0, 0}, top, Vec2{0, static_cast<float>(c.height())}, bottom));
+    Lcg random(seed);
+    for (int i = 0; i < stars; ++i) {
+        float x = random.uniform(0, static_cast<float>(c.width())), y = random.uniform(0, c.height() * 0.75f);
+        float r = random.uniform(1.0f, 3.2f);
+        if (r > 2.8f) {
+            drawSparkle(c, x, y, r * 3, rgb(0xfff6d0));
+        } else {
+            c.fill(circle(x, y, r), rgb(0xffffff, random.uniform(0.4f, 0.9f)));
+        }
+    }
+}
+
+void hills(Canvas& c, float baseline, float amplitude, float frequency, float phase, const Rgba& top, const Rgba& bottom) {
+    float h = static_cast<float>(c.height());
+    c.fill(Shape{[=](float x, float y) { return baseline - amplitude * std::sin(x * frequency + phase) - y; },
+                 Bounds{0, baseline - amplitude, static_cast<float>(c.width()), h}},
+           linear(Vec2{0, baseline - amplitude}, top, Vec2{0, h}, bottom));
+}
+
+void bokeh(Canvas& c, unsigned seed, int count, const Rgba& colour) {
+    Lcg random(seed);
+    for (int i = 0; i < count; ++i) {
+        float x = random.uniform(0, static_cast<float>(c.width())), y = random.uniform(0, static_cast<float>(c.height()));
+        float r = random.uniform(20, 70);
+        c.fill(circle(x, y, r), withAlpha(colour, random.uniform(0.05f, 0.14f)), 1, 8);
+    }
+}
+
+Canvas logoScreen() {
+    Canvas c(640, 960);
+    starrySky(c, rgb(0x2a1a6a), rgb(0x8a4ad8), 11, 90);
+    hills(c, 800, 30, 0.01f, 0.5f, rgb(0x5a3ab0), rgb(0x3a2080));
+    hills(c, 860, 24, 0.016f, 2.0f, rgb(0x4a2a9a), rgb(0x2a1870));
+    return c;
+}
+
+Canvas logoText() {
+    Canvas c(500, 170);
+    TextStyle style = titleStyle(110);
+    style.bottom = rgb(0xffb020);
+    style.outline = rgb(0x6a2aa0);
+    style.outlineWidth = 8;
+    style.shadow = 6;
+    drawText(c, "Starfall", 250, 85, style, 480);
+    return c;
+}
+
+Canvas titleBackground() {
+    Canvas c(640, 1136);
+    starrySky(c, rgb(0x3a2a8a), rgb(0xff9ac0), 21, 120);
+    hills(c, 860, 40, 0.008f, 0.2f, rgb(0x9ae07a), rgb(0x5ab04a));
+    hills(c, 950, 30, 0.013f, 2.2f, rgb(0x6ac85a), rgb(0x3a9a3a));
+    // Pieces scattered on the meadow, the game's own colours.
+    const float spots[][3] = {{80, 1010, 1}, {180, 1060, 3}, {300, 1000, 4}, {430, 1050, 2}, {560, 1000, 6}, {520, 1090, 5}};
+    for (const auto& s : spots) drawColourPiece(c, static_cast<int>(s[2]), s[0], s[1], 60);
+    return c;
+}
+
+Canvas levelBackground() {
+    Canvas c(640, 1136);
+    c.fill(box(0, 0, 640, 1136), linear(Vec2{0, 0}, rgb(0x8ad0ff), Vec2{0, 1136}, rgb(0x5a6ad8)));
+    bokeh(c, 31, 40, rgb(0xffffff));
+    // A soft diamond lattice, barely there, so the board reads on top of it.
+    c.shade([](float x, float y, const Rgba& p) {
+        float u = std::fabs(std::fmod(x + y + 4000, 80.0f) - 40) / 40, v = std::fabs(std::fmod(x - y + 4000, 80.0f) - 40) / 40;
+        float line = std::max(0.0f, 1 - std::min(u, v) * 14) * 0.06f;
+        return mix(p, Rgba{1, 1, 1, 1}, line);
+    });
+    return c;
+}
+
+Canvas loadingBackground() {
+    Canvas c(640, 1136);
+    starrySky(c, rgb(0x1a1050), rgb(0x6a3ab0), 41, 140);
+    bokeh(c, 43, 20, rgb(0xc8a0ff));
+    return c;
+}
+
+struct MapTheme {
+    int ground;
+    int accent;
+};
+
+const MapTheme kThemes[5] = {
+    {0x7ed86a, 0x4aa83a},  // meadow
+    {0x5ab86a, 0x2f7a3a},  // forest
+    {0xf0c070, 0xd08a3a},  // autumn
+    {0xe8f4ff, 0xa8c8ee},  // snow
+    {0xffb8d8, 0xe87ab0},  // candy
+};
+
+void tree(Canvas& c, float x, float y, float s, int theme) {
+    c.fill(ellipse(x, y + s * 0.55f, s * 0.45f, s * 0.12f), rgb(0x000000, 0.2f), 1, 4);
+    c.fill(box(x - s * 0.08f, y, x + s * 0.08f, y + s * 0.55f, 2), rgb(0x7a4a22));
+    Rgba leaf = theme == 2 ? rgb(0xe8702a) : (theme == 3 ? rgb(0xf8fcff) : (theme == 4 ? rgb(0xff7ab8) : rgb(0x3a9a3a)));
+    glossyFill(c, circle(x, y - s * 0.1f, s * 0.4f), leaf, 2, 0);
+    glossyFill(c, circle(x - s * 0.25f, y + s * 0.08f, s * 0.28f), darker(leaf, 0.05f), 2, 0);
+    glossyFill(c, circle(x + s * 0.25f, y + s * 0.08f, s * 0.28f), darker(leaf, 0.08f), 2, 0);
+}
+
+void flowerPatch(Canvas& c, float x, float y, Lcg& random) {
+    for (int i = 0; i < 4; ++i) {
+        float fx = x + random.uniform(-18, 18), fy = y + random.uniform(-10, 10);
+        Rgba petal = hsv(random.uniform(0, 360), 0.5f, 1.0f);
+        for (int k = 0; k < 5; ++k) {
+            float a = k * 72 * 3.14159265f / 180;
+            c.fill(circle(fx + 4 * std::sin(a), fy - 4 * std::cos(a), 3.2f), petal);
+        }
+        c.fill(circle(fx, fy, 2.4f), rgb(0xffd040));
+    }
+}
+
+// Page `page` (0–4) of the map: picture map_<page + 1>.jpg, covering map heights
+// 1136·page … 1136·(page + 1). The ground blends into the next page's colour at the top.
+Canvas mapPicture(int page) {
+    Canvas c(640, 1136);
+    const MapTheme& here = kThemes[page];
+    const MapTheme& next = kThemes[(page + 1) % 5];
+    c.fill(box(0, 0, 640, 1136), linear(Vec2{0, 1136}, rgb(here.ground), Vec2{0, 0}, rgb(next.ground)));
+    float bottomY = kMapPageHeight * page;
+    auto mapY = [&](float row) { return bottomY + (kMapPageHeight - row); };
+    // Ground texture: soft darker patches.
+    Lcg random(101 + page);
+    for (int i = 0; i < 60; ++i) {
+        float x = random.uniform(0, 640), y = random.uniform(0, 1136);
+        c.fill(ellipse(x, y, random.uniform(30, 80), random.uniform(12, 30)),
+               withAlpha(mix(rgb(next.accent), rgb(here.accent), y / 1136), 0.18f), 1, 10);
+    }
+    // The path: a sandy band with a darker rim and stepping stones along its middle.
+    auto pathDistance = [&](float x, float row, float halfWidth) {
+        float y = mapY(row);
+        float slope = (pathX(y + 1) - pathX(y - 1)) / 2;
+        return std::fabs(x - pathX(y)) / std::sqrt(1 + slope * slope) - halfWidth;
+    };
+    Shape rim{[&](float x, float y) { return pathDistance(x, y, 38); }, Bounds{0, 0, 640, 1136}};
+    Shape band{[&](float x, float y) { return pathDistance(x, y, 32); }, Bounds{0, 0, 640, 1136}};
+    c.fill(offset(rim, 0, 4), rgb(0x000000, 0.15f), 1, 6);
+    c.fill(rim, rgb(0xb0804a));
+    c.fill(band, linear(Vec2{0, 0}, rgb(0xffe8b0), Vec2{0, 1136}, rgb(0xf4d090)));
+    for (float y = std::ceil(bottomY / 36) * 36; y < bottomY + kMapPageHeight + 36; y += 36) {
+        float row = kMapPageHeight - (y - bottomY);
+        c.fill(ellipse(pathX(y), row, 7, 4), rgb(0xd8a868, 0.8f));
+    }
+    // Scenery away from the path.
+    for (int i = 0; i < 26; ++i) {
+        float x = random.uniform(20, 620), row = random.uniform(30, 1110);
+        if (std::fabs(x - pathX(mapY(row))) < 110) continue;
+        if (i % 3 == 0) {
+            flowerPatch(c, x, row, random);
+        } else {
+            tree(c, x, row, random.uniform(50, 80), page);
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+void addImages(Pack& pack) {
+    pack.image("Loading_logo.jpg", logoScreen());
+    pack.image("GameLogTxt.png", logoText());
+    pack.image("start_bg.jpg", titleBackground());
+    pack.image("ui_game_bg.jpg", levelBackground());
+    pack.image("loading.jpg", loadingBackground());
+    for (int page = 0; page < 5; ++page) pack.image(format("map_%d.jpg", page + 1), mapPicture(page));
+}
+
+}  // namespace assetgen

@@ -1,0 +1,62 @@
+// The new-player guide: the speech bubble, its sentences, the mascot beside it and the
+// marker that points at the targets and then at the steps.
+#include "Art.h"
+#include "Characters.h"
+#include "Pack.h"
+#include "Shapes.h"
+
+namespace assetgen {
+
+namespace {
+
+Canvas bubble() {
+    Canvas c(460, 190);
+    Shape body = box(6, 6, 454, 170, 36);
+    Shape tail = polygon({Vec2{380, 160}, Vec2{430, 160}, Vec2{446, 188}});
+    Shape whole = unite(body, tail);
+    c.fill(offset(whole, 0, 3), rgb(0x000000, 0.3f), 1, 5);
+    c.fill(grow(whole, 3), rgb(0x5a3ab0));
+    c.fill(whole, linear(Vec2{0, 6}, rgb(0xffffff), Vec2{0, 170}, rgb(0xeef0ff)));
+    return c;
+}
+
+Canvas sentence(const std::string& text) {
+    Canvas c(420, 120);
+    TextStyle style = inkStyle(28, rgb(0x3a2a6a));
+    drawText(c, text, 210, 60, style, 410);
+    return c;
+}
+
+Canvas guideMascot() {
+    Canvas c(140, 150);
+    drawMascot(c, 70, 80, 120, MascotPose::Wave);
+    return c;
+}
+
+Canvas pointer() {
+    // Points left; the game mirrors it to point right.
+    Canvas c(80, 50);
+    Shape arrow = unite(polygon({Vec2{4, 25}, Vec2{34, 4}, Vec2{34, 46}}), box(30, 15, 76, 35, 8));
+    c.fill(offset(arrow, 0, 2), rgb(0x000000, 0.3f), 1, 3);
+    glossyFill(c, arrow, rgb(0xff4a6a), 2.5f, 0);
+    return c;
+}
+
+}  // namespace
+
+void addGuide(Pack& pack) {
+    Atlas& guide = pack.atlas("Guide");
+    guide.add("Guide_txt.png", bubble());
+    guide.add("Guide_level_1.png", sentence("Tap a group of 2 or more\nmatching pieces to clear it!"));
+    guide.add("Guide_level_2.png", sentence("Clear 5 or more at once\nto make a rocket!"));
+    guide.add("Guide_level_3.png", sentence("These are your targets.\nCollect them all to win!"));
+    guide.add("Guide_level_3_1.png", sentence("These are your steps.\nEvery tap uses one."));
+    guide.add("Guide_level_4.png", sentence("Tap the rocket to clear\nits whole row!"));
+    guide.add("Guide_level_5.png", sentence("This rocket clears a whole\ncolumn. Tap it!"));
+    guide.add("Guide_level_6_1.png", sentence("Tap the hammer below\nto pick it up."));
+    guide.add("Guide_level_6.png", sentence("Now tap the piece\nto smash it!"));
+    guide.add("Guide_tumbi.png", guideMascot());
+    guide.add("Guide_biaoji.png", pointer());
+}
+
+}  // namespace assetgen

@@ -1,0 +1,429 @@
+// The level screen around the board: score bar, steps, targets, the item bar, the settings
+// buttons, the monster and the mascot, the colour choice and the praise words.
+#include <cmath>
+
+#include "Art.h"
+#include "Characters.h"
+#include "Pack.h"
+#include "Shapes.h"
+
+namespace assetgen {
+
+namespace {
+
+using Icon = std::function<void(Canvas&, float, float, float)>;
+
+void hammerIcon(Canvas& c, float cx, float cy, float r) {
+    Shape handle = rotated(box(cx - r * 0.09f, cy - r * 0.15f, cx + r * 0.09f, cy + r * 0.75f, r * 0.06f), cx, cy, 40);
+    c.fill(grow(handle, 1.5f), rgb(0x4a2a10));
+    c.fill(handle, rgb(0xc8884a));
+    Shape head = rotated(box(cx - r * 0.5f, cy - r * 0.5f, cx + r * 0.5f, cy - r * 0.12f, r * 0.08f), cx, cy, 40);
+    glossyFill(c, head, rgb(0x8a94a8), 1.5f, 0);
+}
+
+void lineIcon(Canvas& c, float cx, float cy, float r, bool vertical) {
+    Rgba colour = rgb(0xffffff);
+    Shape beam = vertical ? roundBox(cx, cy, r * 0.32f, r * 1.5f, r * 0.16f) : roundBox(cx, cy, r * 1.5f, r * 0.32f, r * 0.16f);
+    c.fill(grow(beam, r * 0.12f), rgb(0xffe060, 0.6f), 1, 4);
+    c.fill(beam, colour);
+    for (float side : {-1.0f, 1.0f}) {
+        Vec2 tip = vertical ? Vec2{cx, cy + side * r * 0.95f} : Vec2{cx + side * r * 0.95f, cy};
+        Vec2 b1 = vertical ? Vec2{cx - r * 0.38f, cy + side * r * 0.5f} : Vec2{cx + side * r * 0.5f, cy - r * 0.38f};
+        Vec2 b2 = vertical ? Vec2{cx + r * 0.38f, cy + side * r * 0.5f} : Vec2{cx + side * r * 0.5f, cy + r * 0.38f};
+        c.fill(grow(polygon({tip, b1, b2}), 1.0f), rgb(0xb02020));
+        c.fill(polygon({tip, b1, b2}), colour);
+    }
+}
+
+void brushIcon(Canvas& c, float cx, float cy, float r) {
+    Shape handle = rotated(box(cx - r * 0.1f, cy - r * 0.05f, cx + r * 0.1f, cy + r * 0.8f, r * 0.08f), cx, cy, -35);
+    c.fill(grow(handle, 1.5f), rgb(0x3a1a50));
+    c.fill(handle, rgb(0xb070ff));
+    Shape ferrule = rotated(box(cx - r * 0.16f, cy - r * 0.25f, cx + r * 0.16f, cy - r * 0.02f), cx, cy, -35);
+    c.fill(ferrule, rgb(0xd0d4e0));
+    Shape tip = rotated(ellipse(cx, cy - r * 0.48f, r * 0.2f, r * 0.3f), cx, cy, -35);
+    c.fill(tip, hueWheel(cx, cy - r * 0.4f));
+    c.fill(circle(cx - r * 0.55f, cy + r * 0.45f, r * 0.14f), rgb(0x38c0ff));
+    c.fill(circle(cx - r * 0.3f, cy + r * 0.65f, r * 0.1f), rgb(0xff4a70));
+}
+
+void shuffleIcon(Canvas& c, float cx, float cy, float r) {
+    Rgba colour = rgb(0xffffff);
+    for (int k = 0; k < 2; ++k) {
+        float start = k * 180.0f;
+        Shape arc = intersect(ring(cx, cy, r * 0.55f, r * 0.2f),
+                              rotated(box(cx - r, cy - r, cx + r * 0.02f, cy + r), cx, cy, start + 20));
+        c.fill(grow(arc, 1.2f), rgb(0x1a5a20));
+        c.fill(arc, colour);
+        float a = (start + 20) * 3.14159265f / 180.0f;
+        Vec2 tip{cx + r * 0.55f * std::sin(a) + r * 0.3f * std::cos(a), cy - r * 0.55f * std::cos(a) + r * 0.3f * std::sin(a)};
+        Vec2 p1{cx + r * 0.3f * std::sin(a), cy - r * 0.3f * std::cos(a)};
+        Vec2 p2{cx + r * 0.82f * std::sin(a), cy - r * 0.82f * std::cos(a)};
+        c.fill(grow(polygon({tip, p1, p2}), 1.2f), rgb(0x1a5a20));
+        c.fill(polygon({tip, p1, p2}), colour);
+    }
+}
+
+void gearIcon(Canvas& c, float cx, float cy, float r) {
+    Shape teeth = box(0, 0, 0, 0);
+    Shape gear = circle(cx, cy, r * 0.5f);
+    for (int i = 0; i < 8; ++i) gear = unite(gear, rotated(roundBox(cx, cy - r * 0.55f, r * 0.26f, r * 0.3f, r * 0.05f), cx, cy, i * 45.0f));
+    gear = subtract(gear, circle(cx, cy, r * 0.2f));
+    (void)teeth;
+    c.fill(grow(gear, 1.5f), rgb(0x203050));
+    c.fill(gear, linear(Vec2{0, cy - r}, rgb(0xffffff), Vec2{0, cy + r}, rgb(0xcfd8ea)));
+}
+
+void noteIcon(Canvas& c, float cx, float cy, float r) {
+    Rgba ink = rgb(0xffffff);
+    Rgba edge = rgb(0x203050);
+    Shape note = unite(unite(ellipse(cx - r * 0.28f, cy + r * 0.38f, r * 0.22f, r * 0.17f), ellipse(cx + r * 0.32f, cy + r * 0.28f, r * 0.22f, r * 0.17f)),
+                       unite(unite(box(cx - r * 0.1f, cy - r * 0.5f, cx - r * 0.02f, cy + r * 0.38f), box(cx + r * 0.5f, cy - r * 0.6f, cx + r * 0.58f, cy + r * 0.28f)),
+                             polygon({Vec2{cx - r * 0.1f, cy - r * 0.5f}, Vec2{cx + r * 0.58f, cy - r * 0.62f}, Vec2{cx + r * 0.58f, cy - r * 0.42f}, Vec2{cx - r * 0.1f, cy - r * 0.3f}})));
+    c.fill(grow(note, 1.5f), edge);
+    c.fill(note, ink);
+}
+
+void speakerIcon(Canvas& c, float cx, float cy, float r, bool waves) {
+    Shape body = unite(box(cx - r * 0.55f, cy - r * 0.2f, cx - r * 0.25f, cy + r * 0.2f, r * 0.04f),
+                       polygon({Vec2{cx - r * 0.3f, cy - r * 0.2f}, Vec2{cx + r * 0.1f, cy - r * 0.55f}, Vec2{cx + r * 0.1f, cy + r * 0.55f}, Vec2{cx - r * 0.3f, cy + r * 0.2f}}));
+    c.fill(grow(body, 1.5f), rgb(0x203050));
+    c.fill(body, rgb(0xffffff));
+    if (waves) {
+        for (float k : {0.35f, 0.6f}) {
+            Shape wave = intersect(ring(cx + r * 0.05f, cy, r * k, r * 0.1f), box(cx + r * 0.2f, cy - r, cx + r, cy + r));
+            c.fill(grow(wave, 1.2f), rgb(0x203050));
+            c.fill(wave, rgb(0xffffff));
+        }
+    }
+}
+
+void offSlash(Canvas& c, float cx, float cy, float r) {
+    Shape slash = capsule(Vec2{cx - r * 0.6f, cy - r * 0.6f}, Vec2{cx + r * 0.6f, cy + r * 0.6f}, r * 0.09f);
+    c.fill(grow(slash, 1.5f), rgb(0xffffff));
+    c.fill(slash, rgb(0xe02a2a));
+}
+
+void exitIcon(Canvas& c, float cx, float cy, float r) {
+    // A door with an arrow leaving it.
+    Shape door = box(cx - r * 0.55f, cy - r * 0.55f, cx + r * 0.05f, cy + r * 0.6f, r * 0.06f);
+    c.fill(grow(door, 1.5f), rgb(0x203050));
+    c.fill(door, rgb(0xffe9b0));
+    c.fill(circle(cx - r * 0.05f, cy + r * 0.05f, r * 0.06f), rgb(0x8a5a20));
+    Shape shaft = box(cx - r * 0.15f, cy - r * 0.1f, cx + r * 0.38f, cy + r * 0.1f);
+    Shape head = polygon({Vec2{cx + r * 0.7f, cy}, Vec2{cx + r * 0.32f, cy - r * 0.32f}, Vec2{cx + r * 0.32f, cy + r * 0.32f}});
+    c.fill(grow(unite(shaft, head), 1.5f), rgb(0x203050));
+    c.fill(unite(shaft, head), rgb(0xffffff));
+}
+
+void addRoundButtonPair(Atlas& atlas, const std::string& normal, const std::string& pressed, const Rgba& colour, const Icon& icon) {
+    atlas.add(normal, roundButton(76, colour, ButtonState::Normal, icon));
+    atlas.add(pressed, roundButton(76, colour, ButtonState::Pressed, icon));
+}
+
+Canvas itemButton(int item, bool enabled) {
+    static const int colours[] = {0xff8a2a, 0x2f80f0, 0x2f80f0, 0xa24ff0, 0x36b44a};
+    Canvas c(72, 80);
+    Canvas face = roundButton(72, enabled ? rgb(colours[item]) : rgb(0x9aa0a8), enabled ? ButtonState::Normal : ButtonState::Disabled,
+                              [item](Canvas& canvas, float cx, float cy, float r) {
+                                  switch (item) {
+                                      case 0: hammerIcon(canvas, cx, cy, r); break;
+                                      case 1: lineIcon(canvas, cx, cy, r, false); break;
+                                      case 2: lineIcon(canvas, cx, cy, r, true); break;
+                                      case 3: brushIcon(canvas, cx, cy, r); break;
+                                      default: shuffleIcon(canvas, cx, cy, r); break;
+                                  }
+                              });
+    c.draw(face, 36, 44);
+    if (!enabled) {
+        c.shade([](float, float, const Rgba& p) {
+            float grey = (p.r * 0.3f + p.g * 0.59f + p.b * 0.11f) * 0.85f + 0.1f;
+            return Rgba{grey, grey, grey, p.a * 0.9f};
+        });
+    }
+    return c;
+}
+
+Canvas headerBackdrop() {
+    Canvas c(640, 340);
+    Shape body = box(0, -40, 640, 336, 40);
+    c.fill(body, linear(Vec2{0, 0}, rgb(0x7fd0ff), Vec2{0, 340}, rgb(0xc8ecff)));
+    for (auto cloud : {Vec2{110, 90}, Vec2{470, 60}, Vec2{300, 150}}) {
+        Shape puff = unite(unite(circle(cloud.x, cloud.y, 26), circle(cloud.x + 30, cloud.y + 6, 20)),
+                           unite(circle(cloud.x - 30, cloud.y + 8, 18), roundBox(cloud.x, cloud.y + 16, 90, 22, 11)));
+        c.fill(puff, rgb(0xffffff, 0.85f));
+    }
+    Shape hills = Shape{[](float x, float y) { return (250 + 25 * std::sin(x * 0.012f) + 12 * std::sin(x * 0.041f)) - y; },
+                        Bounds{0, 200, 640, 340}};
+    c.fill(intersect(hills, body), linear(Vec2{0, 220}, rgb(0x8be06a), Vec2{0, 340}, rgb(0x4fb04a)));
+    c.fill(subtract(grow(body, 0), grow(body, -5)), rgb(0xffffff, 0.7f));
+    return c;
+}
+
+Canvas scoreBarFrame() {
+    Canvas c(36, 250);
+    Shape tube = box(3, 2, 33, 246, 14);
+    c.fill(grow(tube, 1.5f), rgb(0x3a2a6a));
+    c.fill(tube, linear(Vec2{3, 0}, rgb(0x5a4a9a), Vec2{33, 0}, rgb(0x2a1e5a)));
+    c.fill(box(7, 6, 29, 242, 10), rgb(0x1a123a, 0.8f));
+    return c;
+}
+
+Canvas scoreBarFill() {
+    Canvas c(26, 240);
+    Shape fill = box(2, 0, 24, 238, 10);
+    c.fill(fill, linear(Vec2{0, 0}, rgb(0xffe04a), Vec2{0, 240}, rgb(0xff4a8a)));
+    c.fill(box(5, 4, 10, 234, 3), rgb(0xffffff, 0.45f));
+    return c;
+}
+
+Canvas scoreStar(int size, bool lit) {
+    Canvas c(size, size);
+    float h = size / 2.0f;
+    Shape s = grow(star(h, h + 1, h * 0.92f, h * 0.42f, 5, 0), -1);
+    if (lit) {
+        c.fill(circle(h, h, h), radial(Vec2{h, h}, h, rgb(0xfff6a0, 0.7f), rgb(0xffc020, 0)));
+        glossyFill(c, s, rgb(0xffc21f), 1.5f, 1);
+    } else {
+        glossyFill(c, s, rgb(0x8a8fa8), 1.5f, 1);
+    }
+    return c;
+}
+
+Canvas stepsPanel() {
+    Canvas c(110, 104);
+    Shape body = box(4, -20, 106, 100, 20);
+    c.fill(offset(body, 0, 3), rgb(0x000000, 0.3f), 1, 4);
+    c.fill(grow(body, 2), rgb(0x5a2a8a));
+    c.fill(body, linear(Vec2{0, 0}, rgb(0xb07aff), Vec2{0, 100}, rgb(0x7a3ed8)));
+    c.fill(box(14, 64, 96, 98, 14), rgb(0x3a1a6a, 0.6f));
+    drawText(c, "Steps", 55, 50, captionStyle(18), 92);
+    return c;
+}
+
+Canvas tick() {
+    Canvas c(34, 34);
+    c.fill(offset(circle(17, 17, 15), 0, 1.5f), rgb(0x000000, 0.3f), 1, 2);
+    glossyFill(c, circle(17, 17, 14), rgb(0x3ac84a), 1.5f, 0);
+    Shape check = unite(capsule(Vec2{9, 17}, Vec2{15, 23}, 2.6f), capsule(Vec2{15, 23}, Vec2{25, 11}, 2.6f));
+    c.fill(check, rgb(0xffffff));
+    return c;
+}
+
+Canvas bottomBar() {
+    Canvas c(640, 124);
+    Shape shelf = box(-20, 10, 660, 140, 34);
+    c.fill(offset(shelf, 0, -3), rgb(0x000000, 0.25f), 1, 5);
+    c.fill(shelf, linear(Vec2{0, 10}, rgb(0x6a8ae8), Vec2{0, 124}, rgb(0x3448a8)));
+    c.fill(box(-20, 10, 660, 18, 8), rgb(0xffffff, 0.35f));
+    c.fill(box(-20, 28, 660, 140, 26), rgb(0x24307a, 0.35f));
+    return c;
+}
+
+Canvas itemSlot() {
+    Canvas c(76, 84);
+    Shape plate = box(3, 8, 73, 82, 18);
+    c.fill(plate, linear(Vec2{0, 8}, rgb(0x2a3a8a, 0.8f), Vec2{0, 82}, rgb(0x1a2460, 0.8f)));
+    c.fill(subtract(plate, grow(plate, -2.5f)), rgb(0x9ab0ff, 0.7f));
+    return c;
+}
+
+Canvas countBadge() {
+    Canvas c(40, 40);
+    c.fill(offset(circle(20, 20, 15), 0, 1.5f), rgb(0x000000, 0.3f), 1, 2);
+    glossyFill(c, circle(20, 20, 15), rgb(0xf03a3f), 2, 0);
+    return c;
+}
+
+Canvas barHalf(bool left) {
+    Canvas c(76, 16);
+    Shape bar = left ? box(0, 1, 80, 15, 7) : box(-4, 1, 76, 15, 7);
+    bar = intersect(bar, box(0, 0, 76, 16));
+    c.fill(bar, linear(Vec2{0, 1}, rgb(0xff8a8a), Vec2{0, 15}, rgb(0xe0202a)));
+    c.fill(intersect(bar, box(0, 2, 76, 6)), rgb(0xffffff, 0.45f));
+    return c;
+}
+
+Canvas barBackground() {
+    Canvas c(170, 26);
+    Shape back = box(2, 2, 168, 24, 11);
+    c.fill(grow(back, 1.5f), rgb(0x2a1030));
+    c.fill(back, rgb(0x4a2050));
+    return c;
+}
+
+Canvas ignoreBadge() {
+    Canvas c(56, 56);
+    c.fill(offset(circle(28, 28, 25), 0, 2), rgb(0x000000, 0.3f), 1, 3);
+    c.fill(circle(28, 28, 25), rgb(0xe02a2a));
+    c.fill(circle(28, 28, 20), rgb(0xffffff));
+    Shape slash = intersect(capsule(Vec2{14, 14}, Vec2{42, 42}, 2.5f), circle(28, 28, 21));
+    c.fill(slash, rgb(0xe02a2a, 0.75f));
+    return c;
+}
+
+Canvas mascot(MascotPose pose) {
+    Canvas c(120, 120);
+    drawMascot(c, 60, 64, 100, pose);
+    return c;
+}
+
+Canvas monster(MonsterPose pose) {
+    Canvas c(190, 170);
+    drawMonster(c, 95, 88, 160, pose);
+    return c;
+}
+
+Canvas colourChoicePanel() { return panel(530, 76, rgb(0x5a6ad8), rgb(0xe8eeff), 30); }
+
+Canvas colourButton(int colour) {
+    return roundButton(70, rgb(0xffffff), ButtonState::Normal,
+                       [colour](Canvas& c, float cx, float cy, float r) { drawColourPiece(c, colour, cx, cy, r * 1.5f); });
+}
+
+Canvas paintBucket() {
+    // The colour-change item in flight: a paint pot with a rainbow brim.
+    Canvas c(70, 70);
+    Shape pot = polygon({Vec2{14, 26}, Vec2{56, 26}, Vec2{51, 64}, Vec2{19, 64}});
+    pot = grow(grow(pot, -3), 3);
+    glossyFill(c, pot, rgb(0xb8c2d8), 2, 2);
+    c.fill(ellipse(35, 26, 22, 7), rgb(0x5a6a8a));
+    c.fill(ellipse(35, 26, 19, 5), hueWheel(35, 26));
+    c.fill(intersect(ring(35, 24, 20, 2.5f), box(0, 0, 70, 24)), rgb(0x5a6a8a));
+    Shape drip = unite(circle(24, 34, 4), capsule(Vec2{24, 28}, Vec2{24, 34}, 3));
+    c.fill(drip, rgb(0xff4a8a));
+    drawText(c, "?", 35, 48, captionStyle(18));
+    return c;
+}
+
+Canvas paintSplash() {
+    Canvas c(50, 50);
+    Shape splash = circle(25, 25, 13);
+    for (int i = 0; i < 7; ++i) {
+        float a = i * 51.0f * 3.14159265f / 180.0f;
+        splash = unite(splash, circle(25 + 17 * std::sin(a), 25 - 17 * std::cos(a), 4.5f + (i % 3)));
+    }
+    c.fill(splash, hueWheel(25, 25, 0.7f));
+    c.fill(ellipse(20, 19, 5, 3), rgb(0xffffff, 0.7f));
+    return c;
+}
+
+Canvas sparkleBurst() {
+    Canvas c(70, 70);
+    c.fill(circle(35, 35, 33), radial(Vec2{35, 35}, 33, rgb(0xffffff, 0.9f), rgb(0xfff0a0, 0)));
+    drawSparkle(c, 35, 35, 28);
+    for (int i = 0; i < 4; ++i) {
+        float a = (45 + i * 90) * 3.14159265f / 180.0f;
+        drawSparkle(c, 35 + 22 * std::sin(a), 35 - 22 * std::cos(a), 8, rgb(0xfff6a0));
+    }
+    return c;
+}
+
+Canvas praise(const std::string& word, int hex) {
+    Canvas c(420, 110);
+    TextStyle style = titleStyle(64);
+    style.top = rgb(0xffffff);
+    style.bottom = rgb(hex);
+    style.outlineWidth = 5;
+    drawText(c, word, 210, 55, style, 410);
+    return c;
+}
+
+Canvas smoke() {
+    Canvas c(300, 180);
+    const float puffs[][3] = {{90, 110, 50}, {150, 80, 60}, {210, 110, 50}, {120, 130, 40}, {185, 135, 42}};
+    for (const auto& p : puffs) c.fill(circle(p[0], p[1], p[2]), rgb(0xffffff, 0.75f), 1, 14);
+    return c;
+}
+
+Canvas bonusBanner() {
+    Canvas c(470, 140);
+    Shape ribbon = box(20, 30, 450, 110, 20);
+    Shape left = polygon({Vec2{0, 50}, Vec2{40, 50}, Vec2{40, 120}, Vec2{0, 120}, Vec2{16, 85}});
+    Shape right = polygon({Vec2{470, 50}, Vec2{430, 50}, Vec2{430, 120}, Vec2{470, 120}, Vec2{454, 85}});
+    glossyFill(c, left, rgb(0xc0206a), 2, 2);
+    glossyFill(c, right, rgb(0xc0206a), 2, 2);
+    glossyFill(c, ribbon, rgb(0xff3a8a), 3, 3);
+    drawText(c, "Bonus Time!", 235, 70, titleStyle(50), 400);
+    drawSparkle(c, 40, 26, 12, rgb(0xfff6a0));
+    drawSparkle(c, 432, 118, 10, rgb(0xfff6a0));
+    return c;
+}
+
+Canvas stepToken() {
+    Canvas c(44, 44);
+    c.fill(circle(22, 22, 21), radial(Vec2{22, 22}, 21, rgb(0xffffff, 0.9f), rgb(0xffd040, 0)));
+    glossyFill(c, star(22, 23, 15, 7, 5, 0), rgb(0xffd02a), 1.5f, 0);
+    return c;
+}
+
+}  // namespace
+
+void addLevelScreen(Pack& pack) {
+    Atlas& a = pack.atlas("ItemRes");
+    a.add("bg_1.png", headerBackdrop());
+    a.add("starScore_bg.png", scoreBarFrame());
+    a.add("starScore_blood.png", scoreBarFill());
+    Canvas glow(44, 30);
+    glow.fill(ellipse(22, 15, 21, 14), radial(Vec2{22, 15}, 21, rgb(0xffffff, 0.95f), rgb(0xffe060, 0)));
+    a.add("starScore_guang.png", std::move(glow));
+    a.add("starScore_small.png", scoreStar(26, true));
+    a.add("starScore_small1.png", scoreStar(26, false));
+    a.add("starScore_big.png", scoreStar(38, true));
+    a.add("starScore_big1.png", scoreStar(38, false));
+    a.add("lastStep.png", stepsPanel());
+    addDigitFamily(a, "start_step_%d.png", 26, 34, titleStyle(30));
+    addDigitFamily(a, "point_num%d.png", 16, 22, captionStyle(20));
+    TextStyle scoreFloat = titleStyle(20);
+    scoreFloat.bottom = rgb(0xff9a2a);
+    addDigitFamily(a, "num_score_%d.png", 16, 22, scoreFloat);
+    a.add("Point_finish.png", tick());
+    a.add("fight_bg_down.png", bottomBar());
+    a.add("ui_game_item_0.png", itemSlot());
+    for (int item = 0; item < 5; ++item) a.add(format("ui_game_item_0_%d.png", item), itemButton(item, true));
+    for (int item = 1; item < 5; ++item) a.add(format("ui_game_item_0_%d_false.png", item), itemButton(item, false));
+    a.add("ui_item_num.png", countBadge());
+
+    Rgba settings = rgb(0x4a90f0);
+    addRoundButtonPair(a, "ui_game_pause.png", "ui_game_pause_1.png", rgb(0xffa020), gearIcon);
+    addRoundButtonPair(a, "ui_game_setting_0.png", "ui_game_setting_0_1.png", rgb(0xf05a4a), exitIcon);
+    addRoundButtonPair(a, "ui_game_setting_1.png", "ui_game_setting_1_1.png", settings, noteIcon);
+    addRoundButtonPair(a, "ui_game_setting_.png", "ui_game_setting___.png", rgb(0x8a94a8), [](Canvas& c, float x, float y, float r) {
+        noteIcon(c, x, y, r);
+        offSlash(c, x, y, r);
+    });
+    addRoundButtonPair(a, "ui_game_setting_2.png", "ui_game_setting_2_1.png", settings,
+                       [](Canvas& c, float x, float y, float r) { speakerIcon(c, x, y, r, true); });
+    addRoundButtonPair(a, "ui_game_setting_false_2_1.png", "ui_game_setting_false_2.png", rgb(0x8a94a8),
+                       [](Canvas& c, float x, float y, float r) {
+                           speakerIcon(c, x, y, r, false);
+                           offSlash(c, x, y, r);
+                       });
+
+    a.add("monster0.png", monster(MonsterPose::Idle));
+    a.add("monster1.png", monster(MonsterPose::Hurt));
+    a.add("monster2.png", monster(MonsterPose::Flinch));
+    a.add("monsterIngore.png", ignoreBadge());
+    a.add("boold_left.png", barHalf(true));
+    a.add("boold_right.png", barHalf(false));
+    a.add("boold_left_bg.png", barBackground());
+    a.add("tumbi0.png", mascot(MascotPose::Idle));
+    a.add("tumbi1.png", mascot(MascotPose::Wave));
+    a.add("tumbi3.png", mascot(MascotPose::Surprised));
+    a.add("tumbi4.png", mascot(MascotPose::Cheer));
+
+    a.add("chang_color_bg.png", colourChoicePanel());
+    for (int colour = 1; colour <= 6; ++colour) a.add(format("chang_color_%d.png", colour), colourButton(colour));
+    a.add("chang_color_item.png", paintBucket());
+    a.add("useItem_2.png", paintSplash());
+    a.add("useItem_3.png", sparkleBurst());
+
+    const char* words[] = {"Good!", "Great!", "Excellent!", "Amazing!", "Unbelievable!"};
+    const int tints[] = {0x7ae05a, 0x4ac8ff, 0xffc02a, 0xff7a3a, 0xff4ad0};
+    for (int i = 0; i < 5; ++i) a.add(format("goodScore_%d.png", i + 1), praise(words[i], tints[i]));
+    a.add("yanwu.png", smoke());
+    a.add("show_time.png", bonusBanner());
+    a.add("end_tili.png", stepToken());
+}
+
+}  // namespace assetgen

@@ -1,0 +1,312 @@
+// The title screen, the level map with its top bar, the level start dialog and the level
+// loading overlay.
+#include <cmath>
+
+#include "Art.h"
+#include "Characters.h"
+#include "Pack.h"
+#include "Shapes.h"
+
+namespace assetgen {
+
+namespace {
+
+Canvas titleLogo() {
+    Canvas c(520, 280);
+    c.fill(ellipse(260, 150, 250, 110), radial(Vec2{260, 150}, 250, rgb(0xfff6c0, 0.6f), rgb(0xffd060, 0)));
+    drawMascot(c, 430, 80, 120, MascotPose::Wave);
+    TextStyle style = titleStyle(104);
+    style.bottom = rgb(0xffb020);
+    style.outline = rgb(0x6a2aa0);
+    style.outlineWidth = 8;
+    style.shadow = 6;
+    drawText(c, "Starfall", 250, 160, style, 480);
+    TextStyle sub = captionStyle(28);
+    sub.outline = rgb(0x6a2aa0);
+    drawText(c, "Tap · Match · Shine", 250, 242, sub, 400);
+    drawSparkle(c, 40, 90, 16, rgb(0xfff6a0));
+    drawSparkle(c, 470, 220, 12, rgb(0xfff6a0));
+    return c;
+}
+
+Canvas tapHint() {
+    Canvas c(360, 56);
+    Shape pill = box(4, 4, 356, 50, 22);
+    c.fill(pill, rgb(0x1a1a4a, 0.45f));
+    drawText(c, "Tap the screen to go on", 180, 27, captionStyle(26), 330);
+    return c;
+}
+
+Canvas levelBadge(int state) {
+    // 0 finished, 1 current, 2 locked. The number sits low on the badge.
+    Canvas c(80, 72);
+    Rgba colour = state == 0 ? rgb(0x3ab4ff) : (state == 1 ? rgb(0xff8a20) : rgb(0x9aa0b0));
+    if (state == 1) c.fill(circle(40, 38, 36), radial(Vec2{40, 38}, 36, rgb(0xfff6a0, 0.9f), rgb(0xffc020, 0)));
+    Shape disc = circle(40, 36, 30);
+    glossyFill(c, disc, colour, 2.5f, 3);
+    c.fill(ring(40, 36, 24, 2.5f), rgb(0xffffff, 0.6f));
+    if (state == 2) {
+        Shape shackle = intersect(ring(40, 30, 9, 4), box(20, 10, 60, 31));
+        c.fill(grow(shackle, 1.2f), rgb(0x3a3f4a));
+        c.fill(shackle, rgb(0xe6e9f0));
+        Shape body = box(28, 29, 52, 47, 4);
+        glossyFill(c, body, rgb(0xffc83a), 1.5f, 0);
+        c.fill(circle(40, 37, 3), rgb(0x5a3a10));
+    }
+    return c;
+}
+
+Canvas marker() {
+    Canvas c(60, 60);
+    c.fill(circle(30, 30, 29), radial(Vec2{30, 30}, 29, rgb(0xfff6a0, 0.95f), rgb(0xff6a20, 0)));
+    glossyFill(c, star(30, 31, 22, 10, 5, 0), rgb(0xffc21f), 2, 1);
+    return c;
+}
+
+Canvas portrait() {
+    Canvas c(56, 56);
+    c.fill(circle(28, 28, 26), rgb(0xffffff));
+    c.fill(circle(28, 28, 23), linear(Vec2{0, 5}, rgb(0x8ad8ff), Vec2{0, 51}, rgb(0x3a90e0)));
+    Canvas face(56, 56);
+    drawMascot(face, 28, 31, 40, MascotPose::Idle);
+    c.draw(face, 28, 28);
+    return c;
+}
+
+Canvas youTag() {
+    Canvas c(60, 28);
+    glossyFill(c, box(3, 2, 57, 24, 11), rgb(0xff3a7a), 1.5f, 1);
+    drawText(c, "You", 30, 13, captionStyle(16), 50);
+    return c;
+}
+
+Canvas counterPanel() {
+    Canvas c(140, 44);
+    Shape pill = box(3, 3, 137, 40, 18);
+    c.fill(grow(pill, 2), rgb(0x1a2060, 0.9f));
+    c.fill(pill, linear(Vec2{0, 3}, rgb(0x3a4aa8, 0.92f), Vec2{0, 40}, rgb(0x24307a, 0.92f)));
+    c.fill(intersect(pill, box(0, 3, 140, 14)), rgb(0xffffff, 0.18f));
+    return c;
+}
+
+Canvas heartIcon(int w, int h, float size) {
+    Canvas c(w, h);
+    drawHeart(c, w / 2.0f, h / 2.0f + 1, size);
+    return c;
+}
+
+Canvas plusBadge() {
+    Canvas c(26, 26);
+    glossyFill(c, circle(13, 13, 11), rgb(0x3ac84a), 1.5f, 1);
+    c.fill(box(7, 11.5f, 19, 14.5f, 1.5f), rgb(0xffffff));
+    c.fill(box(11.5f, 7, 14.5f, 19, 1.5f), rgb(0xffffff));
+    return c;
+}
+
+Canvas glyph(const std::string& text, int w, int h, float size) {
+    Canvas c(w, h);
+    drawText(c, text, w / 2.0f, h / 2.0f, captionStyle(size));
+    return c;
+}
+
+Canvas coinIcon(int size) {
+    Canvas c(size, size);
+    drawCoin(c, size / 2.0f, size / 2.0f, size / 2.0f - 2);
+    return c;
+}
+
+Canvas clockIcon() {
+    Canvas c(26, 26);
+    glossyFill(c, circle(13, 13, 11), rgb(0xffffff), 1.5f, 1);
+    c.fill(capsule(Vec2{13, 13}, Vec2{13, 6}, 1.3f), rgb(0x2a3060));
+    c.fill(capsule(Vec2{13, 13}, Vec2{18, 15}, 1.3f), rgb(0x2a3060));
+    return c;
+}
+
+Canvas shopIconGlow() {
+    Canvas c(100, 100);
+    c.fill(circle(50, 50, 48), radial(Vec2{50, 50}, 48, rgb(0xfff6a0, 0.9f), rgb(0xff9a20, 0)));
+    for (int i = 0; i < 12; ++i) c.fill(rotated(box(48, 4, 52, 50, 2), 50, 50, i * 30.0f), rgb(0xffffff, 0.3f), 1, 3);
+    return c;
+}
+
+Canvas shopIcon() {
+    Canvas c(80, 80);
+    Shape bag = box(14, 28, 66, 74, 10);
+    Shape handle = intersect(ring(40, 28, 14, 4.5f), box(0, 0, 80, 28));
+    c.fill(grow(handle, 1.5f), rgb(0x5a1a3a));
+    c.fill(handle, rgb(0xffd0e0));
+    glossyFill(c, bag, rgb(0xff4a8a), 2.5f, 2);
+    drawCoin(c, 40, 52, 14);
+    return c;
+}
+
+Canvas plainCaption(const std::string& text, int w, int h, float size) { return caption(text, w, h, captionStyle(size)); }
+
+Canvas dialogPanel() {
+    Canvas c = panel(540, 520, rgb(0x7a4ae0));
+    // Inner sections: targets (left) and steps (right) above, boosters below.
+    return c;
+}
+
+Canvas closeButton(bool pressed) {
+    return roundButton(64, rgb(0xf04a4a), pressed ? ButtonState::Pressed : ButtonState::Normal,
+                       [](Canvas& c, float cx, float cy, float r) {
+                           for (float a : {45.0f, -45.0f}) {
+                               Shape bar = rotated(roundBox(cx, cy, r * 0.3f, r * 1.2f, r * 0.15f), cx, cy, a);
+                               c.fill(grow(bar, 1.5f), rgb(0x6a1010));
+                               c.fill(bar, rgb(0xffffff));
+                           }
+                       });
+}
+
+Canvas levelPlate() {
+    Canvas c(330, 72);
+    Shape ribbon = box(6, 6, 324, 62, 26);
+    glossyFill(c, ribbon, rgb(0xff5a8a), 2.5f, 3);
+    TextStyle style = titleStyle(34);
+    drawText(c, "Level", 118, 34, style, 150);
+    return c;
+}
+
+Canvas stepRing() {
+    Canvas c(100, 100);
+    c.fill(offset(circle(50, 50, 44), 0, 3), rgb(0x000000, 0.3f), 1, 4);
+    c.fill(circle(50, 50, 46), rgb(0x3a2a8a));
+    c.fill(circle(50, 50, 43), hueWheel(50, 50, 0.55f));
+    c.fill(circle(50, 50, 34), linear(Vec2{0, 16}, rgb(0x6a5ad8), Vec2{0, 84}, rgb(0x3a2aa0)));
+    return c;
+}
+
+Canvas darkStrip(int w, int h) {
+    Canvas c(w, h);
+    c.fill(box(2, 2, w - 2.0f, h - 2.0f, h / 2.0f - 2), rgb(0x3a1a8a, 0.55f));
+    return c;
+}
+
+Canvas inset(int w, int h) {
+    Canvas c(w, h);
+    Shape body = box(3, 3, w - 3.0f, h - 3.0f, 18);
+    c.fill(body, rgb(0x5a3ab0, 0.18f));
+    c.fill(subtract(body, grow(body, -2.5f)), rgb(0x5a3ab0, 0.45f));
+    return c;
+}
+
+Canvas dialogGlow() {
+    Canvas c(420, 300);
+    c.fill(ellipse(210, 150, 205, 145), radial(Vec2{210, 150}, 205, rgb(0xffffff, 0.5f), rgb(0xffffff, 0)));
+    return c;
+}
+
+Canvas startBadge(bool landed) {
+    // Drawn over the start button: the word and the lives the level takes.
+    Canvas c(240, 76);
+    drawText(c, "Play", 96, 34, titleStyle(34), 120);
+    if (landed) {
+        c.fill(circle(178, 36, 26), radial(Vec2{178, 36}, 26, rgb(0xfff6a0, 0.9f), rgb(0xffd040, 0)));
+        drawHeart(c, 178, 37, 40);
+    } else {
+        c.fill(grow(heart(178, 37, 40), 2), rgb(0x7a1020));
+        c.fill(heart(178, 37, 40), rgb(0xffffff, 0.85f));
+    }
+    TextStyle five = captionStyle(18);
+    drawText(c, "5", 178, 36, five);
+    return c;
+}
+
+Canvas loadingBanner() {
+    Canvas c(520, 110);
+    TextStyle style = titleStyle(62);
+    style.outline = rgb(0x5a2a9a);
+    drawText(c, "Loading…", 260, 55, style, 480);
+    return c;
+}
+
+Canvas loadingDecor() {
+    Canvas c(300, 220);
+    Shape cloud = unite(unite(circle(150, 160, 50), circle(95, 175, 38)), unite(circle(205, 175, 38), roundBox(150, 192, 230, 50, 25)));
+    c.fill(offset(cloud, 0, 4), rgb(0x1a2a6a, 0.25f), 1, 6);
+    c.fill(cloud, linear(Vec2{0, 110}, rgb(0xffffff), Vec2{0, 218}, rgb(0xd8e6ff)));
+    drawMascot(c, 150, 88, 130, MascotPose::Idle);
+    return c;
+}
+
+Canvas tip(const std::string& text) {
+    Canvas c(580, 110);
+    Shape card = box(6, 6, 574, 102, 24);
+    c.fill(offset(card, 0, 3), rgb(0x000000, 0.3f), 1, 4);
+    c.fill(card, rgb(0x1a1a4a, 0.75f));
+    c.fill(subtract(card, grow(card, -2.5f)), rgb(0xffffff, 0.5f));
+    drawText(c, text, 290, 54, captionStyle(24), 540);
+    return c;
+}
+
+Canvas shootingStar() {
+    Canvas c(90, 90);
+    // The star flies down and to the left; its tail trails up and to the right.
+    for (int i = 0; i < 12; ++i) {
+        float t = i / 11.0f;
+        c.fill(circle(34 + 46 * t, 56 - 46 * t, 10 * (1 - t) + 2), rgb(0xfff6a0, 0.35f * (1 - t)), 1, 3);
+    }
+    c.fill(circle(30, 60, 22), radial(Vec2{30, 60}, 22, rgb(0xffffff, 0.9f), rgb(0xffd040, 0)));
+    glossyFill(c, star(30, 61, 17, 8, 5, 0), rgb(0xffd02a), 1.5f, 0);
+    return c;
+}
+
+}  // namespace
+
+void addMenus(Pack& pack) {
+    Atlas& guide = pack.atlas("Guide");
+    guide.add("tumBiLogo.png", titleLogo());
+    guide.add("Guide_touch.png", tapHint());
+
+    Atlas& map = pack.atlas("cuizhi1");
+    map.add("finish.png", levelBadge(0));
+    map.add("nowPlay.png", levelBadge(1));
+    map.add("notOpen.png", levelBadge(2));
+    addDigitFamily(map, "start_num%d.png", 16, 22, captionStyle(20));
+    map.add("start_fireBall.png", marker());
+    map.add("yourself.png", portrait());
+    map.add("you.png", youTag());
+    map.add("shop_clod_bg_2.png", counterPanel());
+    map.add("tili.png", heartIcon(50, 46, 42));
+    map.add("start_add.png", plusBadge());
+    map.add("Choice_xiegang.png", glyph("/", 10, 18, 16));
+    map.add("Chocie_fehao.png", glyph(":", 8, 14, 13));
+    map.add("Choice_tili.png", clockIcon());
+    TextStyle small = captionStyle(13);
+    small.outlineWidth = 1;
+    addDigitFamily(map, "addTiliNum_%d.png", 10, 14, small);
+    map.add("clod_2.png", coinIcon(50));
+    map.add("start_icon_bg.png", shopIconGlow());
+    map.add("start_icon_2.png", shopIcon());
+    map.add("start_txt_2.png", plainCaption("Shop", 90, 32, 24));
+
+    Atlas& dialog = pack.atlas("cuizhi2");
+    dialog.add("start_bg.png", dialogPanel());
+    dialog.add("start_fire.png", dialogGlow());
+    dialog.add("start_close.png", closeButton(false));
+    dialog.add("start_close1.png", closeButton(true));
+    dialog.add("start_diguan.png", levelPlate());
+    dialog.add("start_circle.png", stepRing());
+    dialog.add("start_step.png", plainCaption("Steps", 120, 36, 26));
+    dialog.add("start_point.png", plainCaption("Targets", 150, 36, 26));
+    dialog.add("start_choiceItem.png", plainCaption("Pick your boosters", 280, 34, 24));
+    dialog.add("start_bg1.png", darkStrip(320, 44));
+    dialog.add("start_bg2.png", inset(300, 124));
+    dialog.add("start_bg3.png", inset(270, 92));
+    addDigitFamily(dialog, "start_%d.png", 28, 38, titleStyle(34));
+    dialog.add("button_an.png", buttonFace(240, 76, rgb(0x3ac84a), ButtonState::Normal));
+    dialog.add("button_liang.png", buttonFace(240, 76, rgb(0x3ac84a), ButtonState::Pressed));
+    dialog.add("start_tili_0.png", startBadge(false));
+    dialog.add("start_tili_1.png", startBadge(true));
+
+    dialog.add("loading_bg1.png", loadingBanner());
+    dialog.add("loading_bg2.png", loadingDecor());
+    dialog.add("rand_loading1.png", tip("Tip: clear 5 or more pieces at once to make a rocket!"));
+    dialog.add("rand_loading2.png", tip("Tip: tap two props side by side to combine them!"));
+    dialog.add("rand_loading3.png", tip("Tip: break ice early, or it spreads!"));
+    dialog.add("run_star_loading.png", shootingStar());
+}
+
+}  // namespace assetgen
