@@ -1,0 +1,88 @@
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/app/Director.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "support/PlatformTest.h"
+
+using namespace platform;
+using testing_support::PlatformTest;
+
+namespace {
+
+class Notifications : public PlatformTest {
+protected:
+    NotificationCenter& centre() { return NotificationCenter::getInstance(); }
+    std::vector<std::string> calls;
+    int a = 0, b = 0, c = 0, d = 0;
+};
+
+}  // namespace
+
+TEST_F(Notifications, AHandlerMayRemoveItselfAndOthersAndAddObserversDuringAPost) {
+    centre().addObserver(&a, "close", [&](Ref*) {
+        calls.push_back("a");
+        centre().removeObserver(&a, "close");
+        centre().removeAllObservers(&b);
+        centre().addObserver(&d, "close", [&](Ref*) { calls.push_back("d"); });
+    });
+    centre().addObserver(&b, "close", [&](Ref*) { calls.push_back("b"); });
+    centre().addObserver(&c, "close", [&](Ref*) { calls.push_back("c"); });
+    centre().postNotification("close");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "c"}));
+    calls.clear();
+    centre().postNotification("close");
+    EXPECT_EQ(calls, (std::vector<std::string>{"c", "d"}));
+}
+
+TEST_F(Notifications, ObserversAreKeptByTargetAndNameAndASenderFilters) {
+    RefPtr<Integer> mine(Integer::create(1));
+    RefPtr<Integer> other(Integer::create(2));
+    std::vector<int> seen;
+    centre().addObserver(&a, "n", [&](Ref* o) { seen.push_back(static_cast<Integer*>(o)->getValue()); }, mine.get());
+    centre().addObserver(&a, "n", [&](Ref*) { seen.push_back(-1); }, mine.get());  // the same again: ignored
+    centre().addObserver(&a, "m", [&](Ref*) { seen.push_back(100); });
+    centre().postNotification("n", other.get());
+    centre().postNotification("n", mine.get());
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    EXPECT_EQ(centre().observerCount("n"), 1);
+    EXPECT_EQ(centre().removeAllObservers(&a), 2);
+    EXPECT_FALSE(centre().hasObserver(&a, "m"));
+}
+
+TEST_F(Notifications, ANodeRemovedFromInsideItsOwnObserverIsNotCalledAgain) {
+    Scene* scene = Scene::create();
+    Director::getInstance().runWithScene(scene);
+    Node* node = Node::create();
+    scene->addChild(node);
+    Director::getInstance().step(0);  // the scene is now its only owner
+    int calls = 0;
+    centre().addObserver(node, "Notice_Test_Close", [&, node](Ref*) {
+        ++calls;
+        node->removeFromParent();  // frees the node
+    });
+    centre().addObserver(node, "Notice_Test_Close_Again", [&](Ref*) { ++calls; });
+    centre().addObserver(&a, "Notice_Test_Close", [&](Ref*) { ++calls; });
+    centre().postNotification("Notice_Test_Close");
+    centre().postNotification("Notice_Test_Close_Again");
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(centre().observerCount("Notice_Test_Close"), 1);
+}
+
+TEST_F(Notifications, APostFromAnotherThreadIsDeliveredOnTheNextStep) {
+    std::vector<int> rewards;
+    centre().addObserver(&a, "CallBack", [&](Ref* o) { rewards.push_back(o ? static_cast<Integer*>(o)->getValue() : -1); });
+    std::thread host([this] {
+        centre().postFromAnyThread("CallBack", [] { return Integer::create(302); });
+        centre().postFromAnyThread("CallBack");
+    });
+    host.join();
+    EXPECT_TRUE(rewards.empty());
+    stepFrames(1);
+    EXPECT_EQ(rewards, (std::vector<int>{302, -1}));
+    stepFrames(1);
+    EXPECT_EQ(rewards.size(), 2u);
+}
