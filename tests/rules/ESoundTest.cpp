@@ -1,6 +1,11 @@
 #include "ESound.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <optional>
+#include <string>
 
 #include "platform/data/KeyValueStore.h"
 #include "support/PlatformTest.h"
@@ -105,6 +110,27 @@ TEST_F(ESoundTest, SwitchesSurviveARestart) {
     ESound::getInstance()->closeMusic();
     ESound::getInstance()->closeEffect();
     ESound::destroyInstance();
+    ESound* sound = ESound::getInstance();
+    EXPECT_FALSE(sound->getBackGroundMusic());
+    EXPECT_FALSE(sound->getEffect());
+}
+
+TEST_F(ESoundTest, ASwitchIsKeptByAProcessKilledRightAfterIt) {
+    const std::string file = tempDir() + "/sound.sqlite";
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        KeyValueStore::getInstance().open(file);
+        ESound::getInstance()->closeMusic();
+        ESound::getInstance()->closeEffect();
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    ASSERT_TRUE(store().open(file));
     ESound* sound = ESound::getInstance();
     EXPECT_FALSE(sound->getBackGroundMusic());
     EXPECT_FALSE(sound->getEffect());
