@@ -68,6 +68,7 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const st
         return 0;
     }
     const ValueMap root = PlistReader::readDictionary(plistPath);
+    if (root.empty()) return 0;  // the reader has logged why
     const ValueMap& frames = root.count("frames") ? root.at("frames").asValueMap() : ValueMap();
     if (frames.empty()) {
         logError("SpriteFrameCache: \"%s\" holds no frames", plist.c_str());
