@@ -28,7 +28,7 @@ bool ScrollView::initWithViewSize(const Size& viewSize) {
     if (!m_container) return false;
     m_container->setAnchorPoint(Vec2(0, 0));
     m_container->setContentSize(viewSize);
-    Node::addChild(m_container, 0);
+    Node::addChild(m_container, 0, kInvalidTag);  // the one child of the view itself
     return true;
 }
 
