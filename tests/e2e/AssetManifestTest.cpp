@@ -1,0 +1,359 @@
+// Every asset name the game can ask for exists in the built data pack, and every atlas and
+// animation of the loading list loads through the platform. The names are gathered from
+// the string literals of the game's sources at test time, so new code is checked as it
+// lands; "%d" patterns are expanded with the values the game can format into them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/data/FileUtils.h"
+#include "platform/data/PlistReader.h"
+#include "platform/scene/Armature.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "support/PlatformTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AtlasFiles {
+    const char* plist;
+    const char* texture;
+};
+
+struct AnimationFiles {
+    const char* texture;
+    const char* plist;
+    const char* description;
+};
+
+// The loading screen's list, in its order.
+const AtlasFiles kAtlases[] = {
+    {"ItemRes.plist", "ItemRes.png"}, {"Guide.plist", "Guide.png"},     {"SuccessFail.plist", "SuccessFail.png"},
+    {"gift.plist", "gift.png"},       {"cuizhi1.plist", "cuizhi1.png"}, {"cuizhi2.plist", "cuizhi2.png"},
+};
+
+const AnimationFiles kAnimations[] = {
+    {"clean.png", "clean.plist", "cleanAnim.ExportJson"},
+    {"zadan10.png", "zadan10.plist", "zadan1.ExportJson"},
+    {"tishi0.png", "tishi0.plist", "tishi.ExportJson"},
+    {"cuizhi0.png", "cuizhi0.plist", "cuizhi.ExportJson"},
+    {"shoujit0.png", "shoujit0.plist", "shoujit.ExportJson"},
+    {"henshu10.png", "henshu10.plist", "henshu1.ExportJson"},
+    {"yuans30.png", "yuans30.plist", "yuans3.ExportJson"},
+    {"hecheng10.png", "hecheng10.plist", "hecheng1.ExportJson"},
+    {"huoqiu10.png", "huoqiu10.plist", "huoqiu1.ExportJson"},
+    {"jiac10.png", "jiac10.plist", "jiac1.ExportJson"},
+    {"xxbz0.png", "xxbz0.plist", "xxbz.ExportJson"},
+    {"slxc10.png", "slxc10.plist", "slxc1.ExportJson"},
+    {"xzgq0.png", "xzgq0.plist", "xzgq.ExportJson"},
+    {"bingkuai10.png", "bingkuai10.plist", "bingkuai1.ExportJson"},
+    {"tukuai10.png", "tukuai10.plist", "tukuai1.ExportJson"},
+    {"dianji_shou0.png", "dianji_shou0.plist", "dianji_shou.ExportJson"},
+    {"hecheng1_10.png", "hecheng1_10.plist", "hecheng1_1.ExportJson"},
+};
+
+// Armatures the screens create by name (some through tables the scan cannot see).
+const char* const kArmatureNames[] = {"yuans3", "tishi",  "hecheng1_1", "bingkuai1", "tukuai1", "shoujit",
+                                      "cuizhi", "jiac1",  "huoqiu1",    "henshu1",   "zadan1",  "slxc1",
+                                      "xxbz",   "xzgq",   "dianji_shou"};
+
+std::vector<std::vector<int>> range(int low, int high) {
+    std::vector<std::vector<int>> values;
+    for (int v = low; v <= high; ++v) values.push_back({v});
+    return values;
+}
+
+std::vector<std::vector<int>> list(std::initializer_list<int> items) {
+    std::vector<std::vector<int>> values;
+    for (int v : items) values.push_back({v});
+    return values;
+}
+
+// Board kinds with a picture (holes and the hidden fruit parts have none).
+const std::initializer_list<int> kPictureKinds = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 2002, 2003, 2004, 2005};
+
+std::vector<std::vector<int>> kindsWithMarks() {
+    std::vector<std::vector<int>> values;
+    // Only pieces that match (colours 1–7) ever carry a mark above 0.
+    for (int kind : kPictureKinds) {
+        int topMark = kind <= 7 ? 4 : 0;
+        for (int mark = 0; mark <= topMark; ++mark) values.push_back({kind, mark});
+    }
+    return values;
+}
+
+std::vector<std::vector<int>> targetIcons() {
+    std::vector<std::vector<int>> values = list(kPictureKinds);
+    values.push_back({1001});
+    return values;
+}
+
+// Pattern → every value tuple the game can format into it.
+const std::map<std::string, std::vector<std::vector<int>>>& patternValues() {
+    static const std::map<std::string, std::vector<std::vector<int>>> table = {
+        {"item_star_%d_%d.png", kindsWithMarks()},
+        {"item_star_%d_0.png", targetIcons()},
+        {"item_star_%d.png", targetIcons()},
+        {"item_prop_%d.png", range(1, 9)},
+        {"%d.png", range(0, 9)},
+        {"start_%d.png", range(0, 9)},
+        {"start_step_%d.png", range(0, 9)},
+        {"score_%d.png", range(0, 9)},
+        {"num_score_%d.png", range(0, 9)},
+        {"point_num%d.png", range(0, 9)},
+        {"addTiliNum_%d.png", range(0, 9)},
+        {"start_num%d.png", range(0, 9)},
+        {"shop_num_%d.png", range(0, 9)},
+        {"shop_price_num_%d.png", range(0, 9)},
+        {"chang_color_%d.png", range(1, 6)},
+        {"ui_game_item_0_%d.png", range(0, 4)},
+        {"ui_game_item_0_%d_false.png", range(1, 4)},
+        {"rand_loading%d.png", range(1, 3)},
+        {"tumbi%d.png", list({0, 1, 3, 4})},
+        {"star_0_%d.png", range(1, 3)},
+        {"star_1_%d.png", range(1, 3)},
+        {"start_icon_%d.png", list({2})},
+        {"start_txt_%d.png", list({2})},
+        {"shop_item_%d.png", list({2})},
+        {"map_%d.jpg", range(1, 5)},
+        {"goodScore_%d.png", range(1, 5)},
+        {"monster%d.png", range(0, 2)},
+        {"bg_ani_%d.png", range(1, 4)},
+        {"Guide_level_%d.png", range(1, 6)},
+        {"starMusic%d.mp3", range(1, 3)},
+        {"surprise_%d.mp3", range(1, 5)},
+    };
+    return table;
+}
+
+std::string expand(const std::string& pattern, const std::vector<int>& values) {
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.compare(i, 2, "%d") == 0 && next < values.size()) {
+            out += std::to_string(values[next++]);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+// The string literals of C++ source text, with comments skipped.
+std::vector<std::string> stringLiterals(const std::string& text) {
+    std::vector<std::string> literals;
+    size_t i = 0, n = text.size();
+    while (i < n) {
+        if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            i += 2;
+        } else if (text[i] == '\'') {
+            for (++i; i < n && text[i] != '\''; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+            ++i;
+        } else if (text[i] == '"') {
+            std::string literal;
+            for (++i; i < n && text[i] != '"' && text[i] != '\n'; ++i) {
+                if (text[i] == '\\' && i + 1 < n) ++i;
+                literal += text[i];
+            }
+            ++i;
+            literals.push_back(literal);
+        } else {
+            ++i;
+        }
+    }
+    return literals;
+}
+
+bool isAssetName(const std::string& s) {
+    static const std::regex asset(R"(^[A-Za-z0-9_%/.\-]+\.(png|jpg|plist|ExportJson|mp3|ogg)$)");
+    return std::regex_match(s, asset) && s[0] != '.';
+}
+
+struct GameSources {
+    std::set<std::string> names;     // literal asset names
+    std::set<std::string> patterns;  // literal names with a format directive
+    std::set<std::string> armatures; // literal names given to Armature::create
+    int files = 0;
+};
+
+GameSources scanGameSources() {
+    GameSources found;
+    fs::path classes = fs::path(STARFALL_TEST_DIR) / ".." / "Classes";
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(classes, error)) {
+        std::string extension = entry.path().extension().string();
+        if (extension == ".cpp" || extension == ".h") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    static const std::regex create(R"(Armature::create\s*\(\s*"([^"]+)\")");
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string source = text.str();
+        ++found.files;
+        for (const std::string& literal : stringLiterals(source)) {
+            if (!isAssetName(literal)) continue;
+            if (literal.find('%') != std::string::npos) {
+                found.patterns.insert(literal);
+            } else {
+                found.names.insert(literal);
+            }
+        }
+        for (std::sregex_iterator it(source.begin(), source.end(), create), end; it != end; ++it) {
+            found.armatures.insert((*it)[1].str());
+        }
+    }
+    return found;
+}
+
+class AssetManifest : public testing_support::PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        ASSERT_TRUE(fs::is_directory(testing_support::dataDir())) << "build the data_pack target first";
+        platform::FileUtils::getInstance().addSearchPath("music");
+    }
+    void TearDown() override {
+        platform::SpriteFrameCache::getInstance().removeAll();
+        platform::ArmatureDataManager::getInstance().removeAll();
+        PlatformTest::TearDown();
+    }
+
+    void loadEverything() {
+        for (const AtlasFiles& atlas : kAtlases) {
+            platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas.plist, atlas.texture);
+        }
+        for (const AnimationFiles& animation : kAnimations) {
+            platform::ArmatureDataManager::getInstance().addArmatureFileInfo(animation.texture, animation.plist,
+                                                                             animation.description);
+        }
+    }
+
+    // A picture is an atlas frame or a plain image file; anything else is a file.
+    bool exists(const std::string& name) const {
+        bool picture = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+        if (picture && platform::SpriteFrameCache::getInstance().hasSpriteFrame(name)) return true;
+        return platform::FileUtils::getInstance().isFileExist(name);
+    }
+
+    void expectArmatureWithAnimation1(const std::string& name) {
+        platform::Armature* armature = platform::Armature::create(name);
+        ASSERT_NE(armature, nullptr) << name;
+        EXPECT_FALSE(armature->isEmpty()) << "no armature named " << name;
+        std::vector<std::string> movements = armature->getAnimation()->getMovementNames();
+        EXPECT_NE(std::find(movements.begin(), movements.end(), "Animation1"), movements.end())
+            << name << " has no movement Animation1";
+        EXPECT_GT(armature->getAnimation()->getMovementDuration("Animation1"), 0.0f) << name;
+    }
+};
+
+TEST_F(AssetManifest, EveryAtlasOfTheLoadingListLoadsItsFrames) {
+    for (const AtlasFiles& atlas : kAtlases) {
+        EXPECT_GT(platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas.plist, atlas.texture), 0)
+            << atlas.plist;
+    }
+}
+
+TEST_F(AssetManifest, EveryAnimationOfTheLoadingListLoadsWithAnimation1) {
+    for (const AnimationFiles& animation : kAnimations) {
+        EXPECT_TRUE(platform::ArmatureDataManager::getInstance().addArmatureFileInfo(animation.texture, animation.plist,
+                                                                                     animation.description))
+            << animation.description;
+        EXPECT_GT(platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(animation.plist, animation.texture), 0)
+            << animation.plist;
+    }
+    for (const char* name : kArmatureNames) expectArmatureWithAnimation1(name);
+}
+
+TEST_F(AssetManifest, EveryAssetNameInTheGameSourcesExistsInThePack) {
+    loadEverything();
+    GameSources sources = scanGameSources();
+    ASSERT_GT(sources.files, 0) << "no game sources found beside the tests";
+    for (const std::string& name : sources.names) EXPECT_TRUE(exists(name)) << name << " is missing from the pack";
+    for (const std::string& pattern : sources.patterns) {
+        auto known = patternValues().find(pattern);
+        if (known == patternValues().end()) {
+            ADD_FAILURE() << "the game formats \"" << pattern
+                          << "\": add the values it can take to this test's table and its pictures to the pack";
+            continue;
+        }
+        for (const std::vector<int>& values : known->second) {
+            std::string name = expand(pattern, values);
+            EXPECT_TRUE(exists(name)) << name << " (from \"" << pattern << "\") is missing from the pack";
+        }
+    }
+    for (const std::string& name : sources.armatures) expectArmatureWithAnimation1(name);
+}
+
+TEST_F(AssetManifest, EveryPatternOfTheTableExpandsToNamesInThePack) {
+    // The table holds the values of every pattern the game uses, also those of classes not
+    // written yet; all of them must be drawn.
+    loadEverything();
+    for (const auto& [pattern, tuples] : patternValues()) {
+        for (const std::vector<int>& values : tuples) {
+            std::string name = expand(pattern, values);
+            EXPECT_TRUE(exists(name)) << name << " is missing from the pack";
+        }
+    }
+}
+
+TEST_F(AssetManifest, LevelFilesHoldWhatTheScreensRead) {
+    using platform::PlistReader;
+    platform::ValueMap map = PlistReader::readDictionary("level/checkPoing.xml");
+    const platform::ValueVector& path = map["checkPoing"].asValueVector();
+    ASSERT_EQ(path.size(), 28u);
+    for (const platform::Value& point : path) {
+        int x = 0, y = 0;
+        EXPECT_EQ(std::sscanf(point.asString().c_str(), "%d,%d", &x, &y), 2) << point.asString();
+        // A level button is 80 wide and must stay on the 640-wide map.
+        EXPECT_GE(x, 0) << point.asString();
+        EXPECT_LE(x + 80, 640) << point.asString();
+    }
+
+    platform::ValueMap levels = PlistReader::readDictionary("level/levelPoint.xml");
+    int maxLevel = levels["MaxLevel"].asInt();
+    ASSERT_GT(maxLevel, 0);
+    const char* keys[] = {"setting", "blisters",  "monster",  "MaxStep",  "starScore", "DelElement",
+                          "ice",     "wood",      "water",    "clod",     "fruitNum",  "foodNum0",
+                          "foodNum1", "foodNum2", "foodNum3", "killMosterNum", "Probabily"};
+    for (int level = 0; level < maxLevel; ++level) {
+        std::string name = "level" + std::to_string(level);
+        ASSERT_EQ(levels.count(name), 1u) << name;
+        const platform::ValueMap& dict = levels[name].asValueMap();
+        for (const char* key : keys) EXPECT_EQ(dict.count(key), 1u) << name << " lacks " << key;
+        int stars[3] = {0, 0, 0};
+        ASSERT_EQ(std::sscanf(dict.at("starScore").asString().c_str(), "%d,%d,%d", &stars[0], &stars[1], &stars[2]), 3)
+            << name;
+        EXPECT_TRUE(0 < stars[0] && stars[0] < stars[1] && stars[1] < stars[2]) << name << " star scores";
+        EXPECT_GT(dict.at("MaxStep").asInt(), 0) << name;
+    }
+
+    platform::ValueMap shop = PlistReader::readDictionary("level/shop.xml");
+    for (const char* key : {"needGold1", "needGold2", "needGold3", "needGold4", "needGold5", "AddGold4"}) {
+        EXPECT_GT(shop[key].asInt(), 0) << key;
+    }
+    platform::ValueMap language = PlistReader::readDictionary("level/language.xml");
+    EXPECT_FALSE(language["NeedGold"].asString().empty());
+}
+
+}  // namespace
