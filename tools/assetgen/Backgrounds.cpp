@@ -1,6 +1,8 @@
 // Plain images: the logo screen, the title, the level and loading backgrounds and the five
 // level-map pictures with their winding path.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Art.h"
 #include "Characters.h"
@@ -158,14 +160,25 @@ Canvas mapPicture(int page) {
         float row = kMapPageHeight - (y - bottomY);
         c.fill(ellipse(pathX(y), row, 7, 4), rgb(0xd8a868, 0.8f));
     }
-    // Scenery away from the path.
-    for (int i = 0; i < 26; ++i) {
-        float x = random.uniform(20, 620), row = random.uniform(30, 1110);
-        if (std::fabs(x - pathX(mapY(row))) < 110) continue;
-        if (i % 3 == 0) {
-            flowerPatch(c, x, row, random);
+    // Scenery away from the path, drawn from the top down so nearer things overlap farther ones.
+    struct Spot {
+        float x, row, size;
+        bool flowers;
+    };
+    std::vector<Spot> spots;
+    for (int i = 0; i < 40 && spots.size() < 18; ++i) {
+        Spot spot{random.uniform(20, 620), random.uniform(30, 1110), random.uniform(50, 80), i % 3 == 0};
+        if (std::fabs(spot.x - pathX(mapY(spot.row))) < 110) continue;
+        bool crowded = false;
+        for (const Spot& other : spots) crowded = crowded || std::hypot(other.x - spot.x, other.row - spot.row) < 90;
+        if (!crowded) spots.push_back(spot);
+    }
+    std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.row < b.row; });
+    for (const Spot& spot : spots) {
+        if (spot.flowers) {
+            flowerPatch(c, spot.x, spot.row, random);
         } else {
-            tree(c, x, row, random.uniform(50, 80), page);
+            tree(c, spot.x, spot.row, spot.size, page);
         }
     }
     return c;

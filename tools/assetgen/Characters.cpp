@@ -98,8 +98,10 @@ void drawMonster(Canvas& c, float cx, float cy, float size, MonsterPose pose) {
             c.fill(circle(cx + side * ex + r * 0.04f, ey + r * 0.04f, r * 0.1f), rgb(0x201030));
             c.fill(circle(cx + side * ex, ey - r * 0.03f, r * 0.04f), rgb(0xffffff));
         }
-        Shape grin = intersect(ellipse(cx, cy + r * 0.25f, r * 0.38f, r * 0.2f), box(cx - r, cy + r * 0.22f, cx + r, cy + r));
-        c.fill(grin, rgb(0x3a1030));
+        Shape grin = intersect(ellipse(cx, cy + r * 0.22f, r * 0.38f, r * 0.24f), box(cx - r, cy + r * 0.22f, cx + r, cy + r));
+        c.fill(grow(grin, 1.5f), rgb(0x3a1030));
+        c.fill(grin, rgb(0x8a1a4a));
+        c.fill(intersect(ellipse(cx, cy + r * 0.42f, r * 0.18f, r * 0.08f), grin), rgb(0xff7aa0));
         c.fill(polygon({Vec2{cx - r * 0.2f, cy + r * 0.24f}, Vec2{cx - r * 0.1f, cy + r * 0.24f}, Vec2{cx - r * 0.15f, cy + r * 0.34f}}),
                rgb(0xffffff));
         c.fill(polygon({Vec2{cx + r * 0.1f, cy + r * 0.24f}, Vec2{cx + r * 0.2f, cy + r * 0.24f}, Vec2{cx + r * 0.15f, cy + r * 0.34f}}),

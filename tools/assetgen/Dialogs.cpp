@@ -66,10 +66,12 @@ Canvas resultStar(int size, bool earned, float tilt) {
 Canvas resultBoard() {
     Canvas c = panel(560, 620, rgb(0xff8a3a), rgb(0xfff3dc), 40);
     // The score window and the reward row sit in the upper half.
-    Shape scoreWindow = box(120, 92, 440, 156, 26);
-    c.fill(scoreWindow, rgb(0x5a2a0a, 0.2f));
+    // The game rolls the score up at 110 points below the board's top edge, centred near x 280.
+    Shape scoreWindow = box(110, 80, 450, 140, 26);
+    c.fill(scoreWindow, rgb(0x5a2a0a, 0.18f));
+    c.fill(subtract(scoreWindow, grow(scoreWindow, -2)), rgb(0x8a4a1a, 0.35f));
     TextStyle label = inkStyle(20, rgb(0x8a4a1a));
-    drawText(c, "Score", 280, 76, label);
+    drawText(c, "Score", 280, 64, label);
     return c;
 }
 

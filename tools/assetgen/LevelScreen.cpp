@@ -282,17 +282,11 @@ Canvas colourButton(int colour) {
 }
 
 Canvas paintBucket() {
-    // The colour-change item in flight: a paint pot with a rainbow brim.
+    // The colour-change item in flight: the brush of the item bar, dipped in rainbow paint.
     Canvas c(70, 70);
-    Shape pot = polygon({Vec2{14, 26}, Vec2{56, 26}, Vec2{51, 64}, Vec2{19, 64}});
-    pot = grow(grow(pot, -3), 3);
-    glossyFill(c, pot, rgb(0xb8c2d8), 2, 2);
-    c.fill(ellipse(35, 26, 22, 7), rgb(0x5a6a8a));
-    c.fill(ellipse(35, 26, 19, 5), hueWheel(35, 26));
-    c.fill(intersect(ring(35, 24, 20, 2.5f), box(0, 0, 70, 24)), rgb(0x5a6a8a));
-    Shape drip = unite(circle(24, 34, 4), capsule(Vec2{24, 28}, Vec2{24, 34}, 3));
-    c.fill(drip, rgb(0xff4a8a));
-    drawText(c, "?", 35, 48, captionStyle(18));
+    c.fill(circle(35, 35, 33), radial(Vec2{35, 35}, 33, rgb(0xffffff, 0.6f), rgb(0xffffff, 0)));
+    brushIcon(c, 35, 35, 30);
+    drawSparkle(c, 56, 14, 7);
     return c;
 }
 

@@ -214,20 +214,20 @@ void addSounds(Pack& pack) {
         pack.sound("success.ogg", m.finish());
     }
 
-    // Menu music: bright and bouncy, C major, 116 bpm (about 16.5 s).
+    // Menu music: bright and bouncy, C major, 124 bpm (about 15.5 s).
     const int menuChords[8][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
                                   {60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
     const int menuMelody[64] = {76, 0, 79, 0, 84, 83, 79, 0,  76, 0, 72, 0, 76, 0, 0, 0,  77, 0, 81, 0, 84, 0, 81, 77,
                                 79, 0, 74, 0, 71, 0, 74, 0,  76, 79, 84, 0, 83, 79, 76, 0,  72, 0, 76, 0, 79, 0, 0, 0,
                                 77, 0, 76, 0, 74, 0, 72, 0,  74, 0, 79, 0, 0, 0, 0, 0};
-    pack.sound("bg_music.mp3", musicLoop(116, menuChords, menuMelody, Voice::Pluck, 0.22f));
-    // Level music: calmer, A minor to C, 100 bpm (about 19 s), bell lead.
+    pack.sound("bg_music.mp3", musicLoop(124, menuChords, menuMelody, Voice::Pluck, 0.22f));
+    // Level music: calmer, A minor to C, 120 bpm (16 s), bell lead.
     const int levelChords[8][3] = {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62},
                                    {57, 60, 64}, {53, 57, 60}, {52, 55, 59}, {55, 59, 62}};
     const int levelMelody[64] = {69, 0, 0, 72, 0, 0, 76, 0,  77, 0, 0, 76, 0, 72, 0, 0,  72, 0, 0, 76, 0, 0, 79, 0,
                                  79, 0, 77, 0, 74, 0, 0, 0,  69, 0, 0, 72, 0, 0, 76, 0,  77, 0, 76, 0, 72, 0, 69, 0,
                                  71, 0, 0, 67, 0, 0, 71, 0,  74, 0, 0, 0, 71, 0, 0, 0};
-    pack.sound("closeBgMusic.ogg", musicLoop(100, levelChords, levelMelody, Voice::Bell, 0.16f));
+    pack.sound("closeBgMusic.ogg", musicLoop(120, levelChords, levelMelody, Voice::Bell, 0.16f));
 }
 
 }  // namespace assetgen
