@@ -6,6 +6,7 @@
 #include "EGameData.h"
 #include "EItemBaseLogic.h"
 #include "EItemStar.h"
+#include "platform/app/NotificationCenter.h"
 #include "support/game/BoardTest.h"
 
 using testing_support::BoardLayout;
@@ -69,6 +70,35 @@ TEST_F(EItemLogicHints, TheHintStartsAfterThreeIdleSecondsOnTheFirstGroupInReadi
     EXPECT_EQ(notices().count("Notice_EItemStar_Tips_Begin"), 0);
     updateFrames(1);
     EXPECT_EQ(notices().count("Notice_EItemStar_Tips_Begin"), 2);
+}
+
+TEST_F(EItemLogicHints, TheDirectorDrivesTheUpdateOnlyWhileScheduled) {
+    build(BoardLayout().set({{2, 2}, {2, 3}}, 3), kOpenTarget);
+    logic().schedulerUpdate();
+    stepFrames(187);  // 1/60 s a frame counts 16 ms
+    EXPECT_EQ(notices().count("Notice_EItemStar_Tips_Begin"), 0);
+    stepFrames(1);
+    EXPECT_EQ(notices().count("Notice_EItemStar_Tips_Begin"), 2);
+
+    logic().unSchedulerUpdate();
+    notices().clear();
+    stepFrames(10);
+    EXPECT_TRUE(notices().names().empty());
+}
+
+TEST_F(EItemLogicHints, ABoardThatIsGoneHearsAndRunsNothing) {
+    // Left alive, this board would post every frame and grow its ice into a piece.
+    loadLevel(BoardLayout().set(4, 4, Star_Ice).rows());
+    {
+        platform::RefPtr<EItemLogic> board = EItemLogic::create();
+        board->setOpeningAnim(false);
+        board->schedulerUpdate();
+    }
+    platform::AutoreleasePool::instance().clear();
+    notices().clear();
+    stepFrames(5);
+    platform::NotificationCenter::getInstance().postNotification("Notice_EItemStar_Rand_Ice");
+    EXPECT_TRUE(notices().names().empty());
 }
 
 TEST_F(EItemLogicHints, ADeadBoardBecomesABlockOfOneColourWithinAFrame) {
