@@ -259,8 +259,10 @@ void Renderer::drawText(const std::string& utf8, const std::string& fontName, fl
         if (hAlign == static_cast<int>(TextHAlignment::Center)) left = (box.width - width) / 2;
         if (hAlign == static_cast<int>(TextHAlignment::Right)) left = box.width - width;
         float top = box.height - static_cast<float>(i) * lineHeight;
-        Quad quad{transform.apply({left, top - height}), transform.apply({left + width, top - height}),
-                  transform.apply({left + width, top}), transform.apply({left, top})};
+        const float pad = line.padding / m_pixelsPerPoint;
+        const float x0 = left - pad, x1 = left + width + pad, y0 = top - height - pad, y1 = top + pad;
+        Quad quad{transform.apply({x0, y0}), transform.apply({x1, y0}), transform.apply({x1, y1}),
+                  transform.apply({x0, y1})};
         const Vec2 corners[4] = {quad.bl, quad.br, quad.tr, quad.tl};
         const SDL_FPoint texels[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         SDL_Vertex vertices[4];

@@ -16,6 +16,7 @@ namespace {
 // running score) would otherwise pile up textures.
 constexpr unsigned long kLineLifetimeFrames = 120;
 constexpr std::size_t kMaxCachedLines = 4096;
+constexpr int kTextPadding = 2;
 
 int clampFontSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 }  // namespace
@@ -91,15 +92,25 @@ const TextLine& TextRenderer::line(const std::string& utf8Line, const std::strin
     cached.lastUsed = m_frame;
     TTF_Font* f = font(file, std::max(1, pixelSize));
     if (!f) return cached.line;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, utf8Line.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) return cached.line;
-    cached.line.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    SDL_Surface* text = TTF_RenderUTF8_Blended(f, utf8Line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!text) return cached.line;
+    SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(
+        0, text->w + 2 * kTextPadding, text->h + 2 * kTextPadding, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (padded) {
+        SDL_FillRect(padded, nullptr, SDL_MapRGBA(padded->format, 255, 255, 255, 0));
+        SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_NONE);
+        SDL_Rect at{kTextPadding, kTextPadding, text->w, text->h};
+        SDL_BlitSurface(text, nullptr, padded, &at);
+        cached.line.texture = SDL_CreateTextureFromSurface(m_renderer, padded);
+        SDL_FreeSurface(padded);
+    }
     if (cached.line.texture) {
         SDL_SetTextureBlendMode(cached.line.texture, SDL_BLENDMODE_BLEND);
-        cached.line.width = surface->w;
-        cached.line.height = surface->h;
+        cached.line.width = text->w;
+        cached.line.height = text->h;
+        cached.line.padding = kTextPadding;
     }
-    SDL_FreeSurface(surface);
+    SDL_FreeSurface(text);
     return cached.line;
 }
 

@@ -19,8 +19,11 @@ namespace platform {
 
 struct TextLine {
     SDL_Texture* texture = nullptr;  // null for an empty line
-    int width = 0;                   // pixels
+    int width = 0;                   // pixels of the text itself
     int height = 0;
+    // Transparent pixels around the text in the texture: the rows and columns at a quad's
+    // edge can fall outside the rasterised area, and the underscore sits on the last row.
+    int padding = 0;
 };
 
 class TextRenderer final {

@@ -279,6 +279,22 @@ TEST_F(RenderTest, LabelsAreMeasuredAndDrawnInsideTheirBox) {
     EXPECT_TRUE(near(at({320, 300 + box.height / 2 + 6}), kBackground));
 }
 
+TEST_F(RenderTest, StrokesOnTheLastRowOfALineAreKept) {
+    // At 13 pixels the underscore lies on the font's lowest row, right at the edge of the
+    // text's quad (26 points at this output's half scale).
+    Label* label = Label::createWithSystemFont("________", "Arial", 26);
+    label->setPosition(320, 300);
+    scene->addChild(label);
+    drawAndReadBack();
+    const Size box = label->getContentSize();
+    int bright = 0;
+    for (float x = 320 - box.width / 2; x < 320 + box.width / 2; x += 2) {
+        for (float y = 300 - box.height / 2 - 3; y < 300 - box.height / 2 + 6; y += 1)
+            bright += at({x, y}).r > 150;
+    }
+    EXPECT_GT(bright, 10) << "the underscores are drawn at the bottom of the box";
+}
+
 TEST_F(RenderTest, BarIndicatorsRevealOnlyTheirPartOfThePicture) {
     // Grows rightwards from the left edge: at 50 % only the left half shows.
     BarIndicator* across = BarIndicator::create(Sprite::create(dir + "/quad.png"));
