@@ -1,6 +1,5 @@
 #include "platform/base/Clock.h"
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <mutex>

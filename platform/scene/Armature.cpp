@@ -16,8 +16,7 @@ namespace {
 // A movement reaches its end within this much (float sums of frame times).
 constexpr float kTimeTolerance = 1e-5f;
 
-const MovementData* movementOf(const Armature* armature, const ArmatureData* data, const std::string& name) {
-    (void)armature;
+const MovementData* movementOf(const ArmatureData* data, const std::string& name) {
     return data ? data->findMovement(name) : nullptr;
 }
 
@@ -46,7 +45,7 @@ void ArmatureAnimation::play(const std::string& movementName, int /*durationTo*/
     m_complete = false;
     m_paused = false;
     m_playing = true;
-    if (!movementOf(m_owner, m_owner->m_data, movementName)) {
+    if (!movementOf(m_owner->m_data, movementName)) {
         logError("Armature \"%s\": no movement \"%s\"", m_owner->m_armatureName.c_str(), movementName.c_str());
         // Reported as started and complete on the next frame, so chains waiting for the end go on.
         m_pendingUnknown = true;
@@ -78,14 +77,14 @@ void ArmatureAnimation::pause() { m_paused = true; }
 void ArmatureAnimation::resume() { m_paused = false; }
 
 int ArmatureAnimation::getCurrentFrameIndex() const {
-    const MovementData* movement = movementOf(m_owner, m_owner->m_data, m_movement);
+    const MovementData* movement = movementOf(m_owner->m_data, m_movement);
     if (!movement) return 0;
     const int frame = static_cast<int>(std::floor(m_time * movement->frameRate + kTimeTolerance));
     return std::clamp(frame, 0, movement->frameCount - 1);
 }
 
 float ArmatureAnimation::getMovementDuration(const std::string& movementName) const {
-    const MovementData* movement = movementOf(m_owner, m_owner->m_data, movementName);
+    const MovementData* movement = movementOf(m_owner->m_data, movementName);
     return movement ? movement->duration() : 0;
 }
 
@@ -121,7 +120,7 @@ void ArmatureAnimation::update(float dt) {
         m_pendingStart = false;
         if (!send(MovementEventType::START)) return;
     }
-    const MovementData* movement = movementOf(m_owner, m_owner->m_data, m_movement);
+    const MovementData* movement = movementOf(m_owner->m_data, m_movement);
     if (!movement) {
         m_playing = false;
         return;

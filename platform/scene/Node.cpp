@@ -113,12 +113,11 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
-    auto found = std::find(m_children.begin(), m_children.end(), child);
-    if (found == m_children.end()) return;
-    detachChild(child, static_cast<std::size_t>(found - m_children.begin()), cleanup);
+    if (std::find(m_children.begin(), m_children.end(), child) == m_children.end()) return;
+    detachChild(child, cleanup);
 }
 
-void Node::detachChild(Node* child, std::size_t /*index*/, bool cleanup) {
+void Node::detachChild(Node* child, bool cleanup) {
     // The child's exit and cleanup may run game code that changes this list (or removes
     // the child itself), so the slot is looked up again afterwards.
     RefPtr<Node> guard(child);

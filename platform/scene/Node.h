@@ -168,7 +168,7 @@ protected:
     bool m_ignoreAnchorPointForPosition = false;
 
 private:
-    void detachChild(Node* child, std::size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
 };
 
 constexpr int kInvalidTag = -1;

@@ -33,7 +33,7 @@ private:
 
 }  // namespace
 
-TEST(Ref, PoolDrainReleasesEachAutoreleaseOnce) {
+TEST(BaseRef, PoolDrainReleasesEachAutoreleaseOnce) {
     AutoreleasePool::instance().clear();
     int destroyed = 0;
     auto* object = new Tracked(&destroyed);
@@ -45,7 +45,7 @@ TEST(Ref, PoolDrainReleasesEachAutoreleaseOnce) {
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST(Ref, ObjectsAutoreleasedDuringADrainWaitForTheNext) {
+TEST(BaseRef, ObjectsAutoreleasedDuringADrainWaitForTheNext) {
     AutoreleasePool::instance().clear();
     int destroyed = 0;
     auto* later = new Tracked(&destroyed);
@@ -57,7 +57,7 @@ TEST(Ref, ObjectsAutoreleasedDuringADrainWaitForTheNext) {
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST(Ref, RefPtrHoldsOneReferencePerOwner) {
+TEST(BaseRef, RefPtrHoldsOneReferencePerOwner) {
     int destroyed = 0;
     auto* object = new Tracked(&destroyed);
     {
@@ -71,7 +71,7 @@ TEST(Ref, RefPtrHoldsOneReferencePerOwner) {
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST(Value, ConversionsFollowTheCLibrary) {
+TEST(BaseValue, ConversionsFollowTheCLibrary) {
     struct Case {
         Value value;
         int asInt;
@@ -103,7 +103,7 @@ TEST(Value, ConversionsFollowTheCLibrary) {
     }
 }
 
-TEST(Value, ContainersCopyDeeplyAndLookupsOfMissingKeysAreNull) {
+TEST(BaseValue, ContainersCopyDeeplyAndLookupsOfMissingKeysAreNull) {
     ValueMap inner{{"n", Value(1)}};
     Value original(ValueMap{{"inner", Value(inner)}, {"list", Value(ValueVector{Value("a")})}});
     Value copy = original;
@@ -117,7 +117,7 @@ TEST(Value, ContainersCopyDeeplyAndLookupsOfMissingKeysAreNull) {
     EXPECT_EQ(moved["list"].asValueVector().size(), 1u);
 }
 
-TEST(Value, ContainerAccessNeverDestroysAValueOfAnotherType) {
+TEST(BaseValue, ContainerAccessNeverDestroysAValueOfAnotherType) {
     LogCapture quiet;
     Value number(42);
     number.asValueMap()["k"] = Value(1);
@@ -128,7 +128,7 @@ TEST(Value, ContainerAccessNeverDestroysAValueOfAnotherType) {
     EXPECT_EQ(empty.getType(), Value::Type::Array);
 }
 
-TEST(Log, CaptureCountsLinesByLevelAndNests) {
+TEST(BaseLog, CaptureCountsLinesByLevelAndNests) {
     LogCapture outer;
     logError("bad file %s", "a.plist");
     {
@@ -143,7 +143,7 @@ TEST(Log, CaptureCountsLinesByLevelAndNests) {
     EXPECT_FALSE(outer.contains("odd 3"));
 }
 
-TEST(AssertHook, ReportsTheMessageWithFileFunctionAndLine) {
+TEST(BaseAssertHook, ReportsTheMessageWithFileFunctionAndLine) {
     LogCapture capture;
     AssertHook::reset();
     PLATFORM_ASSERT(1 + 1 == 3, "EThing::create initialize return false");
@@ -160,7 +160,7 @@ TEST(AssertHook, ReportsTheMessageWithFileFunctionAndLine) {
     EXPECT_NE(line.find("line "), std::string::npos);
 }
 
-TEST(Geometry, InverseUndoesATransformAndACollapsedOneHitsNothing) {
+TEST(BaseGeometry, InverseUndoesATransformAndACollapsedOneHitsNothing) {
     AffineTransform t{0.5f, -1.2f, 2.0f, 0.3f, 40, -7};
     const Vec2 p(13, -4);
     const Vec2 back = t.inverted().apply(t.apply(p));
@@ -172,7 +172,7 @@ TEST(Geometry, InverseUndoesATransformAndACollapsedOneHitsNothing) {
     EXPECT_TRUE(box.equals(Rect(0, -10, 20, 10)));
 }
 
-TEST(Clock, FakeTimeMovesOnlyWhenAdvanced) {
+TEST(BaseClock, FakeTimeMovesOnlyWhenAdvanced) {
     Clock::setFake(100.75);
     EXPECT_DOUBLE_EQ(Clock::now(), 100.75);
     EXPECT_EQ(Clock::seconds(), 100);

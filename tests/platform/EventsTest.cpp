@@ -16,7 +16,7 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-class Dispatch : public PlatformTest {
+class EventDispatch : public PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
@@ -60,7 +60,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Dispatch, OneByOneListenersAreOfferedTouchesFrontMostFirstAcrossTheTree) {
+TEST_F(EventDispatch, OneByOneListenersAreOfferedTouchesFrontMostFirstAcrossTheTree) {
     Node* left = addNode(scene, 0);
     Node* right = addNode(scene, 0);  // drawn after left and its children
     Node* leftBack = addNode(left, -1);
@@ -81,7 +81,7 @@ TEST_F(Dispatch, OneByOneListenersAreOfferedTouchesFrontMostFirstAcrossTheTree) 
     EXPECT_EQ(journal.back(), "right began");
 }
 
-TEST_F(Dispatch, ASwallowingClaimHidesTheTouchFromLowerAndAllAtOnceListeners) {
+TEST_F(EventDispatch, ASwallowingClaimHidesTheTouchFromLowerAndAllAtOnceListeners) {
     Node* board = addNode(scene, 0);
     Node* popup = addNode(scene, 1);
     recordAllAtOnce(board, "board");
@@ -91,7 +91,7 @@ TEST_F(Dispatch, ASwallowingClaimHidesTheTouchFromLowerAndAllAtOnceListeners) {
     EXPECT_EQ(journal, (Journal{"popup began", "popup ended"}));
 }
 
-TEST_F(Dispatch, AllAtOnceListenersGetOnlyTheUnclaimedTouchesOfAnEventInOrder) {
+TEST_F(EventDispatch, AllAtOnceListenersGetOnlyTheUnclaimedTouchesOfAnEventInOrder) {
     Node* board = addNode(scene, 0);
     Node* button = addNode(scene, 1);
     recordAllAtOnce(board, "board");
@@ -103,7 +103,7 @@ TEST_F(Dispatch, AllAtOnceListenersGetOnlyTheUnclaimedTouchesOfAnEventInOrder) {
     EXPECT_EQ(journal, (Journal{"board began 1", "board began 3"}));
 }
 
-TEST_F(Dispatch, AClaimedTouchGetsItsLaterPhasesWhereverItMoves) {
+TEST_F(EventDispatch, AClaimedTouchGetsItsLaterPhasesWhereverItMoves) {
     Node* node = addNode(scene, 0);
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [](Touch* t, Event*) { return t->getLocation().x < 50; };
@@ -123,7 +123,7 @@ TEST_F(Dispatch, AClaimedTouchGetsItsLaterPhasesWhereverItMoves) {
     EXPECT_EQ(ended, 1);
 }
 
-TEST_F(Dispatch, AFullScreenTransparentButtonIsModal) {
+TEST_F(EventDispatch, AFullScreenTransparentButtonIsModal) {
     // The dialogs' backdrop: an invisible-picture button, scale 20, z -15, over the board.
     const std::string kong = testing_support::writePngHeader(tempDir(), "kong.png", 64, 64);
     Layer* board = Layer::create();
@@ -148,7 +148,7 @@ TEST_F(Dispatch, AFullScreenTransparentButtonIsModal) {
     EXPECT_EQ(journal, (Journal{"board began 0", "board ended 0"}));
 }
 
-TEST_F(Dispatch, ListenersFollowTheirNodeOffTheSceneAndAway) {
+TEST_F(EventDispatch, ListenersFollowTheirNodeOffTheSceneAndAway) {
     Node* node = addNode(scene, 0);
     recordOneByOne(node, "node", true);
     RefPtr<Node> keep(node);
@@ -166,7 +166,7 @@ TEST_F(Dispatch, ListenersFollowTheirNodeOffTheSceneAndAway) {
     EXPECT_EQ(dispatcher().listenerCount(), 0u);
 }
 
-TEST_F(Dispatch, InvisibleSubtreesReceiveNoTouches) {
+TEST_F(EventDispatch, InvisibleSubtreesReceiveNoTouches) {
     Node* parent = addNode(scene, 0);
     Node* child = addNode(parent, 0);
     recordOneByOne(child, "child", true);
@@ -176,7 +176,7 @@ TEST_F(Dispatch, InvisibleSubtreesReceiveNoTouches) {
     EXPECT_TRUE(journal.empty());
 }
 
-TEST_F(Dispatch, AListenerRemovedDuringDispatchIsNotCalledAfterwards) {
+TEST_F(EventDispatch, AListenerRemovedDuringDispatchIsNotCalledAfterwards) {
     Node* front = addNode(scene, 1);
     Node* back = addNode(scene, 0);
     EventListenerTouchOneByOne* backListener = recordOneByOne(back, "back", false);
@@ -194,7 +194,7 @@ TEST_F(Dispatch, AListenerRemovedDuringDispatchIsNotCalledAfterwards) {
     EXPECT_EQ(dispatcher().listenerCount(), 0u);
 }
 
-TEST_F(Dispatch, ATouchThatBeginsTwiceIsEndedFirst) {
+TEST_F(EventDispatch, ATouchThatBeginsTwiceIsEndedFirst) {
     Node* node = addNode(scene, 0);
     recordOneByOne(node, "node", true);
     dispatcher().dispatchTouches(TouchPhase::Began, {{7, Vec2(1, 1)}});
@@ -202,7 +202,7 @@ TEST_F(Dispatch, ATouchThatBeginsTwiceIsEndedFirst) {
     EXPECT_EQ(journal, (Journal{"node began", "node ended", "node began"}));
 }
 
-TEST_F(Dispatch, KeyReleasesReachKeyboardListenersWithTheBackCode) {
+TEST_F(EventDispatch, KeyReleasesReachKeyboardListenersWithTheBackCode) {
     Node* node = addNode(scene, 0);
     auto* listener = EventListenerKeyboard::create();
     std::vector<int> released;

@@ -36,7 +36,7 @@ TEST_F(Labels, WithARendererTheSizeIsMeasuredAndTheTextDrawnInItsBox) {
     EXPECT_EQ(target.draws[0].colour, Color4B(255, 0, 0, 128));
 }
 
-TEST(FontRegistry, UnknownAndSystemNamesUseTheDefaultFont) {
+TEST(LabelFonts, UnknownAndSystemNamesUseTheDefaultFont) {
     FontRegistry::setDefaultFontFile("/fonts/default.ttf");
     FontRegistry::setFontFile("Digits", "/fonts/digits.ttf");
     EXPECT_EQ(FontRegistry::fontFileFor("Arial"), "/fonts/default.ttf");
