@@ -22,7 +22,8 @@ void buildBusyScene(int sprites) {
     Scene* scene = Scene::create();
     director.runWithScene(scene);
     // A picture that needs no file: the frame is made by hand.
-    SpriteFrame* frame = SpriteFrame::create("bench.png", Rect(0, 0, 16, 16), false, Vec2(0, 0), Size(16, 16));
+    SpriteFrame* frame =
+        SpriteFrame::create("bench.png", Rect(0, 0, 16, 16), false, Vec2(0, 0), Size(16, 16));
     for (int i = 0; i < sprites; ++i) {
         Sprite* sprite = Sprite::createWithSpriteFrame(frame);
         sprite->setPosition(static_cast<float>(i % 40) * 16, static_cast<float>(i / 40) * 40);

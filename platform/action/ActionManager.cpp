@@ -33,7 +33,7 @@ struct Element {
 struct ActionManager::Impl {
     std::unordered_map<const Node*, std::shared_ptr<Element>> byTarget;
     std::vector<std::shared_ptr<Element>> order;  // first-action order: the stepping order
-    int busy = 0;  // > 0 while a walk over the entries runs: compaction waits
+    int busy = 0;                                 // > 0 while a walk over the entries runs: compaction waits
     bool needsCompaction = false;
 
     Element* find(const Node* target) const {
@@ -69,7 +69,8 @@ struct ActionManager::Impl {
             element->entries.erase(std::remove_if(element->entries.begin(), element->entries.end(),
                                                   [](const Entry& e) { return e.removed; }),
                                    element->entries.end());
-        order.erase(std::remove_if(order.begin(), order.end(), [](const std::shared_ptr<Element>& e) { return e->gone; }),
+        order.erase(std::remove_if(order.begin(), order.end(),
+                                   [](const std::shared_ptr<Element>& e) { return e->gone; }),
                     order.end());
     }
 };

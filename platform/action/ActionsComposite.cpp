@@ -76,7 +76,8 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_started && m_current < m_actions.size() && isRunningPart(m_actions[m_current])) m_actions[m_current]->stop();
+    if (m_started && m_current < m_actions.size() && isRunningPart(m_actions[m_current]))
+        m_actions[m_current]->stop();
     ActionInterval::stop();
 }
 

@@ -48,7 +48,8 @@ namespace {
 void numberInDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
     const std::vector<Node*>& children = node->getChildren();  // kept in draw order
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(children[i], order, next);
     order[node] = next++;
     for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
 }
@@ -82,7 +83,8 @@ struct EventDispatcher::Impl {
             if (l->m_node) {
                 if (!numbered) {
                     int next = 0;
-                    if (Scene* scene = Director::getInstance().getRunningScene()) numberInDrawOrder(scene, drawOrder, next);
+                    if (Scene* scene = Director::getInstance().getRunningScene())
+                        numberInDrawOrder(scene, drawOrder, next);
                     numbered = true;
                 }
                 auto found = drawOrder.find(l->m_node);
@@ -92,8 +94,10 @@ struct EventDispatcher::Impl {
                 fixed.emplace_back(typed, l->m_fixedPriority);
             }
         }
-        std::stable_sort(graph.begin(), graph.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-        std::stable_sort(fixed.begin(), fixed.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::stable_sort(graph.begin(), graph.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::stable_sort(fixed.begin(), fixed.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
         std::vector<T*> result;
         result.reserve(graph.size() + fixed.size());
         for (auto& entry : graph) result.push_back(entry.first);
@@ -110,8 +114,10 @@ struct EventDispatcher::Impl {
         if (auto* oneByOne = dynamic_cast<EventListenerTouchOneByOne*>(listener)) oneByOne->m_claimed.clear();
         // A listener may be removed from inside its own callback: it lives until the
         // dispatch is over.
-        if (dispatching > 0) dropped.push_back(listener);
-        else listener->release();
+        if (dispatching > 0)
+            dropped.push_back(listener);
+        else
+            listener->release();
     }
 
     void endDispatch() {
@@ -132,7 +138,8 @@ struct EventDispatcher::Impl {
             auto& claimed = oneByOne->m_claimed;
             claimed.erase(std::remove_if(claimed.begin(), claimed.end(),
                                          [&](Touch* t) {
-                                             return std::find(finished.begin(), finished.end(), t) != finished.end();
+                                             return std::find(finished.begin(), finished.end(), t) !=
+                                                    finished.end();
                                          }),
                           claimed.end());
         }
@@ -149,11 +156,13 @@ EventDispatcher::~EventDispatcher() {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) {
-        PLATFORM_REPORT("EventDispatcher::addEventListenerWithSceneGraphPriority listener and node must not be null");
+        PLATFORM_REPORT(
+            "EventDispatcher::addEventListenerWithSceneGraphPriority listener and node must not be null");
         return;
     }
     if (listener->m_registered) {
-        PLATFORM_REPORT("EventDispatcher::addEventListenerWithSceneGraphPriority listener already registered");
+        PLATFORM_REPORT(
+            "EventDispatcher::addEventListenerWithSceneGraphPriority listener already registered");
         return;
     }
     listener->retain();
@@ -170,7 +179,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         return;
     }
     if (fixedPriority == 0) {
-        PLATFORM_REPORT("EventDispatcher::addEventListenerWithFixedPriority priority 0 is for scene-graph listeners");
+        PLATFORM_REPORT(
+            "EventDispatcher::addEventListenerWithFixedPriority priority 0 is for scene-graph listeners");
         fixedPriority = 1;
     }
     if (listener->m_registered) {
@@ -212,7 +222,8 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
     for (EventListener* l : m_impl->listeners)
-        if (l->m_node && (l->m_node == node || (recursive && inSubtree(l->m_node, node)))) l->m_paused = false;
+        if (l->m_node && (l->m_node == node || (recursive && inSubtree(l->m_node, node))))
+            l->m_paused = false;
 }
 
 void EventDispatcher::removeAllEventListeners() {

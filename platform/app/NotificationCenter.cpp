@@ -39,8 +39,9 @@ struct NotificationCenter::Impl {
                 ++removed;
             }
         }
-        observers.erase(std::remove_if(observers.begin(), observers.end(), [](const auto& o) { return o->removed; }),
-                        observers.end());
+        observers.erase(
+            std::remove_if(observers.begin(), observers.end(), [](const auto& o) { return o->removed; }),
+            observers.end());
         return removed;
     }
 };
@@ -55,7 +56,8 @@ NotificationCenter::NotificationCenter() : m_impl(std::make_unique<Impl>()) {}
 
 NotificationCenter::~NotificationCenter() = default;
 
-void NotificationCenter::addObserver(const void* target, const std::string& name, const Handler& handler, Ref* sender) {
+void NotificationCenter::addObserver(const void* target, const std::string& name, const Handler& handler,
+                                     Ref* sender) {
     if (!handler) return;
     // One observer per (target, name, sender): registering the same again is ignored, so a
     // screen that registers twice is still called once per post.

@@ -61,8 +61,9 @@ struct Scheduler::Impl {
 
     void compact() {
         if (busy > 0) return;
-        updates.erase(std::remove_if(updates.begin(), updates.end(), [](const auto& e) { return e->removed; }),
-                      updates.end());
+        updates.erase(
+            std::remove_if(updates.begin(), updates.end(), [](const auto& e) { return e->removed; }),
+            updates.end());
         timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& e) { return e->removed; }),
                      timers.end());
     }
@@ -97,8 +98,8 @@ void Scheduler::unscheduleUpdate(const void* target) {
     m_impl->compact();
 }
 
-void Scheduler::schedule(const Callback& callback, const void* target, float interval, unsigned repeat, float delay,
-                         bool paused, const std::string& key) {
+void Scheduler::schedule(const Callback& callback, const void* target, float interval, unsigned repeat,
+                         float delay, bool paused, const std::string& key) {
     if (!target || !callback) {
         PLATFORM_REPORT("Scheduler::schedule target and callback must not be null");
         return;
@@ -127,7 +128,8 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
     schedule(callback, target, interval, kRepeatForever, 0.0f, paused, key);
 }
 
-void Scheduler::scheduleOnce(const Callback& callback, const void* target, float delay, const std::string& key) {
+void Scheduler::scheduleOnce(const Callback& callback, const void* target, float delay,
+                             const std::string& key) {
     schedule(callback, target, 0.0f, 0, delay, false, key);
 }
 

@@ -28,18 +28,25 @@ bool printed(LogLevel level) {
     static const bool quiet = envFlag("STARFALL_LOG_QUIET");
     static const bool debug = envFlag("STARFALL_LOG_DEBUG");
     switch (level) {
-        case LogLevel::Debug: return debug && !quiet;
-        case LogLevel::Info: return !quiet;
-        default: return true;
+        case LogLevel::Debug:
+            return debug && !quiet;
+        case LogLevel::Info:
+            return !quiet;
+        default:
+            return true;
     }
 }
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -136,7 +143,8 @@ LogCapture::~LogCapture() {
 int LogCapture::count(const std::string& fragment, LogLevel atLeast) const {
     int n = 0;
     for (const Line& line : m_lines)
-        if (static_cast<int>(line.level) >= static_cast<int>(atLeast) && line.text.find(fragment) != std::string::npos)
+        if (static_cast<int>(line.level) >= static_cast<int>(atLeast) &&
+            line.text.find(fragment) != std::string::npos)
             ++n;
     return n;
 }

@@ -1,10 +1,10 @@
 #include "platform/base/Value.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <strings.h>
 
 #include "platform/base/Log.h"
 
@@ -109,43 +109,63 @@ void Value::clear() {
 
 bool Value::asBool() const {
     switch (m_type) {
-        case Type::Bool: return m_bool;
-        case Type::Int: return m_int != 0;
-        case Type::Real: return m_real != 0;
+        case Type::Bool:
+            return m_bool;
+        case Type::Int:
+            return m_int != 0;
+        case Type::Real:
+            return m_real != 0;
         case Type::String:
-            if (strcasecmp(m_string.c_str(), "true") == 0 || strcasecmp(m_string.c_str(), "yes") == 0) return true;
+            if (strcasecmp(m_string.c_str(), "true") == 0 || strcasecmp(m_string.c_str(), "yes") == 0)
+                return true;
             return std::atof(m_string.c_str()) != 0;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 int Value::asInt() const {
     switch (m_type) {
-        case Type::Bool: return m_bool ? 1 : 0;
-        case Type::Int: return clampToInt(m_int);
-        case Type::Real: return doubleToInt(m_real);
-        case Type::String: return doubleToInt(static_cast<double>(std::strtoll(m_string.c_str(), nullptr, 10)));
-        default: return 0;
+        case Type::Bool:
+            return m_bool ? 1 : 0;
+        case Type::Int:
+            return clampToInt(m_int);
+        case Type::Real:
+            return doubleToInt(m_real);
+        case Type::String:
+            return doubleToInt(static_cast<double>(std::strtoll(m_string.c_str(), nullptr, 10)));
+        default:
+            return 0;
     }
 }
 
 double Value::asDouble() const {
     switch (m_type) {
-        case Type::Bool: return m_bool ? 1 : 0;
-        case Type::Int: return static_cast<double>(m_int);
-        case Type::Real: return m_real;
-        case Type::String: return std::atof(m_string.c_str());
-        default: return 0;
+        case Type::Bool:
+            return m_bool ? 1 : 0;
+        case Type::Int:
+            return static_cast<double>(m_int);
+        case Type::Real:
+            return m_real;
+        case Type::String:
+            return std::atof(m_string.c_str());
+        default:
+            return 0;
     }
 }
 
 std::string Value::asString() const {
     switch (m_type) {
-        case Type::Bool: return m_bool ? "true" : "false";
-        case Type::Int: return std::to_string(m_int);
-        case Type::Real: return formatReal(m_real);
-        case Type::String: return m_string;
-        default: return std::string();
+        case Type::Bool:
+            return m_bool ? "true" : "false";
+        case Type::Int:
+            return std::to_string(m_int);
+        case Type::Real:
+            return formatReal(m_real);
+        case Type::String:
+            return m_string;
+        default:
+            return std::string();
     }
 }
 

@@ -46,7 +46,8 @@ void ArmatureAnimation::play(const std::string& movementName, int /*durationTo*/
     m_paused = false;
     m_playing = true;
     if (!movementOf(m_owner->m_data, movementName)) {
-        logError("Armature \"%s\": no movement \"%s\"", m_owner->m_armatureName.c_str(), movementName.c_str());
+        logError("Armature \"%s\": no movement \"%s\"", m_owner->m_armatureName.c_str(),
+                 movementName.c_str());
         // Reported as started and complete on the next frame, so chains waiting for the end go on.
         m_pendingUnknown = true;
         m_pendingStart = false;
@@ -194,7 +195,8 @@ void Armature::draw(RenderTarget& target, const AffineTransform& world, uint8_t 
     const MovementData* movement = m_data->findMovement(m_animation->m_movement);
     if (!movement && !m_data->movements.empty()) movement = &m_data->movements.front();
     if (!movement) return;
-    const float frame = std::min(m_animation->m_time * movement->frameRate, static_cast<float>(movement->frameCount - 1));
+    const float frame =
+        std::min(m_animation->m_time * movement->frameRate, static_cast<float>(movement->frameCount - 1));
     const float originX = m_contentSize.width / 2, originY = m_contentSize.height / 2;
     SpriteFrameCache& frames = SpriteFrameCache::getInstance();
     for (const BoneData& bone : m_data->bones) {

@@ -65,7 +65,8 @@ bool readArmature(const Json& entry, ArmatureData& data, std::string& error) {
         return false;
     }
     auto size = entry.find("size");
-    if (size != entry.end() && size->is_array() && size->size() == 2 && (*size)[0].is_number() && (*size)[1].is_number())
+    if (size != entry.end() && size->is_array() && size->size() == 2 && (*size)[0].is_number() &&
+        (*size)[1].is_number())
         data.size = Size((*size)[0].get<float>(), (*size)[1].get<float>());
     auto bones = entry.find("bones");
     if (bones != entry.end() && bones->is_array()) {
@@ -77,7 +78,8 @@ bool readArmature(const Json& entry, ArmatureData& data, std::string& error) {
             if (!b.name.empty()) data.bones.push_back(b);
         }
     }
-    std::stable_sort(data.bones.begin(), data.bones.end(), [](const BoneData& a, const BoneData& b) { return a.z < b.z; });
+    std::stable_sort(data.bones.begin(), data.bones.end(),
+                     [](const BoneData& a, const BoneData& b) { return a.z < b.z; });
     auto movements = entry.find("movements");
     if (movements == entry.end() || !movements->is_array()) {
         error = "armature \"" + data.name + "\" has no movements";
@@ -176,7 +178,8 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& imageFile, cons
         error = e.what();
     }
     if (!error.empty()) {
-        logError("ArmatureDataManager: animation file \"%s\" is malformed: %s", exportJsonFile.c_str(), error.c_str());
+        logError("ArmatureDataManager: animation file \"%s\" is malformed: %s", exportJsonFile.c_str(),
+                 error.c_str());
         return false;
     }
     m_loadedFiles.insert(path);

@@ -66,17 +66,21 @@ void BarIndicator::draw(RenderTarget& target, const AffineTransform& world, uint
     if (trimmed.width <= 0 || trimmed.height <= 0) return;
     const float left = original.width / 2 + frame->getOffset().x - trimmed.width / 2;
     const float bottom = original.height / 2 + frame->getOffset().y - trimmed.height / 2;
-    const float x0 = std::max(revealed.getMinX(), left), x1 = std::min(revealed.getMaxX(), left + trimmed.width);
-    const float y0 = std::max(revealed.getMinY(), bottom), y1 = std::min(revealed.getMaxY(), bottom + trimmed.height);
+    const float x0 = std::max(revealed.getMinX(), left),
+                x1 = std::min(revealed.getMaxX(), left + trimmed.width);
+    const float y0 = std::max(revealed.getMinY(), bottom),
+                y1 = std::min(revealed.getMaxY(), bottom + trimmed.height);
     if (x1 <= x0 || y1 <= y0) return;
     // u runs left to right, v from the picture's top down.
     const float u0 = (x0 - left) / trimmed.width, u1 = (x1 - left) / trimmed.width;
     const float v0 = (bottom + trimmed.height - y1) / trimmed.height;
     const float v1 = (bottom + trimmed.height - y0) / trimmed.height;
-    const Quad quad{world.apply({x0, y0}), world.apply({x1, y0}), world.apply({x1, y1}), world.apply({x0, y1})};
+    const Quad quad{world.apply({x0, y0}), world.apply({x1, y0}), world.apply({x1, y1}),
+                    world.apply({x0, y1})};
     const Color3B tint = m_picture->getColor();
     target.drawTexture(frame->getRegion(), quad,
-                       Color4B(static_cast<uint8_t>(tint.r * m_color.r / 255), static_cast<uint8_t>(tint.g * m_color.g / 255),
+                       Color4B(static_cast<uint8_t>(tint.r * m_color.r / 255),
+                               static_cast<uint8_t>(tint.g * m_color.g / 255),
                                static_cast<uint8_t>(tint.b * m_color.b / 255), displayedOpacity),
                        u0, v0, u1, v1);
 }

@@ -30,8 +30,10 @@ bool insideClippingAncestors(const Node* node, const Vec2& worldPoint) {
 }
 
 void loadPicture(Sprite* sprite, const std::string& name, TextureResType type) {
-    if (type == TextureResType::PLIST) sprite->setSpriteFrame(name);
-    else sprite->setTexture(name);
+    if (type == TextureResType::PLIST)
+        sprite->setSpriteFrame(name);
+    else
+        sprite->setTexture(name);
 }
 
 }  // namespace
@@ -93,15 +95,19 @@ void Button::loadTextureNormal(const std::string& name, TextureResType type) {
 
 void Button::loadTexturePressed(const std::string& name, TextureResType type) {
     if (!m_pressedSprite) return;
-    if (name.empty()) m_pressedSprite->setSpriteFrame(static_cast<SpriteFrame*>(nullptr));
-    else loadPicture(m_pressedSprite, name, type);
+    if (name.empty())
+        m_pressedSprite->setSpriteFrame(static_cast<SpriteFrame*>(nullptr));
+    else
+        loadPicture(m_pressedSprite, name, type);
     showState();
 }
 
 void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
     if (!m_disabledSprite) return;
-    if (name.empty()) m_disabledSprite->setSpriteFrame(static_cast<SpriteFrame*>(nullptr));
-    else loadPicture(m_disabledSprite, name, type);
+    if (name.empty())
+        m_disabledSprite->setSpriteFrame(static_cast<SpriteFrame*>(nullptr));
+    else
+        loadPicture(m_disabledSprite, name, type);
     showState();
 }
 
@@ -117,8 +123,10 @@ void Button::showState() {
     if (!m_normal) return;
     // A state without its own picture shows the normal one.
     Sprite* shown = m_normal;
-    if ((!m_enabled || !m_bright) && m_disabledSprite->hasPicture()) shown = m_disabledSprite;
-    else if (m_pressed && m_enabled && m_pressedSprite->hasPicture()) shown = m_pressedSprite;
+    if ((!m_enabled || !m_bright) && m_disabledSprite->hasPicture())
+        shown = m_disabledSprite;
+    else if (m_pressed && m_enabled && m_pressedSprite->hasPicture())
+        shown = m_pressedSprite;
     m_normal->setVisible(shown == m_normal);
     m_pressedSprite->setVisible(shown == m_pressedSprite);
     m_disabledSprite->setVisible(shown == m_disabledSprite);
@@ -174,7 +182,8 @@ void Button::setTitleFontName(const std::string& name) {
     if (!m_title) setTitleText("");
     if (!m_title) return;
     // The label keeps its font at creation; a new name means a new label with the same text.
-    Label* replacement = Label::createWithSystemFont(m_title->getString(), name, m_title->getSystemFontSize());
+    Label* replacement =
+        Label::createWithSystemFont(m_title->getString(), name, m_title->getSystemFontSize());
     if (!replacement) return;
     replacement->setTextColor(m_title->getTextColor());
     replacement->setPosition(m_title->getPosition());

@@ -93,10 +93,13 @@ void Label::draw(RenderTarget& target, const AffineTransform& world, uint8_t dis
                          static_cast<uint8_t>(m_textColour.g * m_color.g / 255),
                          static_cast<uint8_t>(m_textColour.b * m_color.b / 255),
                          static_cast<uint8_t>(m_textColour.a * displayedOpacity / 255));
-    target.drawText(m_text, m_fontName, m_fontSize, world, m_contentSize, static_cast<int>(m_alignment), colour);
+    target.drawText(m_text, m_fontName, m_fontSize, world, m_contentSize, static_cast<int>(m_alignment),
+                    colour);
 }
 
-void FontRegistry::setFontFile(const std::string& fontName, const std::string& file) { fonts().files[fontName] = file; }
+void FontRegistry::setFontFile(const std::string& fontName, const std::string& file) {
+    fonts().files[fontName] = file;
+}
 
 void FontRegistry::setDefaultFontFile(const std::string& file) { fonts().defaultFile = file; }
 

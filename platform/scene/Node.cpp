@@ -75,9 +75,13 @@ Node::~Node() {
 
 // --- tree
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_localZOrder : 0, child ? child->m_tag : kInvalidTag); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_localZOrder : 0, child ? child->m_tag : kInvalidTag);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->m_tag : kInvalidTag); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->m_tag : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
@@ -223,9 +227,13 @@ AffineTransform Node::getNodeToWorldTransform() const {
 
 AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 // --- visibility and colour
 
@@ -293,7 +301,9 @@ void Node::stopAction(Action* action) {
     if (action) Director::getInstance().getActionManager().removeAction(action);
 }
 
-void Node::stopActionByTag(int tag) { Director::getInstance().getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance().getActionManager().removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance().getActionManager().getActionByTag(tag, this);
@@ -320,7 +330,8 @@ void Node::resumeActionsAndSchedules() {
 // --- scheduling
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    Director::getInstance().getScheduler().scheduleUpdate(this, priority, !m_running, [this](float dt) { update(dt); });
+    Director::getInstance().getScheduler().scheduleUpdate(this, priority, !m_running,
+                                                          [this](float dt) { update(dt); });
 }
 
 void Node::unscheduleUpdate() { Director::getInstance().getScheduler().unscheduleUpdate(this); }
@@ -336,7 +347,9 @@ void Node::scheduleOnce(const SchedulerFunc& callback, float delay, const std::s
     Director::getInstance().getScheduler().schedule(callback, this, 0.0f, 0, delay, !m_running, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance().getScheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance().getScheduler().unschedule(key, this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance().getScheduler().isScheduled(key, this);

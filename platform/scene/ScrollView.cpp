@@ -42,7 +42,9 @@ ScrollView::~ScrollView() {
 
 void ScrollView::addChild(Node* child) { m_container->addChild(child); }
 void ScrollView::addChild(Node* child, int localZOrder) { m_container->addChild(child, localZOrder); }
-void ScrollView::addChild(Node* child, int localZOrder, int tag) { m_container->addChild(child, localZOrder, tag); }
+void ScrollView::addChild(Node* child, int localZOrder, int tag) {
+    m_container->addChild(child, localZOrder, tag);
+}
 
 void ScrollView::setInnerContainerSize(const Size& size) {
     m_container->setContentSize(size);

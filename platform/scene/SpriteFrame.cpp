@@ -2,8 +2,8 @@
 
 namespace platform {
 
-SpriteFrame* SpriteFrame::create(const std::string& textureFile, const Rect& rect, bool rotated, const Vec2& offset,
-                                 const Size& originalSize) {
+SpriteFrame* SpriteFrame::create(const std::string& textureFile, const Rect& rect, bool rotated,
+                                 const Vec2& offset, const Size& originalSize) {
     auto* frame = new SpriteFrame();
     frame->m_region.textureFile = textureFile;
     frame->m_region.rect = rect;

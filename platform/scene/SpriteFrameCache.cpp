@@ -80,8 +80,10 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const st
         const Value& metadata = root.count("metadata") ? root.at("metadata") : Value();
         textureName = metadata["textureFileName"].asString();
         if (textureName.empty()) textureName = metadata["realTextureFileName"].asString();
-        if (textureName.empty()) textureName = replaceExtension(plist, ".png");
-        else textureName = directoryOf(plist) + textureName;
+        if (textureName.empty())
+            textureName = replaceExtension(plist, ".png");
+        else
+            textureName = directoryOf(plist) + textureName;
     }
     std::string texturePath = files.fullPathForFilename(textureName);
     if (texturePath.empty()) {
@@ -94,7 +96,8 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const st
         const ValueMap& info = entry.asValueMap();
         float rect[4] = {0, 0, 0, 0};
         if (!parseNumbers(firstOf(info, "frame", "textureRect").asString(), rect, 4)) {
-            logError("SpriteFrameCache: frame \"%s\" of \"%s\" has no readable rectangle", name.c_str(), plist.c_str());
+            logError("SpriteFrameCache: frame \"%s\" of \"%s\" has no readable rectangle", name.c_str(),
+                     plist.c_str());
             continue;
         }
         float offset[2] = {0, 0};
@@ -107,8 +110,9 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const st
             source[1] = rect[3];
         }
         const bool rotated = firstOf(info, "rotated", "textureRotated").asBool();
-        SpriteFrame* frame = SpriteFrame::create(texturePath, Rect(rect[0], rect[1], rect[2], rect[3]), rotated,
-                                                 Vec2(offset[0], offset[1]), Size(source[0], source[1]));
+        SpriteFrame* frame =
+            SpriteFrame::create(texturePath, Rect(rect[0], rect[1], rect[2], rect[3]), rotated,
+                                Vec2(offset[0], offset[1]), Size(source[0], source[1]));
         addSpriteFrame(frame, name);
         ++added;
     }

@@ -136,13 +136,15 @@ TEST_F(ActionTiming, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
             Director::getInstance().step(dt);
         }
         double elapsed = 0;
-        for (int i = 0; i < 240; ++i) elapsed += static_cast<double>(pattern.dts[static_cast<std::size_t>(i) % pattern.dts.size()]);
+        for (int i = 0; i < 240; ++i)
+            elapsed += static_cast<double>(pattern.dts[static_cast<std::size_t>(i) % pattern.dts.size()]);
         EXPECT_EQ(rounds, static_cast<int>(std::floor(elapsed / 0.25 + 1e-7)));
     }
     // One long frame finishes several rounds at once.
     node->stopAllActions();
     int rounds = 0;
-    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++rounds; }))));
+    node->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] { ++rounds; }))));
     Director::getInstance().step(1.1f);
     EXPECT_EQ(rounds, 4);
 }
@@ -152,8 +154,9 @@ TEST_F(ActionTiming, SpawnLastsAsLongAsItsLongestPart) {
         SCOPED_TRACE(pattern.name);
         node->setPosition(0, 0);
         bool fired = false;
-        node->runAction(Sequence::create(Spawn::create(MoveBy::create(0.2f, Vec2(10, 0)), DelayTime::create(0.5f)),
-                                         CallFunc::create([&] { fired = true; })));
+        node->runAction(
+            Sequence::create(Spawn::create(MoveBy::create(0.2f, Vec2(10, 0)), DelayTime::create(0.5f)),
+                             CallFunc::create([&] { fired = true; })));
         EXPECT_EQ(stepUntil(pattern, [&] { return fired; }), firstStepReaching(pattern, 0.5));
         EXPECT_NEAR(node->getPositionX(), 10, 1e-3);
     }
@@ -162,8 +165,9 @@ TEST_F(ActionTiming, SpawnLastsAsLongAsItsLongestPart) {
 TEST_F(ActionTiming, RepeatRunsItsPartTheGivenNumberOfTimes) {
     int calls = 0;
     bool done = false;
-    node->runAction(Sequence::create(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 3),
-                                     CallFunc::create([&] { done = true; })));
+    node->runAction(Sequence::create(
+        Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 3),
+        CallFunc::create([&] { done = true; })));
     EXPECT_EQ(stepUntil(kPatterns[0], [&] { return done; }), firstStepReaching(kPatterns[0], 0.3));
     EXPECT_EQ(calls, 3);
 }
@@ -205,8 +209,9 @@ TEST_F(ActionTiming, ActionsOfMovesScalesRotationsAndFadesReachTheirEnds) {
 
     // RotateTo goes the short way round; ScaleBy multiplies; reversed moves come back.
     node->setRotation(350);
-    node->runAction(Sequence::create(RotateTo::create(0.1f, 10), ScaleBy::create(0.1f, 0.5f),
-                                     Sequence::create(MoveBy::create(0.1f, Vec2(5, 5)), MoveBy::create(0.1f, Vec2(5, 5)))->reverse()));
+    node->runAction(Sequence::create(
+        RotateTo::create(0.1f, 10), ScaleBy::create(0.1f, 0.5f),
+        Sequence::create(MoveBy::create(0.1f, Vec2(5, 5)), MoveBy::create(0.1f, Vec2(5, 5)))->reverse()));
     stepSeconds(0.05f);
     EXPECT_NEAR(std::fmod(node->getRotation() + 360, 360.0f), 0, 1e-2);
     stepSeconds(0.5f);
@@ -258,7 +263,8 @@ TEST_F(ActionSafety, ACallbackThatRemovesItsOwnNodeEndsTheSequence) {
     victim->autorelease();
     scene->addChild(victim);
     Director::getInstance().step(0);  // the pool lets go: the scene is the only owner
-    victim->runAction(Sequence::create(DelayTime::create(0.1f), CallFuncN::create([](Node* n) { n->removeFromParent(); }),
+    victim->runAction(Sequence::create(DelayTime::create(0.1f),
+                                       CallFuncN::create([](Node* n) { n->removeFromParent(); }),
                                        CallFunc::create([&] { later = true; })));
     stepFrames(12);
     EXPECT_EQ(gone, 1);
@@ -280,10 +286,11 @@ TEST_F(ActionSafety, ACallbackThatStopsActionsOfOtherNodesStopsThemAtOnce) {
     int otherSteps = 0;
     // The node's action runs first (it was added first) and stops the other node's.
     node->runAction(Sequence::create(DelayTime::create(0.03f), CallFunc::create([&] {
-        other->stopAllActions();
-        other->removeFromParent();
-    })));
-    other->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.001f), CallFunc::create([&] { ++otherSteps; }))));
+                                         other->stopAllActions();
+                                         other->removeFromParent();
+                                     })));
+    other->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.001f), CallFunc::create([&] { ++otherSteps; }))));
     Director::getInstance().step(0.02f);
     const int before = otherSteps;
     Director::getInstance().step(0.02f);

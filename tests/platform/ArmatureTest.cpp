@@ -53,9 +53,12 @@ using Journal = std::vector<std::string>;
 
 const char* typeName(MovementEventType type) {
     switch (type) {
-        case MovementEventType::START: return "start";
-        case MovementEventType::COMPLETE: return "complete";
-        case MovementEventType::LOOP_COMPLETE: return "loop";
+        case MovementEventType::START:
+            return "start";
+        case MovementEventType::COMPLETE:
+            return "complete";
+        case MovementEventType::LOOP_COMPLETE:
+            return "loop";
     }
     return "?";
 }
@@ -70,7 +73,8 @@ protected:
         testing_support::writePngHeader(tempDir(), "burst.png", 64, 32);
         testing_support::writeTextFile(tempDir(), "burstAnim.ExportJson", kAnimation);
         FileUtils::getInstance().setDataRoot(tempDir());
-        loaded = ArmatureDataManager::getInstance().addArmatureFileInfo("burst.png", "burst.plist", "burstAnim.ExportJson");
+        loaded = ArmatureDataManager::getInstance().addArmatureFileInfo("burst.png", "burst.plist",
+                                                                        "burstAnim.ExportJson");
         scene = Scene::create();
         Director::getInstance().runWithScene(scene);
     }
@@ -112,7 +116,8 @@ TEST_F(Armatures, ALoopingMovementReportsEachRound) {
     Armature* spin = addArmature("spin");
     spin->getAnimation()->play("Animation1");
     stepFrames(36);
-    EXPECT_EQ(journal, (Journal{"start Animation1 @1", "loop Animation1 @12", "loop Animation1 @24", "loop Animation1 @36"}));
+    EXPECT_EQ(journal, (Journal{"start Animation1 @1", "loop Animation1 @12", "loop Animation1 @24",
+                                "loop Animation1 @36"}));
     EXPECT_TRUE(spin->getAnimation()->isPlaying());
     // Played with loop 0 it plays once.
     journal.clear();
@@ -131,7 +136,8 @@ TEST_F(Armatures, UnknownNamesAreLoggedOnceAndStillEnd) {
     burst->getAnimation()->play("Nothing");
     EXPECT_EQ(capture.count("Nothing", LogLevel::Error), 1);
     stepFrames(3);
-    EXPECT_EQ(journal, (Journal{"start Animation1 @1", "complete Animation1 @1", "start Nothing @1", "complete Nothing @1"}));
+    EXPECT_EQ(journal, (Journal{"start Animation1 @1", "complete Animation1 @1", "start Nothing @1",
+                                "complete Nothing @1"}));
 }
 
 TEST_F(Armatures, MalformedDescriptionsAreOneErrorAndLoadNothing) {
@@ -146,7 +152,8 @@ TEST_F(Armatures, MalformedDescriptionsAreOneErrorAndLoadNothing) {
         {"movement not an object", R"({"armatures": [{"name": "x", "movements": [3]}]})"},
         {"keys out of order",
          R"({"armatures": [{"name": "x", "movements": [{"name": "m", "tracks": {"b": [{"frame": 5}, {"frame": 2}]}}]}]})"},
-        {"wrong types", R"({"armatures": [{"name": "x", "movements": [{"name": 7, "frameCount": "many", "tracks": {"b": 1}}]}]})"},
+        {"wrong types",
+         R"({"armatures": [{"name": "x", "movements": [{"name": 7, "frameCount": "many", "tracks": {"b": 1}}]}]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,11 +188,14 @@ TEST_F(Armatures, AHandlerMayRemoveTheArmatureOrPlayAgain) {
     Armature* burst = addArmature("burst");
     Director::getInstance().step(0);  // the scene is the only owner
     int completions = 0;
-    burst->getAnimation()->setMovementEventCallFunc([&](Armature* a, MovementEventType type, const std::string&) {
-        if (type != MovementEventType::COMPLETE) return;
-        if (++completions == 1) a->getAnimation()->play("Animation1");
-        else a->removeFromParent();
-    });
+    burst->getAnimation()->setMovementEventCallFunc(
+        [&](Armature* a, MovementEventType type, const std::string&) {
+            if (type != MovementEventType::COMPLETE) return;
+            if (++completions == 1)
+                a->getAnimation()->play("Animation1");
+            else
+                a->removeFromParent();
+        });
     burst->getAnimation()->play("Animation1");
     stepFrames(60);
     EXPECT_EQ(completions, 2);
@@ -194,7 +204,8 @@ TEST_F(Armatures, AHandlerMayRemoveTheArmatureOrPlayAgain) {
 
 TEST_F(Armatures, LoadingTheSameFileTwiceKeepsArmaturesWorking) {
     Armature* burst = addArmature("burst");
-    EXPECT_TRUE(ArmatureDataManager::getInstance().addArmatureFileInfo("burst.png", "burst.plist", "burstAnim.ExportJson"));
+    EXPECT_TRUE(ArmatureDataManager::getInstance().addArmatureFileInfo("burst.png", "burst.plist",
+                                                                       "burstAnim.ExportJson"));
     ArmatureDataManager::getInstance().removeAll();  // the armature keeps its own hold on the data
     burst->getAnimation()->play("Animation1");
     stepFrames(30);

@@ -74,7 +74,8 @@ TEST_F(DirectorRun, TheLastReplacementAskedForInAFrameWins) {
     director().replaceScene(JournalScene::create("three", &journal));
     stepFrames(1);
     // "two" never enters; it goes when the frame's pool lets go of it.
-    EXPECT_EQ(journal, (Journal{"enter one", "exit one", "cleanup one", "gone one", "enter three", "gone two"}));
+    EXPECT_EQ(journal,
+              (Journal{"enter one", "exit one", "cleanup one", "gone one", "enter three", "gone two"}));
 }
 
 TEST_F(DirectorRun, FixedWidthKeepsSixHundredFortyPointsAcrossAndFollowsTheAspect) {

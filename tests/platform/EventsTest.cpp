@@ -72,7 +72,8 @@ TEST_F(EventDispatch, OneByOneListenersAreOfferedTouchesFrontMostFirstAcrossTheT
     recordOneByOne(leftFront, "leftFront", false);
     recordOneByOne(right, "right", false);
     dispatcher().dispatchTouches(TouchPhase::Began, {{0, Vec2(5, 5)}});
-    EXPECT_EQ(journal, (Journal{"rightChild began", "right began", "leftFront began", "left began", "leftBack began"}));
+    EXPECT_EQ(journal, (Journal{"rightChild began", "right began", "leftFront began", "left began",
+                                "leftBack began"}));
     // Reordering the tree reorders the offers.
     journal.clear();
     right->setLocalZOrder(-1);
@@ -97,9 +98,12 @@ TEST_F(EventDispatch, AllAtOnceListenersGetOnlyTheUnclaimedTouchesOfAnEventInOrd
     recordAllAtOnce(board, "board");
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch* t, Event*) { return t->getLocation().x < 50; };  // claims the left side
+    listener->onTouchBegan = [](Touch* t, Event*) {
+        return t->getLocation().x < 50;
+    };  // claims the left side
     dispatcher().addEventListenerWithSceneGraphPriority(listener, button);
-    dispatcher().dispatchTouches(TouchPhase::Began, {{1, Vec2(300, 10)}, {2, Vec2(10, 10)}, {3, Vec2(200, 10)}});
+    dispatcher().dispatchTouches(TouchPhase::Began,
+                                 {{1, Vec2(300, 10)}, {2, Vec2(10, 10)}, {3, Vec2(200, 10)}});
     EXPECT_EQ(journal, (Journal{"board began 1", "board began 3"}));
 }
 

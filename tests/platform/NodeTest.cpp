@@ -100,9 +100,27 @@ TEST(NodeTransform, MapsContentPointsIntoTheParent) {
         {"x and y scales apart", {0, 0}, {10, 10}, {5, 5}, 3, 0.5f, 0, 0, {2, 2}, {11, 6}},
         {"rotation is clockwise", {0, 0}, {10, 10}, {0, 0}, 1, 1, 90, 90, {1, 0}, {0, -1}},
         {"rotation about the anchor", {0.5f, 0.5f}, {100, 50}, {0, 0}, 1, 1, 90, 90, {100, 25}, {0, -50}},
-        {"skew Y 180 mirrors left to right", {0.5f, 0.5f}, {100, 50}, {200, 300}, 1, 1, 0, 180, {0, 25}, {250, 300}},
+        {"skew Y 180 mirrors left to right",
+         {0.5f, 0.5f},
+         {100, 50},
+         {200, 300},
+         1,
+         1,
+         0,
+         180,
+         {0, 25},
+         {250, 300}},
         {"skew Y 180, right edge", {0.5f, 0.5f}, {100, 50}, {200, 300}, 1, 1, 0, 180, {100, 40}, {150, 315}},
-        {"skew X 180 mirrors top to bottom", {0.5f, 0.5f}, {100, 50}, {200, 300}, 1, 1, 180, 0, {50, 50}, {200, 275}},
+        {"skew X 180 mirrors top to bottom",
+         {0.5f, 0.5f},
+         {100, 50},
+         {200, 300},
+         1,
+         1,
+         180,
+         0,
+         {50, 50},
+         {200, 275}},
     };
     for (const TransformCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,7 +310,8 @@ TEST_F(NodeTree, ADestroyedNodeLeavesNothingThatCallsItBack) {
         NotificationCenter::getInstance().addObserver(node.get(), "ping", [&](Ref*) { ++calls; });
         auto* listener = EventListenerKeyboard::create();
         listener->onKeyReleased = [&](int, Event*) { ++calls; };
-        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, node.get());
+        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
+                                                                                            node.get());
         scene->addChild(node.get());
         node->removeFromParentAndCleanup(false);  // leaves without cleanup: only destruction unregisters
     }

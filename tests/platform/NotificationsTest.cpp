@@ -42,8 +42,10 @@ TEST_F(Notifications, ObserversAreKeptByTargetAndNameAndASenderFilters) {
     RefPtr<Integer> mine(Integer::create(1));
     RefPtr<Integer> other(Integer::create(2));
     std::vector<int> seen;
-    centre().addObserver(&a, "n", [&](Ref* o) { seen.push_back(static_cast<Integer*>(o)->getValue()); }, mine.get());
-    centre().addObserver(&a, "n", [&](Ref*) { seen.push_back(-1); }, mine.get());  // the same again: ignored
+    centre().addObserver(
+        &a, "n", [&](Ref* o) { seen.push_back(static_cast<Integer*>(o)->getValue()); }, mine.get());
+    centre().addObserver(
+        &a, "n", [&](Ref*) { seen.push_back(-1); }, mine.get());  // the same again: ignored
     centre().addObserver(&a, "m", [&](Ref*) { seen.push_back(100); });
     centre().postNotification("n", other.get());
     centre().postNotification("n", mine.get());
@@ -74,7 +76,8 @@ TEST_F(Notifications, ANodeRemovedFromInsideItsOwnObserverIsNotCalledAgain) {
 
 TEST_F(Notifications, APostFromAnotherThreadIsDeliveredOnTheNextStep) {
     std::vector<int> rewards;
-    centre().addObserver(&a, "CallBack", [&](Ref* o) { rewards.push_back(o ? static_cast<Integer*>(o)->getValue() : -1); });
+    centre().addObserver(&a, "CallBack",
+                         [&](Ref* o) { rewards.push_back(o ? static_cast<Integer*>(o)->getValue() : -1); });
     std::thread host([this] {
         centre().postFromAnyThread("CallBack", [] { return Integer::create(302); });
         centre().postFromAnyThread("CallBack");

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Director.h"
 #include "platform/action/Actions.h"
+#include "platform/app/Director.h"
 #include "platform/app/Scheduler.h"
 #include "platform/scene/Scene.h"
 #include "support/PlatformTest.h"
@@ -83,14 +83,18 @@ TEST_F(SchedulerRun, EntriesRemovedDuringAFrameAreNotCalledAndAddedOnesWaitForTh
 
 TEST_F(SchedulerRun, ACallbackMayUnscheduleOrRescheduleItself) {
     int selfRemoving = 0, rescheduled = 0;
-    scheduler.schedule([&](float) {
-        ++selfRemoving;
-        scheduler.unschedule("self", &a);
-    }, &a, 0, false, "self");
-    scheduler.scheduleOnce([&](float) {
-        ++rescheduled;
-        if (rescheduled < 3) scheduler.scheduleOnce([&](float) { ++rescheduled; }, &b, 0, "again");
-    }, &b, 0, "again");
+    scheduler.schedule(
+        [&](float) {
+            ++selfRemoving;
+            scheduler.unschedule("self", &a);
+        },
+        &a, 0, false, "self");
+    scheduler.scheduleOnce(
+        [&](float) {
+            ++rescheduled;
+            if (rescheduled < 3) scheduler.scheduleOnce([&](float) { ++rescheduled; }, &b, 0, "again");
+        },
+        &b, 0, "again");
     for (int i = 0; i < 5; ++i) scheduler.update(0.016f);
     EXPECT_EQ(selfRemoving, 1);
     EXPECT_EQ(rescheduled, 2);  // the replacement fires once and does not reschedule
@@ -120,7 +124,8 @@ TEST_F(SchedulerRun, TheDirectorRunsActionsBeforeEveryUpdate) {
     scene->addChild(node);
     node->runAction(MoveBy::create(1.0f, Vec2(100, 0)));
     std::vector<float> seen;
-    director.getScheduler().scheduleUpdate(&a, -1000, false, [&](float) { seen.push_back(node->getPositionX()); });
+    director.getScheduler().scheduleUpdate(&a, -1000, false,
+                                           [&](float) { seen.push_back(node->getPositionX()); });
     director.step(0.5f);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NEAR(seen[0], 50, 1e-3);

@@ -34,7 +34,9 @@ protected:
         button->addTouchEventListener([this](Ref*, Button::TouchEventType type) { events.push_back(type); });
         view->addChild(button);
     }
-    void touch(TouchPhase phase, Vec2 at) { Director::getInstance().getEventDispatcher().dispatchTouches(phase, {{0, at}}); }
+    void touch(TouchPhase phase, Vec2 at) {
+        Director::getInstance().getEventDispatcher().dispatchTouches(phase, {{0, at}});
+    }
 
     Scene* scene = nullptr;
     ScrollView* view = nullptr;
@@ -86,7 +88,7 @@ TEST_F(Scrolling, ADragOnEmptyContentScrollsToo) {
 }
 
 TEST_F(Scrolling, AButtonScrolledOutOfTheViewCannotBeTouchedAndIsClipped) {
-    view->setPosition(0, 100);  // the view spans y 100..1100 on screen
+    view->setPosition(0, 100);              // the view spans y 100..1100 on screen
     view->setContentOffset(Vec2(0, -450));  // the button's centre at 100 + 500 - 450 = 150
     int outside = 0;
     auto* below = EventListenerTouchAllAtOnce::create();

@@ -77,7 +77,8 @@ TEST_F(Sprites, FrameListsGiveRectanglesOffsetsRotationAndOriginalSizes) {
     EXPECT_EQ(trimmed->getOriginalSize(), Size(40, 30));
     EXPECT_EQ(trimmed->getTextureFile(), tempDir() + "/atlas.png");
     ASSERT_NE(SpriteFrameCache::getInstance().getSpriteFrameByName("format3.png"), nullptr);
-    EXPECT_EQ(SpriteFrameCache::getInstance().getSpriteFrameByName("format3.png")->getOriginalSize(), Size(8, 8));
+    EXPECT_EQ(SpriteFrameCache::getInstance().getSpriteFrameByName("format3.png")->getOriginalSize(),
+              Size(8, 8));
 }
 
 TEST_F(Sprites, ASpriteIsTheSizeOfItsOriginalPictureAndDrawsTheTrimmedPartInPlace) {

@@ -19,8 +19,8 @@ public:
         platform::Rect clip;
     };
 
-    void drawTexture(const platform::TextureRegion& region, const platform::Quad& quad, platform::Color4B tint,
-                     float u0, float v0, float u1, float v1) override {
+    void drawTexture(const platform::TextureRegion& region, const platform::Quad& quad,
+                     platform::Color4B tint, float u0, float v0, float u1, float v1) override {
         Draw d;
         d.what = "texture";
         d.picture = region.textureFile + "#" + std::to_string(static_cast<int>(region.rect.origin.x)) + "," +
@@ -40,8 +40,9 @@ public:
         d.colour = colour;
         draws.push_back(d);
     }
-    void drawText(const std::string& utf8, const std::string&, float, const platform::AffineTransform& transform,
-                  platform::Size box, int, platform::Color4B colour) override {
+    void drawText(const std::string& utf8, const std::string&, float,
+                  const platform::AffineTransform& transform, platform::Size box, int,
+                  platform::Color4B colour) override {
         Draw d;
         d.what = "text";
         d.picture = utf8;
