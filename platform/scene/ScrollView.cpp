@@ -48,8 +48,8 @@ void ScrollView::addChild(Node* child, int localZOrder, int tag) {
 
 void ScrollView::setInnerContainerSize(const Size& size) {
     m_container->setContentSize(size);
-    // Lists start at their top, as a page is read.
-    setContentOffset(Vec2(m_container->getPositionX(), minOffsetY()));
+    // The offset stays where it was (the content's bottom at first), within the new bounds.
+    setContentOffset(getContentOffset());
 }
 
 const Size& ScrollView::getInnerContainerSize() const { return m_container->getContentSize(); }

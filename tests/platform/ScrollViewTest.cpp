@@ -26,8 +26,7 @@ protected:
         scene = Scene::create();
         Director::getInstance().runWithScene(scene);
         view = ScrollView::create(Size(640, 1000));
-        view->setInnerContainerSize(Size(640, 3000));
-        view->setContentOffset(Vec2(0, 0));  // the bottom of the content in view
+        view->setInnerContainerSize(Size(640, 3000));  // the content's bottom in view
         scene->addChild(view);
         button = Button::create("level.png");
         button->setPosition(320, 500);
@@ -47,6 +46,7 @@ protected:
 }  // namespace
 
 TEST_F(Scrolling, TheOffsetStaysWithinTheContent) {
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
     struct Case {
         float asked, expected;
     };
@@ -55,8 +55,9 @@ TEST_F(Scrolling, TheOffsetStaysWithinTheContent) {
         EXPECT_EQ(view->getContentOffset().y, c.expected);
     }
     view->setInnerContainerSize(Size(640, 400));  // shorter than the view: no scrolling
-    view->setContentOffset(Vec2(0, -100));
     EXPECT_EQ(view->getContentOffset().y, 0);
+    view->setContentOffset(Vec2(-80, -100));  // sideways offsets are the caller's
+    EXPECT_EQ(view->getContentOffset(), Vec2(-80, 0));
     EXPECT_EQ(view->minOffsetY(), 0);
 }
 
