@@ -65,8 +65,12 @@ bool Atlas::write(const std::string& directory) const {
         widest = std::max(widest, frame.picture.width() + 2 * kPadding);
         area += static_cast<long>(frame.picture.width() + 2 * kPadding) * (frame.picture.height() + 2 * kPadding);
     }
+    // At most 1024 wide (taller instead): SDL's software renderer draws large frames far
+    // into wider textures with the wrong texels.
     int textureWidth = 256;
-    while (textureWidth < widest || static_cast<long>(textureWidth) * textureWidth < area) textureWidth *= 2;
+    while (textureWidth < 1024 && (textureWidth < widest || static_cast<long>(textureWidth) * textureWidth < area)) {
+        textureWidth *= 2;
+    }
     textureWidth = std::max(textureWidth, widest);
     std::vector<Placement> placements;
     int x = 0, y = 0, shelfHeight = 0;

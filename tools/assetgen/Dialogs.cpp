@@ -84,14 +84,9 @@ Canvas podium() {
 }
 
 Canvas celebrant(bool passed) {
-    Canvas c(220, 150);
-    drawMascot(c, 110, 78, 130, passed ? MascotPose::Cheer : MascotPose::Sad);
-    TextStyle style = titleStyle(26);
-    if (!passed) {
-        style.bottom = rgb(0xc8d4ff);
-        style.outline = rgb(0x2a3060);
-    }
-    drawText(c, passed ? "Level passed!" : "Out of steps", 110, 14, style, 210);
+    // Stands between the reward plaque and the podium, so it carries no words of its own.
+    Canvas c(200, 130);
+    drawMascot(c, 100, 72, 112, passed ? MascotPose::Cheer : MascotPose::Sad);
     return c;
 }
 

@@ -53,16 +53,19 @@ Canvas monsterHit() {
 }
 
 Canvas tile() {
+    // One cell of the board, inset so thin lanes of the slab below show between cells.
     Canvas c(65, 65);
-    c.fill(box(1, 1, 64, 64, 9), linear(Vec2{0, 0}, rgb(0xe9f2ff, 0.82f), Vec2{0, 65}, rgb(0xc6d8f5, 0.82f)));
-    c.fill(subtract(box(1, 1, 64, 64, 9), box(3, 3, 62, 62, 7)), rgb(0xffffff, 0.6f));
+    Shape cell = box(2, 2, 63, 63, 10);
+    c.fill(cell, linear(Vec2{0, 2}, rgb(0x8fb0ff, 0.5f), Vec2{0, 63}, rgb(0x5a7ae0, 0.5f)));
+    c.fill(subtract(cell, grow(cell, -2)), rgb(0xd8e4ff, 0.45f));
     return c;
 }
 
 Canvas boardFrame() {
-    // One cell's share of the board's backdrop; neighbouring pieces overlap into one slab.
+    // One cell's share of the board's slab. The board scales the pieces at its edges so
+    // they reach a few points beyond the cells: that overhang is the slab's rim.
     Canvas c(65, 65);
-    c.fill(box(0, 0, 65, 65, 12), linear(Vec2{0, 0}, rgb(0x3c4fa8, 0.85f), Vec2{0, 65}, rgb(0x2a3680, 0.85f)));
+    c.fill(box(0, 0, 65, 65, 3), rgb(0x1c2466, 0.82f));
     return c;
 }
 
