@@ -2,6 +2,7 @@
 // code 2 and a message that names the problem.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,12 @@ TEST(DesktopHostCommandLine, HelpPrintsTheUsageAndExitsCleanly) {
 }
 
 struct BadCommandLine {
+    const char* name;
     std::vector<std::string> args;
     std::string message;  // a fragment the error must contain
 };
+
+void PrintTo(const BadCommandLine& c, std::ostream* os) { *os << c.name; }
 
 class DesktopHostBadCommandLine : public testing::TestWithParam<BadCommandLine> {};
 
@@ -74,25 +78,27 @@ TEST_P(DesktopHostBadCommandLine, ExitsWithCodeTwoAndSaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopHostBadCommandLine,
-    testing::Values(BadCommandLine{{"--bogus"}, "unknown option '--bogus'"},
-                    BadCommandLine{{"game.xml"}, "unknown option 'game.xml'"},
-                    BadCommandLine{{"--frames"}, "--frames needs a value"},
-                    BadCommandLine{{"--data", "--headless"}, "--data needs a value"},
-                    BadCommandLine{{"--script="}, "--script needs a value"},
-                    BadCommandLine{{"--frames", "ten"}, "--frames: 'ten' is not a whole number"},
-                    BadCommandLine{{"--frames", "12x"}, "--frames: '12x' is not"},
-                    BadCommandLine{{"--frames", "0"}, "--frames: '0' is not"},
-                    BadCommandLine{{"--fps", "2.5"}, "--fps: '2.5' is not"},
-                    BadCommandLine{{"--fps", "100000"}, "--fps: '100000' is not"},
-                    BadCommandLine{{"--scale", "-1"}, "--scale: '-1' is not"},
-                    BadCommandLine{{"--scale", "nan"}, "--scale: 'nan' is not"},
-                    BadCommandLine{{"--size", "640"}, "--size: '640' is not a size WxH"},
-                    BadCommandLine{{"--size", "0x960"}, "--size: '0x960' is not"},
-                    BadCommandLine{{"--size", "640x"}, "--size: '640x' is not"},
-                    BadCommandLine{{"--seed", "1e3"}, "--seed: '1e3' is not a whole number"},
-                    BadCommandLine{{"--seed", "99999999999999999999999"},
-                                   "--seed: '99999999999999999999999'"},
-                    BadCommandLine{{"--mute=yes"}, "--mute takes no value"}));
+    testing::Values(
+        BadCommandLine{"UnknownFlag", {"--bogus"}, "unknown option '--bogus'"},
+        BadCommandLine{"StrayArgument", {"game.xml"}, "unknown option 'game.xml'"},
+        BadCommandLine{"MissingValueAtTheEnd", {"--frames"}, "--frames needs a value"},
+        BadCommandLine{"FlagInPlaceOfAValue", {"--data", "--headless"}, "--data needs a value"},
+        BadCommandLine{"EmptyJoinedValue", {"--script="}, "--script needs a value"},
+        BadCommandLine{"WordForANumber", {"--frames", "ten"}, "--frames: 'ten' is not a whole number"},
+        BadCommandLine{"TrailingJunk", {"--frames", "12x"}, "--frames: '12x' is not"},
+        BadCommandLine{"ZeroFrames", {"--frames", "0"}, "--frames: '0' is not"},
+        BadCommandLine{"FractionalFps", {"--fps", "2.5"}, "--fps: '2.5' is not"},
+        BadCommandLine{"HugeFps", {"--fps", "100000"}, "--fps: '100000' is not"},
+        BadCommandLine{"NegativeScale", {"--scale", "-1"}, "--scale: '-1' is not"},
+        BadCommandLine{"NotANumberScale", {"--scale", "nan"}, "--scale: 'nan' is not"},
+        BadCommandLine{"SizeWithoutHeight", {"--size", "640"}, "--size: '640' is not a size WxH"},
+        BadCommandLine{"ZeroWidth", {"--size", "0x960"}, "--size: '0x960' is not"},
+        BadCommandLine{"EmptyHeight", {"--size", "640x"}, "--size: '640x' is not"},
+        BadCommandLine{"ExponentSeed", {"--seed", "1e3"}, "--seed: '1e3' is not a whole number"},
+        BadCommandLine{
+            "OverflowingSeed", {"--seed", "99999999999999999999999"}, "--seed: '99999999999999999999999'"},
+        BadCommandLine{"SwitchWithAValue", {"--mute=yes"}, "--mute takes no value"}),
+    [](const testing::TestParamInfo<BadCommandLine>& info) { return std::string(info.param.name); });
 
 TEST(DesktopHostWindow, TheDefaultScaleFitsTheDesignSizeOnTheScreen) {
     struct Case {

@@ -2,6 +2,7 @@
 // them through the real event dispatcher at the right game times.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,13 @@ TEST(DesktopHostScript, ReadsEveryVerbSkipsCommentsAndSortsByTime) {
 }
 
 struct BadScript {
+    const char* name;
     std::string text;
     std::string message;  // the whole error must start with "bad.txt:<line>: " and contain this
     int line;
 };
+
+void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
 
 class DesktopHostBadScript : public testing::TestWithParam<BadScript> {};
 
@@ -62,19 +66,23 @@ TEST_P(DesktopHostBadScript, IsRejectedNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopHostBadScript,
-    testing::Values(BadScript{"1.0 tap 1 2\n2.0 jump 3 4\n", "unknown verb 'jump'", 2},
-                    BadScript{"1.0 tap 320\n", "tap takes x and y", 1},
-                    BadScript{"1.0 tap 320 480 7\n", "tap takes x and y", 1},
-                    BadScript{"# header\n1.0 drag 1 2 3 4\n", "drag takes x1 y1 x2 y2 and seconds", 2},
-                    BadScript{"1.0 drag 1 2 3 4 -1\n", "cannot last -1 seconds", 1},
-                    BadScript{"soon tap 1 2\n", "'soon' is not a time", 1},
-                    BadScript{"-1 tap 1 2\n", "before the start", 1},
-                    BadScript{"1.0 tap 1 two\n", "'two' is not a number", 1},
-                    BadScript{"1.0\n", "needs a time and a verb", 1},
-                    BadScript{"1.0 key\n", "key takes one key name", 1},
-                    BadScript{"1.0 key home\n", "unknown key 'home'", 1},
-                    BadScript{"1.0 screenshot\n", "screenshot takes one file name", 1},
-                    BadScript{"1.0 screenshot my shot.png\n", "screenshot takes one file name", 1}));
+    testing::Values(BadScript{"UnknownVerb", "1.0 tap 1 2\n2.0 jump 3 4\n", "unknown verb 'jump'", 2},
+                    BadScript{"TapWithOneValue", "1.0 tap 320\n", "tap takes x and y", 1},
+                    BadScript{"TapWithThreeValues", "1.0 tap 320 480 7\n", "tap takes x and y", 1},
+                    BadScript{"DragWithoutDuration", "# header\n1.0 drag 1 2 3 4\n",
+                              "drag takes x1 y1 x2 y2 and seconds", 2},
+                    BadScript{"NegativeDragDuration", "1.0 drag 1 2 3 4 -1\n", "cannot last -1 seconds", 1},
+                    BadScript{"WordForATime", "soon tap 1 2\n", "'soon' is not a time", 1},
+                    BadScript{"NegativeTime", "-1 tap 1 2\n", "before the start", 1},
+                    BadScript{"WordForACoordinate", "1.0 tap 1 two\n", "'two' is not a number", 1},
+                    BadScript{"TimeWithoutVerb", "1.0\n", "needs a time and a verb", 1},
+                    BadScript{"KeyWithoutName", "1.0 key\n", "key takes one key name", 1},
+                    BadScript{"UnknownKey", "1.0 key home\n", "unknown key 'home'", 1},
+                    BadScript{"ScreenshotWithoutFile", "1.0 screenshot\n", "screenshot takes one file name",
+                              1},
+                    BadScript{"ScreenshotFileWithSpace", "1.0 screenshot my shot.png\n",
+                              "screenshot takes one file name", 1}),
+    [](const testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 TEST(DesktopHostScript, AMissingFileIsReportedLikeABadLine) {
     ScriptParse parsed = desktop::loadScript("/nonexistent/play.txt");
