@@ -67,6 +67,17 @@ Canvas logoText() {
 Canvas titleBackground() {
     Canvas c(640, 1136);
     starrySky(c, rgb(0x3a2a8a), rgb(0xff9ac0), 21, 120);
+    // Shooting stars across the sky: the game's name.
+    const float streaks[][3] = {{470, 420, 1.0f}, {200, 560, 0.8f}, {560, 660, 0.6f}, {120, 330, 0.5f}};
+    for (const auto& s : streaks) {
+        float x = s[0], y = s[1], k = s[2];
+        for (int i = 0; i < 14; ++i) {
+            float t = i / 13.0f;
+            c.fill(circle(x + 150 * k * t, y - 90 * k * t, (7 * (1 - t) + 1.5f) * k), rgb(0xfff6c0, 0.45f * (1 - t)), 1, 3);
+        }
+        c.fill(circle(x, y, 16 * k), radial(Vec2{x, y}, 16 * k, rgb(0xffffff, 0.9f), rgb(0xffd060, 0)));
+        glossyFill(c, star(x, y + 1, 13 * k, 6 * k, 5, 0), rgb(0xffd02a), 1.5f, 0);
+    }
     hills(c, 860, 40, 0.008f, 0.2f, rgb(0x9ae07a), rgb(0x5ab04a));
     hills(c, 950, 30, 0.013f, 2.2f, rgb(0x6ac85a), rgb(0x3a9a3a));
     // Pieces scattered on the meadow, the game's own colours.

@@ -157,8 +157,9 @@ Canvas tab(const std::string& word, bool active, bool coin) {
 }
 
 Canvas shopRow() {
-    Canvas c(470, 86);
-    Shape row = box(3, 3, 467, 82, 20);
+    // Wide enough that the buy button the game puts at x 432 stays inside the row.
+    Canvas c(500, 86);
+    Shape row = box(3, 3, 497, 82, 20);
     c.fill(offset(row, 0, 2), rgb(0x000000, 0.15f), 1, 3);
     c.fill(row, linear(Vec2{0, 3}, rgb(0xffffff), Vec2{0, 82}, rgb(0xdbe8fb)));
     c.fill(subtract(row, grow(row, -2)), rgb(0x8ab0e8));
@@ -220,7 +221,7 @@ void addDialogs(Pack& pack) {
     s.add("but_4.png", wordButton(160, 64, rgb(0xf04a4a), true));
     s.add("messageBos_yes.png", caption("Yes", 90, 40, captionStyle(30)));
     s.add("messageBos_no.png", caption("No", 90, 40, captionStyle(30)));
-    s.add("livePoint.png", inkText("Leave this level?\nThe lives it took stay spent.", 380, 70, 22));
+    s.add("livePoint.png", inkText("Leave this level?\nThis try will be lost.", 380, 70, 22));
     s.add("messageBox_addTili.png", livesText());
     s.add("messageBox_addTili1.png", inkText("A life comes back every 10 minutes.", 360, 28, 17, false));
     s.add("messageBox_fenhao.png", caption(":", 8, 14, inkStyle(13, kInk)));

@@ -13,7 +13,6 @@ namespace {
 
 Canvas titleLogo() {
     Canvas c(520, 280);
-    c.fill(ellipse(260, 150, 250, 110), radial(Vec2{260, 150}, 250, rgb(0xfff6c0, 0.6f), rgb(0xffd060, 0)));
     drawMascot(c, 430, 80, 120, MascotPose::Wave);
     TextStyle style = titleStyle(104);
     style.bottom = rgb(0xffb020);
@@ -223,21 +222,22 @@ Canvas loadingBanner() {
 }
 
 Canvas loadingDecor() {
-    Canvas c(300, 220);
-    Shape cloud = unite(unite(circle(150, 160, 50), circle(95, 175, 38)), unite(circle(205, 175, 38), roundBox(150, 192, 230, 50, 25)));
+    // The mascot resting on a cloud; the lower part stays clear of the tip card below it.
+    Canvas c(300, 260);
+    Shape cloud = unite(unite(circle(150, 150, 50), circle(95, 165, 38)), unite(circle(205, 165, 38), roundBox(150, 182, 230, 50, 25)));
     c.fill(offset(cloud, 0, 4), rgb(0x1a2a6a, 0.25f), 1, 6);
-    c.fill(cloud, linear(Vec2{0, 110}, rgb(0xffffff), Vec2{0, 218}, rgb(0xd8e6ff)));
-    drawMascot(c, 150, 88, 130, MascotPose::Idle);
+    c.fill(cloud, linear(Vec2{0, 100}, rgb(0xffffff), Vec2{0, 208}, rgb(0xd8e6ff)));
+    drawMascot(c, 150, 78, 130, MascotPose::Idle);
     return c;
 }
 
 Canvas tip(const std::string& text) {
-    Canvas c(580, 110);
-    Shape card = box(6, 6, 574, 102, 24);
+    Canvas c(580, 100);
+    Shape card = box(6, 6, 574, 92, 24);
     c.fill(offset(card, 0, 3), rgb(0x000000, 0.3f), 1, 4);
     c.fill(card, rgb(0x1a1a4a, 0.75f));
     c.fill(subtract(card, grow(card, -2.5f)), rgb(0xffffff, 0.5f));
-    drawText(c, text, 290, 54, captionStyle(24), 540);
+    drawText(c, text, 290, 49, captionStyle(24), 540);
     return c;
 }
 

@@ -56,7 +56,7 @@ Canvas tile() {
     // One cell of the board, inset so thin lanes of the slab below show between cells.
     Canvas c(65, 65);
     Shape cell = box(2, 2, 63, 63, 10);
-    c.fill(cell, linear(Vec2{0, 2}, rgb(0x8fb0ff, 0.5f), Vec2{0, 63}, rgb(0x5a7ae0, 0.5f)));
+    c.fill(cell, linear(Vec2{0, 2}, rgb(0xb4c0ec, 0.42f), Vec2{0, 63}, rgb(0x8290c8, 0.42f)));
     c.fill(subtract(cell, grow(cell, -2)), rgb(0xd8e4ff, 0.45f));
     return c;
 }
