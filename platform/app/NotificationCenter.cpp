@@ -31,18 +31,21 @@ struct NotificationCenter::Impl {
 
     template <class Match>
     int removeWhere(Match match) {
-        int removed = 0;
+        // Dropped handlers are destroyed only once the list is whole again: a handler may
+        // own the last reference to a node whose destructor unregisters here.
+        std::vector<std::shared_ptr<Observer>> dropped;
         for (auto& observer : observers) {
             if (!observer->removed && match(*observer)) {
                 // A post in progress holds its own snapshot; the flag keeps it from calling.
                 observer->removed = true;
-                ++removed;
+                dropped.push_back(observer);
             }
         }
+        if (dropped.empty()) return 0;
         observers.erase(
             std::remove_if(observers.begin(), observers.end(), [](const auto& o) { return o->removed; }),
             observers.end());
-        return removed;
+        return static_cast<int>(dropped.size());
     }
 };
 

@@ -61,6 +61,15 @@ struct Scheduler::Impl {
 
     void compact() {
         if (busy > 0) return;
+        // Callbacks may own the last reference to a node whose destructor unschedules here:
+        // they are destroyed only once both lists are whole again.
+        std::vector<std::shared_ptr<UpdateEntry>> droppedUpdates;
+        std::vector<std::shared_ptr<TimerEntry>> droppedTimers;
+        for (const auto& e : updates)
+            if (e->removed) droppedUpdates.push_back(e);
+        for (const auto& e : timers)
+            if (e->removed) droppedTimers.push_back(e);
+        if (droppedUpdates.empty() && droppedTimers.empty()) return;
         updates.erase(
             std::remove_if(updates.begin(), updates.end(), [](const auto& e) { return e->removed; }),
             updates.end());

@@ -89,3 +89,15 @@ TEST_F(Notifications, APostFromAnotherThreadIsDeliveredOnTheNextStep) {
     stepFrames(1);
     EXPECT_EQ(rewards.size(), 2u);
 }
+
+TEST_F(Notifications, DroppingAHandlerThatOwnsAnObservingNodeIsSafe) {
+    {
+        RefPtr<Node> owned(Node::create());
+        centre().addObserver(owned.get(), "other", [](Ref*) {});
+        centre().addObserver(&a, "close", [owned](Ref*) {});
+    }
+    Director::getInstance().step(0);  // the handler is the node's only owner
+    centre().removeAllObservers(&a);
+    EXPECT_EQ(centre().observerCount("other"), 0);
+    EXPECT_EQ(centre().observerCount("close"), 0);
+}

@@ -131,3 +131,23 @@ TEST_F(SchedulerRun, TheDirectorRunsActionsBeforeEveryUpdate) {
     EXPECT_NEAR(seen[0], 50, 1e-3);
     director.getScheduler().unscheduleAllForTarget(&a);
 }
+
+TEST_F(SchedulerRun, DroppingACallbackThatOwnsANodeIsSafe) {
+    // The callback holds the last reference to a node that has schedules of its own: its
+    // destruction unschedules them while the dropped callback is being let go.
+    Director& director = Director::getInstance();
+    Scheduler& shared = director.getScheduler();
+    int nodeTicks = 0;
+    {
+        RefPtr<Node> owned(Node::create());
+        shared.schedule([&](float) { ++nodeTicks; }, owned.get(), 0, false, "own");
+        shared.schedule([owned](float) {}, &a, 0, false, "holder");
+        shared.scheduleUpdate(&b, 0, false, [owned](float) {});
+    }
+    director.step(0);  // the pool lets go: the callbacks are the node's only owners
+    shared.unschedule("holder", &a);
+    shared.unscheduleUpdate(&b);
+    director.step(0.1f);
+    EXPECT_EQ(nodeTicks, 1);  // the frame before the node went
+    EXPECT_FALSE(shared.isScheduled("holder", &a));
+}
