@@ -262,30 +262,21 @@ void Session::runWindow() {
 void Session::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            m_quit = true;
-            continue;
-        }
-        if (event.type == SDL_APP_WILLENTERBACKGROUND) enterBackground();
-        if (event.type == SDL_APP_DIDENTERFOREGROUND) enterForeground();
-        if (event.type == SDL_WINDOWEVENT) {
-            switch (event.window.event) {
-                // Only minimising counts: SDL also reports the window hidden and shown again
-                // while it is first mapped.
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    enterBackground();
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    enterForeground();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    if (m_input) m_input->cancelAll();
-                    break;
-                default:
-                    break;
-            }
-            continue;
+        switch (windowChangeFor(event)) {
+            case WindowChange::Quit:
+                m_quit = true;
+                continue;
+            case WindowChange::Background:
+                enterBackground();
+                continue;
+            case WindowChange::Foreground:
+                enterForeground();
+                continue;
+            case WindowChange::PointerLost:
+                if (m_input) m_input->cancelAll();
+                continue;
+            case WindowChange::None:
+                break;
         }
         if (event.type == SDL_MOUSEWHEEL) {
             auto* gallery = dynamic_cast<GalleryScene*>(platform::Director::getInstance().getRunningScene());

@@ -51,6 +51,34 @@ int keyCodeFor(SDL_Scancode scancode) {
 
 }  // namespace
 
+WindowChange windowChangeFor(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return WindowChange::Quit;
+        case SDL_APP_WILLENTERBACKGROUND:
+            return WindowChange::Background;
+        case SDL_APP_DIDENTERFOREGROUND:
+            return WindowChange::Foreground;
+        case SDL_WINDOWEVENT:
+            break;
+        default:
+            return WindowChange::None;
+    }
+    switch (event.window.event) {
+        // Only minimising counts: SDL also reports the window hidden and shown again while
+        // it is first mapped.
+        case SDL_WINDOWEVENT_MINIMIZED:
+            return WindowChange::Background;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            return WindowChange::Foreground;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return WindowChange::PointerLost;
+        default:
+            return WindowChange::None;
+    }
+}
+
 void SdlInput::mouseTouch(int phase, int x, int y) {
     Vec2 at = windowToPoints(m_window, static_cast<float>(x), static_cast<float>(y));
     m_dispatcher.dispatchTouches(static_cast<TouchPhase>(phase), {TouchPoint{kMouseTouchId, at}});

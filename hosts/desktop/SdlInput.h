@@ -15,6 +15,10 @@ class EventDispatcher;
 
 namespace desktop {
 
+// What a window or application event means for the game's lifecycle.
+enum class WindowChange { None, Quit, Background, Foreground, PointerLost };
+WindowChange windowChangeFor(const SDL_Event& event);
+
 class SdlInput final {
 public:
     SdlInput(SDL_Window* window, platform::EventDispatcher& dispatcher)
