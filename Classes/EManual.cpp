@@ -93,11 +93,13 @@ void EManual::loadProData() {
     m_iGold = m_pStore->getIntegerForKey(kGold, -1);
     m_iLife = m_pStore->getIntegerForKey(kLife, -1);
 
-    // Lives earned while the game was closed. A life clock ahead of the wall clock (the
-    // device's time was set back) earns nothing rather than taking lives away.
-    int64_t earned = (static_cast<int64_t>(now()) - m_iAddLifeTime) / kLifeSeconds;
-    if (earned < 0) earned = 0;
-    m_iAddLifeTime = static_cast<int>(m_iAddLifeTime + earned * kLifeSeconds);
+    // Lives earned while the game was closed; the part of a period not yet full carries over.
+    // A life clock ahead of the wall clock (the device's time was set back) earns nothing
+    // rather than taking lives away, but it still comes back by whole periods: left in the
+    // future, it would hold back every new life until the wall clock caught up with it.
+    int64_t periods = (static_cast<int64_t>(now()) - m_iAddLifeTime) / kLifeSeconds;  // towards zero
+    m_iAddLifeTime = static_cast<int>(m_iAddLifeTime + periods * kLifeSeconds);
+    int64_t earned = std::max<int64_t>(periods, 0);
     m_iLife = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(m_iLife) + earned, kMaxLife));
 
     for (int i = 0; i < kItemCount; ++i) m_iItem[i] = m_pStore->getIntegerForKey(itemKey(i), -1);

@@ -6,7 +6,7 @@
 #include "platform/scene/Node.h"
 
 float fgRangeRand(float min, float max) {
-    // lrand48 gives 31 random bits, so this spans [0, 1).
+    // lrand48 gives 31 random bits; as a float the largest round up to 2³¹, so this spans [0, 1].
     float unit = static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
     return min + unit * (max - min);
 }

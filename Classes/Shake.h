@@ -3,7 +3,8 @@
 // back exactly where it started when it ends or is stopped.
 #include "platform/action/Action.h"
 
-// min + u × (max − min) with u = lrand48() × 2⁻³¹, a float in [0, 1).
+// min + u × (max − min) with u = lrand48() × 2⁻³¹, a float from 0 to 1 (the float rounding of
+// the largest draws reaches 1 itself, so the result may be max).
 float fgRangeRand(float min, float max);
 
 class Shake final : public platform::ActionInterval {

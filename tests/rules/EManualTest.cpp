@@ -73,7 +73,9 @@ TEST_F(EManualTest, LoadingCatchesUpOnLivesEarnedWhileClosedUpToThirty) {
         {"3 h with 25 lives", 3 * 3600, 25, 30, 3 * 3600},
         {"599 s with 29 lives", 599, 29, 29, 0},
         {"no time with more than 30 lives", 0, 45, 30, 0},
-        {"a life clock ahead of the wall clock", -3600, 20, 20, 0},
+        // Set back by 65 min: no lives lost, and the clock comes back by whole periods so the
+        // next life is due in 15 min rather than only once the wall clock has caught up.
+        {"a life clock ahead of the wall clock", -3900, 20, 20, -3600},
     };
     for (const CatchUpCase& c : cases) {
         SCOPED_TRACE(c.name);
