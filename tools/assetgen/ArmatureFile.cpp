@@ -19,6 +19,8 @@ bool writeArmatureFile(const std::string& file, const ArmatureDef& armature) {
     Json bones = Json::array();
     Json tracks = Json::object();
     for (const BoneTrack& bone : armature.bones) {
+        // Tracks are keyed by bone name: a second bone of the same name would overwrite the first.
+        if (tracks.contains(bone.name)) return false;
         bones.push_back(Json{{"name", bone.name}, {"z", bone.z}});
         Json keys = Json::array();
         for (const BoneKey& key : bone.keys) {

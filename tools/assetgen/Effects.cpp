@@ -91,7 +91,7 @@ void burstParticles(Effect& e, const std::string& display, int count, float dist
                     int endFrame, float spin, int z) {
     for (int i = 0; i < count; ++i) {
         float a = (360.0f * i / count + 15) * kPi / 180;
-        BoneTrack& b = e.bone("particle" + std::to_string(i), z);
+        BoneTrack& b = e.bone("particle" + std::to_string(z) + "_" + std::to_string(i), z);
         b.keys.push_back(key(0, display, 0, 0, startScale, 255, 0));
         b.keys.push_back(key(endFrame, display, distance * std::sin(a), distance * std::cos(a), endScale, 0, spin));
         if (endFrame < e.last()) b.keys.push_back(key(e.last(), "", 0, 0, endScale, 0, spin));
@@ -100,20 +100,22 @@ void burstParticles(Effect& e, const std::string& display, int count, float dist
 
 void pieceBurst(Pack& pack) {
     Effect e(pack, "yuans3", "yuans3.ExportJson", "yuans30", 130, 0.4f, false);
-    std::string flash = e.picture("flash", glow(90, rgb(0xffffff, 1), rgb(0xfff0a0, 0)));
-    std::string ringFrame = e.picture("ring", ringPicture(110, 6, rgb(0xfff0a0, 0.9f)));
-    std::string spark = e.picture("spark", sparklePicture(26, rgb(0xffffff)));
+    std::string flash = e.picture("flash", glow(90, rgb(0xffffff, 1), rgb(0xffd040, 0)));
+    std::string ringFrame = e.picture("ring", ringPicture(110, 8, rgb(0xffc830, 0.95f)));
+    std::string spark = e.picture("spark", starPicture(24, rgb(0xffd040)));
+    std::string dot = e.picture("dot", sparklePicture(20, rgb(0xffffff)));
     BoneTrack& f = e.bone("flash", 0);
-    f.keys = {key(0, flash, 0, 0, 0.4f, 255), key(e.at(0.12f), flash, 0, 0, 1.1f, 230), key(e.last(), "", 0, 0, 1.3f, 0)};
+    f.keys = {key(0, flash, 0, 0, 0.5f, 255), key(e.at(0.1f), flash, 0, 0, 1.1f, 255), key(e.last(), "", 0, 0, 1.3f, 0)};
     BoneTrack& r = e.bone("ring", 1);
-    r.keys = {key(0, ringFrame, 0, 0, 0.3f, 255), key(e.last(), ringFrame, 0, 0, 1.2f, 0)};
-    burstParticles(e, spark, 6, 55, 1.0f, 0.4f, e.last(), 180, 2);
+    r.keys = {key(0, ringFrame, 0, 0, 0.3f, 255), key(e.at(0.25f), ringFrame, 0, 0, 1.0f, 200), key(e.last(), "", 0, 0, 1.2f, 0)};
+    burstParticles(e, spark, 6, 58, 1.1f, 0.5f, e.last(), 180, 2);
+    burstParticles(e, dot, 3, 36, 1.2f, 0.4f, e.at(0.3f), 0, 3);
 }
 
 void propBurst(Pack& pack, const std::string& name, const std::string& json, const std::string& atlas, float seconds) {
     Effect e(pack, name, json, atlas, 140, seconds, false);
-    std::string flash = e.picture("flash", glow(120, rgb(0xffffff, 1), rgb(0xc080ff, 0)));
-    std::string spark = e.picture("spark", sparklePicture(30, rgb(0xfff6a0)));
+    std::string flash = e.picture("flash", glow(120, rgb(0xffffff, 1), rgb(0xff70c0, 0)));
+    std::string spark = e.picture("spark", starPicture(28, rgb(0xffd040)));
     BoneTrack& f = e.bone("flash", 0);
     f.keys = {key(0, flash, 0, 0, 0.2f, 255), key(e.at(seconds * 0.5f), flash, 0, 0, 1.0f, 255), key(e.last(), "", 0, 0, 1.2f, 0)};
     burstParticles(e, spark, 5, 60, 0.4f, 1.0f, e.last(), 90, 1);
