@@ -44,11 +44,11 @@ void EItemLogic::touch(const Vec2& position, EItemList& list, int& count, int& i
     float height = platform::Director::getInstance().getWinSize().height;
     float u = position.x - 60.0f + 32.0f;
     float v = position.y - (height / 2.0f - 312.0f) + 32.0f;
-    if (u < 0 || v < 0) return;
+    // Compared before any conversion: a point far off the board (or not a number) must not
+    // reach an int it cannot fit in.
+    if (!(u >= 0 && v >= 0 && u / 65.0f < kColumns && v / 65.0f < kRows)) return;
     int column = static_cast<int>(u / 65.0f);
-    int fromBottom = static_cast<int>(v / 65.0f);
-    if (column > 8 || fromBottom > 8) return;
-    int row = 8 - fromBottom;
+    int row = 8 - static_cast<int>(v / 65.0f);
 
     // The move keeps the tapped item alive even when a new prop takes its cell.
     platform::RefPtr<EItemBase> tapped = itemAt(column, row);

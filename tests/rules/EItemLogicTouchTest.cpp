@@ -1,6 +1,8 @@
 // A tap on the board: groups, neighbour effects, fruit, the leftover prop, points and steps.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EGameData.h"
 #include "EItemBaseLogic.h"
 #include "EItemProp.h"
@@ -185,7 +187,10 @@ TEST_F(EItemLogicTouch, TapsOnNothingTappableChangeNothingAndKeepTheHint) {
     build(layout);
     logic().removeFromArray(item(4, 4));
     const Cell targets[] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {1, 3}, {2, 3}, {4, 4}};
-    const platform::Vec2 outside[] = {{0, 0}, {27.5f, 500}, {640, 500}, {300, 1100}, {300, 200}};
+    const float far = 1e12f;  // beyond what a cell number can hold
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const platform::Vec2 outside[] = {{0, 0},     {27.5f, 500}, {640, 500}, {300, 1100}, {300, 200},
+                                      {far, 500}, {300, far},   {nan, 500}, {300, nan}};
     logic().beginFlash();
     ASSERT_TRUE(logic().getHintShown());
     notices().clear();
