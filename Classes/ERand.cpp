@@ -15,8 +15,10 @@ int ERand::getRand(int low, int high) {
 }
 
 int ERand::getRandExcept(int low, int high, int except) {
-    // A range whose only value is `except` (or that is empty) would loop forever.
-    if (high - low <= 1 && (low >= high || low == except)) {
+    // getRand gives only `low` when the range holds at most one value; if that value is the
+    // excepted one the loop below would never end.
+    bool singleValue = static_cast<long>(high) - static_cast<long>(low) <= 1;
+    if (singleValue && low == except) {
         PLATFORM_REPORT("ERand::getRandExcept no value but the excepted one");
         return low;
     }

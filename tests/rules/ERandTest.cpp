@@ -59,8 +59,24 @@ TEST_F(ERandTest, AnEmptyRangeIsReportedAndGivesTheLowBound) {
 }
 
 TEST_F(ERandTest, GetRandExceptWithNoOtherValueReportsInsteadOfLoopingForever) {
-    EXPECT_EQ(ERand::getRandExcept(4, 5, 4), 4);
-    EXPECT_EQ(platform::AssertHook::count(), 1);
+    struct Case {
+        int low, high, except, result;
+        const char* report;  // null: nothing reported
+    } const cases[] = {
+        {4, 5, 4, 4, "ERand::getRandExcept no value but the excepted one"},
+        {5, 5, 5, 5, "ERand::getRandExcept no value but the excepted one"},
+        // An empty range that does not hit the exception is getRand's own fault and outcome.
+        {5, 5, 3, 5, "ERand::getRand _low must be < _high"},
+        {4, 5, 9, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        platform::AssertHook::reset();
+        EXPECT_EQ(ERand::getRandExcept(c.low, c.high, c.except), c.result) << c.low << ".." << c.high;
+        EXPECT_EQ(platform::AssertHook::count(), c.report ? 1 : 0) << c.low << ".." << c.high;
+        if (c.report) {
+            EXPECT_TRUE(platform::AssertHook::reported(c.report)) << c.low << ".." << c.high;
+        }
+    }
 }
 
 }  // namespace
