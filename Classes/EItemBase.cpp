@@ -135,15 +135,11 @@ void EItemBase::cleanByTongItem(float time, const Vec2& target) {
     m_pPicture->setPosition(size.width / 2, size.height / 2);
     m_pPicture->runAction(platform::Sequence::create(
         platform::RotateBy::create(0.5f, 720), platform::ScaleTo::create(0.1f, 0), platform::Hide::create()));
-    // The target is given in the parent's space (where the monster is); the hit sprite
-    // travels inside this item.
-    Vec2 destination = target;
-    if (Node* parent = getParent()) destination = convertToNodeSpace(parent->convertToWorldSpace(target));
     Sprite* hit = Sprite::createWithSpriteFrameName("MonsterHit.png");
     hit->setPosition(0, 0);
     hit->setScale(0);
     addChild(hit, kMonsterHitZ);
-    hit->runAction(platform::Sequence::create(
-        platform::DelayTime::create(0.5f), platform::ScaleTo::create(0.1f, 1),
-        platform::MoveTo::create(time, destination), platform::RemoveSelf::create()));
+    hit->runAction(
+        platform::Sequence::create(platform::DelayTime::create(0.5f), platform::ScaleTo::create(0.1f, 1),
+                                   platform::MoveTo::create(time, target), platform::RemoveSelf::create()));
 }

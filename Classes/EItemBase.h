@@ -45,8 +45,10 @@ public:
     // Hit by a colour clear: the picture spins away, then a spinning "tongse.png" glow lasts
     // about `time` seconds in all.
     void cleanByTong(float time);
-    // Flies to a monster: the picture spins and vanishes and a "MonsterHit.png" travels to
-    // `target` (a point in the coordinates of this item's parent) in `time` seconds.
+    // Flies to a monster: the picture spins and vanishes and a "MonsterHit.png" travels from
+    // the item's centre to `target` in `time` seconds. The hit is the item's child, so
+    // `target` is in the item's own coordinates: an offset from the centre (the level screen
+    // passes the vector from the colour clear to the piece).
     void cleanByTongItem(float time, const platform::Vec2& target);
 
     // --- animation callbacks

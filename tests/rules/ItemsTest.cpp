@@ -282,7 +282,7 @@ TEST_F(Items, DropFlashSquashesThePictureAndSettlesItBack) {
     EXPECT_EQ(star->getPicture()->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(Items, APieceFlyingToTheMonsterTravelsInItsParentsCoordinates) {
+TEST_F(Items, APieceFlyingToTheMonsterSendsItsHitAlongTheGivenOffset) {
     EItemStar* star = addStar(2);
     star->setPosition(100, 100);
     star->cleanByTongItem(1.0f, Vec2(300, 500));
@@ -300,9 +300,10 @@ TEST_F(Items, APieceFlyingToTheMonsterTravelsInItsParentsCoordinates) {
     ASSERT_NE(findHit(), nullptr);
     EXPECT_FALSE(star->getPicture()->isVisible());
     EXPECT_EQ(findHit()->getScale(), 1.0f);
+    // Halfway from the item's centre (100, 100) along the offset (300, 500).
     Vec2 where = star->convertToWorldSpace(findHit()->getPosition());
-    EXPECT_NEAR(where.x, 200, 10);
-    EXPECT_NEAR(where.y, 300, 20);
+    EXPECT_NEAR(where.x, 250, 10);
+    EXPECT_NEAR(where.y, 350, 20);
     stepSeconds(0.6f);
     EXPECT_EQ(findHit(), nullptr);
 }
