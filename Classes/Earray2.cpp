@@ -1,5 +1,6 @@
 #include "Earray2.h"
 
+#include <climits>
 #include <cstdlib>
 #include <new>
 
@@ -8,6 +9,16 @@
 
 using platform::Ref;
 using platform::Vec2;
+
+namespace {
+// Truncation toward zero, as the board's whole-valued positions expect. A float no int can
+// hold (or NaN) would make the cast undefined; such a position is simply outside the grid.
+int cellIndex(float value) {
+    if (!(value > -1.0f)) return -1;
+    if (value >= 2147483520.0f) return INT_MAX;  // the largest float below 2^31
+    return static_cast<int>(value);
+}
+}  // namespace
 
 EArray2* EArray2::create() {
     return eCreate<EArray2>("EArray2", "create", [](EArray2* grid) { return grid->init(); });
@@ -19,6 +30,11 @@ EArray2* EArray2::create(int width, int height) {
 
 EArray2::~EArray2() {
     clear();
+    // The plain setters may have shrunk the used area over stored objects without releasing
+    // them; the grid still holds their references.
+    for (int row = 0; row < m_iMaxHeight; ++row) {
+        for (int column = 0; m_pRows[row] && column < m_iMaxWidth; ++column) releaseCell(column, row);
+    }
     for (int row = 0; row < m_iMaxHeight; ++row) std::free(m_pRows[row]);
     std::free(m_pRows);
 }
@@ -116,9 +132,7 @@ Ref* EArray2::find(int x, int y) const {
     return cell(x, y);
 }
 
-Ref* EArray2::find(const Vec2& position) const {
-    return find(static_cast<int>(position.x), static_cast<int>(position.y));
-}
+Ref* EArray2::find(const Vec2& position) const { return find(cellIndex(position.x), cellIndex(position.y)); }
 
 Vec2 EArray2::find(const Ref* object) const {
     if (object) {
@@ -132,8 +146,8 @@ Vec2 EArray2::find(const Ref* object) const {
 }
 
 void EArray2::addObject(Ref* object, const Vec2& position) {
-    int x = static_cast<int>(position.x);
-    int y = static_cast<int>(position.y);
+    int x = cellIndex(position.x);
+    int y = cellIndex(position.y);
     if (!inUsedArea(x, y)) {
         PLATFORM_REPORT("EArray2::addObject flow");
         return;
@@ -152,8 +166,8 @@ void EArray2::removeObject(Ref* object) {
 }
 
 void EArray2::swap(const Vec2& from, const Vec2& to) {
-    int fromX = static_cast<int>(from.x), fromY = static_cast<int>(from.y);
-    int toX = static_cast<int>(to.x), toY = static_cast<int>(to.y);
+    int fromX = cellIndex(from.x), fromY = cellIndex(from.y);
+    int toX = cellIndex(to.x), toY = cellIndex(to.y);
     if (!inUsedArea(fromX, fromY) || !inUsedArea(toX, toY)) {
         PLATFORM_REPORT("EArray2::swap flow");
         return;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Earray2.h"
@@ -242,6 +243,33 @@ TEST_F(Grid, PlainSettersNeverLetAccessReachBeyondTheStorage) {
     grid->addObject(token.get(), Vec2(15, 15));
     EXPECT_EQ(token->getReferenceCount(), 1u);
     grid->clear();
+}
+
+TEST_F(Grid, DestructionReleasesObjectsThePlainSettersHid) {
+    bool freedRow = false, freedColumn = false;
+    grid->addObject(makeToken(&freedRow).get(), Vec2(2, 7));
+    grid->addObject(makeToken(&freedColumn).get(), Vec2(6, 1));
+    grid->setHeight(5);
+    grid->setWidth(4);
+    grid.reset();
+    EXPECT_TRUE(freedRow);
+    EXPECT_TRUE(freedColumn);
+}
+
+TEST_F(Grid, PositionsNoCellCanHoldAreOutsideTheGrid) {
+    RefPtr<Token> token = makeToken();
+    grid->addObject(token.get(), Vec2(0, 0));
+    const float nan = std::nanf("");
+    const Vec2 outside[] = {{1e12f, 0}, {0, -1e12f}, {nan, 0}, {0, nan}, {-1, 0}};
+    for (const Vec2& position : outside) {
+        platform::AssertHook::reset();
+        EXPECT_EQ(grid->find(position), nullptr) << position.x << "," << position.y;
+        grid->addObject(token.get(), position);
+        grid->swap(Vec2(0, 0), position);
+        EXPECT_EQ(platform::AssertHook::count(), 3) << position.x << "," << position.y;
+    }
+    EXPECT_EQ(grid->find(Vec2(-0.5f, 0.9f)), token.get());  // truncated toward zero: (0, 0)
+    EXPECT_EQ(token->getReferenceCount(), 2u);
 }
 
 TEST_F(Grid, AnEmptyGridHoldsNothingUntilSized) {
