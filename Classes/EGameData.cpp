@@ -119,13 +119,14 @@ void EGameData::init(int level) {
     char key[32];
     std::snprintf(key, sizeof key, "level%d", level);
     auto found = root.find(key);
-    if (found == root.end() || found->second.getType() != Value::Type::Dict) {
+    bool present = found != root.end() && found->second.getType() == Value::Type::Dict;
+    if (!present) {
         platform::logError("EGameData::init: %s has no dictionary \"%s\"; the level is empty", kLevelFile,
                            key);
     }
     // An absent level reads as an empty dictionary: no layout, no targets, no steps.
     static const ValueMap kEmpty;
-    const ValueMap& dict = found == root.end() ? kEmpty : found->second.asValueMap();
+    const ValueMap& dict = present ? found->second.asValueMap() : kEmpty;
 
     m_bNoSetting = readStrings(dict, "setting").empty();
     readGrid(dict, "setting", m_iSetting);

@@ -228,6 +228,17 @@ TEST_F(GameData, ALevelWithoutADictionaryIsOneLoggedErrorAndAnEmptyLevel) {
     EXPECT_TRUE(level.m_bNoSetting);
 }
 
+TEST_F(GameData, ALevelEntryThatIsNoDictionaryIsOneLoggedLineAndAnEmptyLevel) {
+    testing_support::writeLevelFile(tempDir(),
+                                    "<plist><dict><key>MaxLevel</key><string>1</string>"
+                                    "<key>level0</key><string>25</string></dict></plist>");
+    data()->init(0);
+    EXPECT_EQ(log.count("", platform::LogLevel::Warning), 1);
+    EXPECT_EQ(log.count("level0", platform::LogLevel::Error), 1);
+    EXPECT_TRUE(data()->m_bNoSetting);
+    EXPECT_EQ(data()->getStps(), 0);
+}
+
 TEST_F(GameData, AMalformedOrMissingFileGivesAnEmptyLevelInsteadOfACrash) {
     testing_support::writeLevelFile(tempDir(), "<plist><dict><key>MaxLevel</key><string>4</str");
     EXPECT_EQ(data()->getMaxLevel(), 0);
