@@ -10,6 +10,7 @@
 #include "platform/app/Director.h"
 #include "platform/base/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Armature.h"
 #include "platform/scene/BarIndicator.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Layer.h"
@@ -365,6 +366,34 @@ TEST_F(RenderTest, NestedClipsIntersectAndPoppingRestoresTheOuterOne) {
     EXPECT_TRUE(near(at({50, 50}), kBackground)) << "outside the outer clip";
     EXPECT_TRUE(near(at({50, 850}), kBackground)) << "empty intersection";
     EXPECT_TRUE(near(at({550, 850}), kBackground)) << "empty intersection";
+}
+
+TEST_F(RenderTest, ArmatureBonesDrawTheirFramesWhereTheirTransformsPutThem) {
+    std::ofstream(dir + "/pair.ExportJson") << R"({"format": "starfall-armature", "version": 1, "armatures": [
+        {"name": "pair", "size": [400, 100], "bones": [{"name": "left", "z": 0}, {"name": "right", "z": 1}],
+         "movements": [{"name": "Animation1", "frameCount": 10, "frameRate": 60, "loop": true, "tracks": {
+            "left": [{"frame": 0, "display": "upright.png", "x": -100, "scaleX": 4, "scaleY": 4}],
+            "right": [{"frame": 0, "display": "turned.png", "x": 100, "scaleX": 4, "scaleY": 4, "rotation": 90}]
+         }}]}]})";
+    ASSERT_TRUE(ArmatureDataManager::getInstance().addArmatureFileInfo(
+        dir + "/atlas.png", dir + "/atlas.plist", dir + "/pair.ExportJson"));
+    Armature* armature = Armature::create("pair");
+    armature->setPosition(320, 600);
+    armature->getAnimation()->play("Animation1");
+    scene->addChild(armature);
+    drawAndReadBack();
+    ArmatureDataManager::getInstance().removeAll();
+    expectQuadrants("left bone", {220, 600}, kTopLeft, kTopRight, kBottomLeft, kBottomRight);
+    // The right bone is turned a quarter clockwise: quadrant centres (x, y) move to (y, −x).
+    struct Probe {
+        Vec2 offset;
+        Color4B expected;
+    } turned[] = {
+        {{20, 40}, kTopLeft}, {{20, -40}, kTopRight}, {{-20, 40}, kBottomLeft}, {{-20, -40}, kBottomRight}};
+    for (const Probe& probe : turned) {
+        EXPECT_TRUE(near(at(Vec2(420, 600) + probe.offset), probe.expected))
+            << "right bone at offset " << probe.offset.x << "," << probe.offset.y;
+    }
 }
 
 TEST_F(RenderTest, TexturesAreLoadedOncePerFileAndAMissingOneIsReportedOnce) {
