@@ -120,7 +120,9 @@ void EItemStar::refreshPicture() {
         std::string name = format("item_star_%d_%d.png", kind, m_iCoverType);
         if (m_pPicture->getPictureName() != name) m_pPicture->setSpriteFrame(name);
     }
-    if (isFruitTopLeft(kind)) {
+    // The flowers exist only on a piece built as a top-left part; one that became it later
+    // through a kind change has none.
+    if (isFruitTopLeft(kind) && m_pFlowers[2]) {
         if (m_iDelNum <= 2) m_pFlowers[2]->setVisible(false);
         if (m_iDelNum <= 1) m_pFlowers[1]->setVisible(false);
     }

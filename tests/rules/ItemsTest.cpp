@@ -106,6 +106,14 @@ TEST_F(Items, TheFruitsFlowersGoWithItsHits) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(fruit->getFlower(i)->isVisible(), step.visible[i]) << step.delNum;
     }
+
+    // A piece whose kind became the top-left part later has no flowers to hide.
+    EItemStar* turned = addStar(1);
+    turned->getEItemStarLogic()->setType(1001);
+    turned->setDelNum(1);
+    oneRefresh();
+    EXPECT_EQ(turned->getFlower(2), nullptr);
+    EXPECT_EQ(turned->getParent(), scene);
 }
 
 TEST_F(Items, TheMarkPictureFollowsWithinOneRefreshButNotOnFruitOrPropPictures) {
