@@ -152,3 +152,33 @@ TEST_F(Buttons, TheFrontMostOfTwoOverlappingButtonsTakesTheTouch) {
     EXPECT_EQ(frontEvents, (Events{BEGAN, ENDED}));
     EXPECT_TRUE(events.empty());
 }
+
+TEST_F(Buttons, HitTestsFollowRotationScaleAndMirroring) {
+    struct Case {
+        const char* name;
+        float rotation, skewY, scale;
+        Vec2 point;
+        bool inside;
+    };
+    // The unturned box is 150..250 × 280..320 around (200, 300).
+    const Case cases[] = {
+        {"plain, inside", 0, 0, 1, {245, 318}, true},
+        {"plain, outside", 0, 0, 1, {200, 330}, false},
+        {"turned 90, now tall", 90, 90, 1, {200, 345}, true},
+        {"turned 90, now narrow", 90, 90, 1, {230, 300}, false},
+        {"mirrored, same box", 0, 180, 1, {155, 285}, true},
+        {"mirrored, outside", 0, 180, 1, {260, 300}, false},
+        {"doubled", 0, 0, 2, {295, 335}, true},
+        {"halved", 0, 0, 0.5f, {240, 300}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->setRotationSkewX(c.rotation);
+        button->setRotationSkewY(c.skewY);
+        button->setScale(c.scale);
+        EXPECT_EQ(button->hitTest(c.point), c.inside);
+        events.clear();
+        dispatcher().tap(c.point);
+        EXPECT_EQ(events.empty(), !c.inside);
+    }
+}

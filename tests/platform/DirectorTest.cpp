@@ -5,9 +5,11 @@
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
+#include "platform/app/NotificationCenter.h"
 #include "platform/app/Scheduler.h"
 #include "platform/scene/Scene.h"
 #include "support/PlatformTest.h"
+#include "support/RecordingTarget.h"
 
 using namespace platform;
 using testing_support::PlatformTest;
@@ -148,4 +150,43 @@ TEST_F(DirectorRun, ResetTearsDownScenesActionsSchedulesAndListeners) {
     EXPECT_EQ(director().getEventDispatcher().listenerCount(), 0u);
     stepFrames(2);
     EXPECT_EQ(freeCalls, 1);
+}
+
+TEST_F(DirectorRun, AStepRunsQueuedPostsThenTheSceneChangeThenActionsUpdatesAndDrawing) {
+    class Drawn final : public Node {
+    public:
+        explicit Drawn(Journal* j) : m_journal(j) {}
+        void draw(RenderTarget&, const AffineTransform&, uint8_t) override { m_journal->push_back("draw"); }
+        ~Drawn() override { m_journal->push_back("gone"); }
+
+    private:
+        Journal* m_journal;
+    };
+    director().runWithScene(JournalScene::create("one", &journal));
+    stepFrames(1);
+    JournalScene* two = JournalScene::create("two", &journal);
+    auto* node = new Drawn(&journal);
+    node->autorelease();
+    two->addChild(node);
+    node->runAction(CallFunc::create([this] { journal.push_back("action"); }));
+    director().getScheduler().scheduleUpdate(node, 0, false, [this](float) { journal.push_back("update"); });
+    NotificationCenter::getInstance().addObserver(this, "queued", [this](Ref*) {
+        journal.push_back(director().getRunningScene()->getChildrenCount() ? "post in two" : "post in one");
+    });
+    NotificationCenter::getInstance().postFromAnyThread("queued");
+    director().replaceScene(two);
+    testing_support::RecordingTarget target;
+    director().setRenderTarget(&target);
+    journal.clear();
+    stepFrames(1);
+    director().setRenderTarget(nullptr);
+    director().getScheduler().unscheduleAllForTarget(node);
+    NotificationCenter::getInstance().removeAllObservers(this);
+    EXPECT_EQ(journal, (Journal{"post in one", "exit one", "cleanup one", "gone one", "enter two", "action",
+                                "update", "draw"}));
+    // A node removed by its own action is gone by the end of that frame.
+    journal.clear();
+    node->runAction(CallFuncN::create([](Node* n) { n->removeFromParent(); }));
+    stepFrames(1);
+    EXPECT_EQ(journal.back(), "gone");
 }
