@@ -38,8 +38,9 @@ struct AnimationFiles {
 
 // The loading screen's list, in its order.
 const AtlasFiles kAtlases[] = {
-    {"ItemRes.plist", "ItemRes.png"}, {"Guide.plist", "Guide.png"},     {"SuccessFail.plist", "SuccessFail.png"},
-    {"gift.plist", "gift.png"},       {"cuizhi1.plist", "cuizhi1.png"}, {"cuizhi2.plist", "cuizhi2.png"},
+    {"ItemRes.plist", "ItemRes.png"},         {"Guide.plist", "Guide.png"},
+    {"SuccessFail.plist", "SuccessFail.png"}, {"gift.plist", "gift.png"},
+    {"cuizhi1.plist", "cuizhi1.png"},         {"cuizhi2.plist", "cuizhi2.png"},
 };
 
 const AnimationFiles kAnimations[] = {
@@ -63,9 +64,9 @@ const AnimationFiles kAnimations[] = {
 };
 
 // Armatures the screens create by name (some through tables the scan cannot see).
-const char* const kArmatureNames[] = {"yuans3", "tishi",  "hecheng1_1", "bingkuai1", "tukuai1", "shoujit",
-                                      "cuizhi", "jiac1",  "huoqiu1",    "henshu1",   "zadan1",  "slxc1",
-                                      "xxbz",   "xzgq",   "dianji_shou"};
+const char* const kArmatureNames[] = {"yuans3",  "tishi",  "hecheng1_1", "bingkuai1", "tukuai1",
+                                      "shoujit", "cuizhi", "jiac1",      "huoqiu1",   "henshu1",
+                                      "zadan1",  "slxc1",  "xxbz",       "xzgq",      "dianji_shou"};
 
 std::vector<std::vector<int>> range(int low, int high) {
     std::vector<std::vector<int>> values;
@@ -80,7 +81,8 @@ std::vector<std::vector<int>> list(std::initializer_list<int> items) {
 }
 
 // Board kinds with a picture (holes and the hidden fruit parts have none).
-const std::initializer_list<int> kPictureKinds = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 2002, 2003, 2004, 2005};
+const std::initializer_list<int> kPictureKinds = {1,  2,  3,  4,  5,    6,    7,    8,
+                                                  10, 11, 12, 13, 2002, 2003, 2004, 2005};
 
 std::vector<std::vector<int>> kindsWithMarks() {
     std::vector<std::vector<int>> values;
@@ -188,9 +190,9 @@ bool isAssetName(const std::string& s) {
 }
 
 struct GameSources {
-    std::set<std::string> names;     // literal asset names
-    std::set<std::string> patterns;  // literal names with a format directive
-    std::set<std::string> armatures; // literal names given to Armature::create
+    std::set<std::string> names;      // literal asset names
+    std::set<std::string> patterns;   // literal names with a format directive
+    std::set<std::string> armatures;  // literal names given to Armature::create
     int files = 0;
 };
 
@@ -244,8 +246,8 @@ protected:
             platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas.plist, atlas.texture);
         }
         for (const AnimationFiles& animation : kAnimations) {
-            platform::ArmatureDataManager::getInstance().addArmatureFileInfo(animation.texture, animation.plist,
-                                                                             animation.description);
+            platform::ArmatureDataManager::getInstance().addArmatureFileInfo(
+                animation.texture, animation.plist, animation.description);
         }
     }
 
@@ -269,17 +271,20 @@ protected:
 
 TEST_F(AssetManifest, EveryAtlasOfTheLoadingListLoadsItsFrames) {
     for (const AtlasFiles& atlas : kAtlases) {
-        EXPECT_GT(platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas.plist, atlas.texture), 0)
+        EXPECT_GT(
+            platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas.plist, atlas.texture), 0)
             << atlas.plist;
     }
 }
 
 TEST_F(AssetManifest, EveryAnimationOfTheLoadingListLoadsWithAnimation1) {
     for (const AnimationFiles& animation : kAnimations) {
-        EXPECT_TRUE(platform::ArmatureDataManager::getInstance().addArmatureFileInfo(animation.texture, animation.plist,
-                                                                                     animation.description))
+        EXPECT_TRUE(platform::ArmatureDataManager::getInstance().addArmatureFileInfo(
+            animation.texture, animation.plist, animation.description))
             << animation.description;
-        EXPECT_GT(platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(animation.plist, animation.texture), 0)
+        EXPECT_GT(platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(animation.plist,
+                                                                                    animation.texture),
+                  0)
             << animation.plist;
     }
     for (const char* name : kArmatureNames) expectArmatureWithAnimation1(name);
@@ -289,12 +294,14 @@ TEST_F(AssetManifest, EveryAssetNameInTheGameSourcesExistsInThePack) {
     loadEverything();
     GameSources sources = scanGameSources();
     ASSERT_GT(sources.files, 0) << "no game sources found beside the tests";
-    for (const std::string& name : sources.names) EXPECT_TRUE(exists(name)) << name << " is missing from the pack";
+    for (const std::string& name : sources.names)
+        EXPECT_TRUE(exists(name)) << name << " is missing from the pack";
     for (const std::string& pattern : sources.patterns) {
         auto known = patternValues().find(pattern);
         if (known == patternValues().end()) {
-            ADD_FAILURE() << "the game formats \"" << pattern
-                          << "\": add the values it can take to this test's table and its pictures to the pack";
+            ADD_FAILURE()
+                << "the game formats \"" << pattern
+                << "\": add the values it can take to this test's table and its pictures to the pack";
             continue;
         }
         for (const std::vector<int>& values : known->second) {
@@ -333,8 +340,8 @@ TEST_F(AssetManifest, LevelFilesHoldWhatTheScreensRead) {
     platform::ValueMap levels = PlistReader::readDictionary("level/levelPoint.xml");
     int maxLevel = levels["MaxLevel"].asInt();
     ASSERT_GT(maxLevel, 0);
-    const char* keys[] = {"setting", "blisters",  "monster",  "MaxStep",  "starScore", "DelElement",
-                          "ice",     "wood",      "water",    "clod",     "fruitNum",  "foodNum0",
+    const char* keys[] = {"setting",  "blisters", "monster",  "MaxStep",       "starScore", "DelElement",
+                          "ice",      "wood",     "water",    "clod",          "fruitNum",  "foodNum0",
                           "foodNum1", "foodNum2", "foodNum3", "killMosterNum", "Probabily"};
     for (int level = 0; level < maxLevel; ++level) {
         std::string name = "level" + std::to_string(level);
@@ -342,7 +349,9 @@ TEST_F(AssetManifest, LevelFilesHoldWhatTheScreensRead) {
         const platform::ValueMap& dict = levels[name].asValueMap();
         for (const char* key : keys) EXPECT_EQ(dict.count(key), 1u) << name << " lacks " << key;
         int stars[3] = {0, 0, 0};
-        ASSERT_EQ(std::sscanf(dict.at("starScore").asString().c_str(), "%d,%d,%d", &stars[0], &stars[1], &stars[2]), 3)
+        ASSERT_EQ(
+            std::sscanf(dict.at("starScore").asString().c_str(), "%d,%d,%d", &stars[0], &stars[1], &stars[2]),
+            3)
             << name;
         EXPECT_TRUE(0 < stars[0] && stars[0] < stars[1] && stars[1] < stars[2]) << name << " star scores";
         EXPECT_GT(dict.at("MaxStep").asInt(), 0) << name;

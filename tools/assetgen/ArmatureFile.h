@@ -12,7 +12,7 @@ struct BoneKey {
     std::string display;  // frame name; "" hides the bone
     float x = 0, y = 0;   // points from the armature's centre, y up
     float scaleX = 1, scaleY = 1;
-    float rotation = 0;   // degrees, clockwise
+    float rotation = 0;  // degrees, clockwise
     float opacity = 255;
 };
 

@@ -13,7 +13,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // Softly rounded version of a sharp polygon: shrink, then grow back.
-Shape rounded(const std::vector<Vec2>& points, float radius) { return grow(grow(polygon(points), -radius), radius); }
+Shape rounded(const std::vector<Vec2>& points, float radius) {
+    return grow(grow(polygon(points), -radius), radius);
+}
 
 void drawArrowHead(Canvas& canvas, Vec2 tip, float dirX, float dirY, float size, const Rgba& colour) {
     float px = -dirY, py = dirX;
@@ -67,10 +69,18 @@ void drawMark(Canvas& canvas, int mark) {
     canvas.fill(circle(cx, cy, r), linear(Vec2{0, cy - r}, rgb(0xffffff), Vec2{0, cy + r}, rgb(0xe6e9f5)));
     Rgba ink = rgb(0xe8352e);
     switch (mark) {
-        case 1: drawDoubleArrow(canvas, Vec2{cx - 9, cy}, Vec2{cx + 9, cy}, 3.6f, ink); break;
-        case 2: drawDoubleArrow(canvas, Vec2{cx, cy - 9}, Vec2{cx, cy + 9}, 3.6f, rgb(0x2b6fe0)); break;
-        case 3: drawBomb(canvas, cx - 1, cy + 2, 6.5f); break;
-        default: drawRainbowArcs(canvas, cx, cy + 4, 10); break;
+        case 1:
+            drawDoubleArrow(canvas, Vec2{cx - 9, cy}, Vec2{cx + 9, cy}, 3.6f, ink);
+            break;
+        case 2:
+            drawDoubleArrow(canvas, Vec2{cx, cy - 9}, Vec2{cx, cy + 9}, 3.6f, rgb(0x2b6fe0));
+            break;
+        case 3:
+            drawBomb(canvas, cx - 1, cy + 2, 6.5f);
+            break;
+        default:
+            drawRainbowArcs(canvas, cx, cy + 4, 10);
+            break;
     }
 }
 
@@ -92,12 +102,14 @@ void drawIce(Canvas& c) {
 }
 
 void drawClod(Canvas& c) {
-    Shape lump = unite(unite(circle(33, 38, 22), circle(20, 42, 14)), unite(circle(46, 42, 14), circle(33, 26, 15)));
+    Shape lump =
+        unite(unite(circle(33, 38, 22), circle(20, 42, 14)), unite(circle(46, 42, 14), circle(33, 26, 15)));
     lump = unite(lump, roundBox(33, 48, 50, 20, 9));
     c.fill(offset(lump, 0, 2), rgb(0x2a1808, 0.3f), 1, 3);
     c.fill(grow(lump, 2), rgb(0x4a2c12));
     c.fill(lump, linear(Vec2{0, 12}, rgb(0xb57a45), Vec2{0, 60}, rgb(0x7a4a22)));
-    const float pebbles[][3] = {{22, 40, 3.5f}, {40, 32, 2.8f}, {34, 50, 3.2f}, {48, 46, 2.4f}, {26, 28, 2.2f}};
+    const float pebbles[][3] = {
+        {22, 40, 3.5f}, {40, 32, 2.8f}, {34, 50, 3.2f}, {48, 46, 2.4f}, {26, 28, 2.2f}};
     for (const auto& p : pebbles) {
         c.fill(circle(p[0], p[1], p[2]), rgb(0x5a3616));
         c.fill(circle(p[0] - p[2] * 0.3f, p[1] - p[2] * 0.3f, p[2] * 0.45f), rgb(0xd09a66, 0.8f));
@@ -152,9 +164,10 @@ void drawWater(Canvas& c) {
     c.fill(body, linear(Vec2{0, 0}, rgb(0x6cc8ff, 0.7f), Vec2{0, 65}, rgb(0x1f7fd8, 0.75f)));
     c.fill(subtract(body, grow(body, -2.5f)), rgb(0xbfe8ff, 0.8f));
     for (float y : {20.0f, 36.0f, 52.0f}) {
-        c.fill(Shape{[y](float x, float py) { return std::fabs(py - (y + 3.0f * std::sin(x * 0.35f))) - 1.3f; },
-                     Bounds{6, y - 6, 59, y + 6}},
-               rgb(0xffffff, 0.55f));
+        c.fill(
+            Shape{[y](float x, float py) { return std::fabs(py - (y + 3.0f * std::sin(x * 0.35f))) - 1.3f; },
+                  Bounds{6, y - 6, 59, y + 6}},
+            rgb(0xffffff, 0.55f));
     }
 }
 
@@ -162,12 +175,14 @@ void drawCupcake(Canvas& c) {
     Shape wrapper = rounded({Vec2{13, 36}, Vec2{53, 36}, Vec2{47, 62}, Vec2{19, 62}}, 2);
     c.fill(offset(wrapper, 0, 2), rgb(0x000000, 0.25f), 1, 3);
     glossyFill(c, wrapper, rgb(0xff7aa8), 2, 0);
-    for (float x : {22.0f, 30.0f, 38.0f, 46.0f}) c.fill(capsule(Vec2{x - 2, 38}, Vec2{x - 4, 60}, 1.2f), rgb(0xffffff, 0.45f));
+    for (float x : {22.0f, 30.0f, 38.0f, 46.0f})
+        c.fill(capsule(Vec2{x - 2, 38}, Vec2{x - 4, 60}, 1.2f), rgb(0xffffff, 0.45f));
     Shape cream = unite(unite(ellipse(33, 34, 24, 9), ellipse(33, 25, 18, 8)), ellipse(33, 17, 11, 7));
     glossyFill(c, cream, rgb(0xfff3f8), 2, 1);
     glossyFill(c, circle(37, 9, 6), rgb(0xe8283c), 1.5f, 0);
     c.fill(capsule(Vec2{38, 4}, Vec2{43, 0.5f}, 1.0f), rgb(0x3a8a2a));
-    for (auto p : {Vec2{22, 30}, Vec2{40, 24}, Vec2{30, 20}, Vec2{45, 33}}) c.fill(capsule(p, Vec2{p.x + 3, p.y - 1}, 1.1f), rgb(0x3aa0ff));
+    for (auto p : {Vec2{22, 30}, Vec2{40, 24}, Vec2{30, 20}, Vec2{45, 33}})
+        c.fill(capsule(p, Vec2{p.x + 3, p.y - 1}, 1.1f), rgb(0x3aa0ff));
 }
 
 void drawDonut(Canvas& c) {
@@ -225,7 +240,8 @@ void drawMelon(Canvas& c) {
         float k = static_cast<float>(i);
         Shape stripe{[k](float x, float y) {
                          float dx = (x - 65) / 58.0f;
-                         float curve = 65 + k * 16 * std::sqrt(std::max(0.05f, 1 - ((y - 72) / 54) * ((y - 72) / 54)));
+                         float curve =
+                             65 + k * 16 * std::sqrt(std::max(0.05f, 1 - ((y - 72) / 54) * ((y - 72) / 54)));
                          (void)dx;
                          return std::fabs(x - curve) - 3.2f;
                      },
@@ -246,12 +262,18 @@ Rgba hsv(float hue, float s, float v, float alpha) {
     float f = hue - sector;
     float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (sector) {
-        case 0: return Rgba{v, t, p, alpha};
-        case 1: return Rgba{q, v, p, alpha};
-        case 2: return Rgba{p, v, t, alpha};
-        case 3: return Rgba{p, q, v, alpha};
-        case 4: return Rgba{t, p, v, alpha};
-        default: return Rgba{v, p, q, alpha};
+        case 0:
+            return Rgba{v, t, p, alpha};
+        case 1:
+            return Rgba{q, v, p, alpha};
+        case 2:
+            return Rgba{p, v, t, alpha};
+        case 3:
+            return Rgba{p, q, v, alpha};
+        case 4:
+            return Rgba{t, p, v, alpha};
+        default:
+            return Rgba{v, p, q, alpha};
     }
 }
 
@@ -264,44 +286,62 @@ Paint hueWheel(float cx, float cy, float saturation, float value) {
 
 Rgba pieceColour(int colour) {
     switch (colour) {
-        case 1: return rgb(0xf03a3f);  // red circle
-        case 2: return rgb(0x2f80f0);  // blue square
-        case 3: return rgb(0x36c44a);  // green diamond
-        case 4: return rgb(0xffc21f);  // yellow star
-        case 5: return rgb(0xa24ff0);  // purple triangle
-        case 6: return rgb(0xff8420);  // orange hexagon
-        default: return rgb(0x1fc9c0);  // teal heart
+        case 1:
+            return rgb(0xf03a3f);  // red circle
+        case 2:
+            return rgb(0x2f80f0);  // blue square
+        case 3:
+            return rgb(0x36c44a);  // green diamond
+        case 4:
+            return rgb(0xffc21f);  // yellow star
+        case 5:
+            return rgb(0xa24ff0);  // purple triangle
+        case 6:
+            return rgb(0xff8420);  // orange hexagon
+        default:
+            return rgb(0x1fc9c0);  // teal heart
     }
 }
 
 Shape colourShape(int colour, float cx, float cy, float size) {
     float r = size * 0.42f;
     switch (colour) {
-        case 1: return circle(cx, cy, r);
-        case 2: return roundBox(cx, cy, r * 1.62f, r * 1.62f, r * 0.3f);
-        case 3: return rounded(polygonPoints(cx, cy, r * 1.12f, 4, 0), r * 0.12f);
-        case 4: return rounded(starPoints(cx, cy + r * 0.06f, r * 1.14f, r * 0.55f, 5, 0), r * 0.1f);
-        case 5: return rounded(polygonPoints(cx, cy + r * 0.2f, r * 1.2f, 3, 0), r * 0.16f);
-        case 6: return rounded(polygonPoints(cx, cy, r * 1.04f, 6, 0), r * 0.1f);
-        default: return heart(cx, cy + r * 0.05f, r * 2.2f);
+        case 1:
+            return circle(cx, cy, r);
+        case 2:
+            return roundBox(cx, cy, r * 1.62f, r * 1.62f, r * 0.3f);
+        case 3:
+            return rounded(polygonPoints(cx, cy, r * 1.12f, 4, 0), r * 0.12f);
+        case 4:
+            return rounded(starPoints(cx, cy + r * 0.06f, r * 1.14f, r * 0.55f, 5, 0), r * 0.1f);
+        case 5:
+            return rounded(polygonPoints(cx, cy + r * 0.2f, r * 1.2f, 3, 0), r * 0.16f);
+        case 6:
+            return rounded(polygonPoints(cx, cy, r * 1.04f, 6, 0), r * 0.1f);
+        default:
+            return heart(cx, cy + r * 0.05f, r * 2.2f);
     }
 }
 
 void glossyFill(Canvas& canvas, const Shape& shape, const Rgba& base, float outline, float shadow) {
     float top = shape.bounds.y0, bottom = shape.bounds.y1, h = bottom - top;
-    if (shadow > 0) canvas.fill(offset(grow(shape, outline), 0, shadow), rgb(0x000000, 0.28f), 1, shadow * 1.5f);
+    if (shadow > 0)
+        canvas.fill(offset(grow(shape, outline), 0, shadow), rgb(0x000000, 0.28f), 1, shadow * 1.5f);
     if (outline > 0) canvas.fill(grow(shape, outline), darker(base, 0.5f));
     canvas.fill(shape, linear(Vec2{0, top}, lighter(base, 0.3f), Vec2{0, bottom}, darker(base, 0.18f)));
     // Gloss: the upper part of the shape, shrunk, fading downwards.
     Shape gloss = intersect(grow(shape, -std::max(1.5f, h * 0.07f)),
                             box(shape.bounds.x0, top, shape.bounds.x1, top + h * 0.48f));
-    canvas.fill(gloss, linear(Vec2{0, top}, rgb(0xffffff, 0.6f), Vec2{0, top + h * 0.5f}, rgb(0xffffff, 0.05f)));
+    canvas.fill(gloss,
+                linear(Vec2{0, top}, rgb(0xffffff, 0.6f), Vec2{0, top + h * 0.5f}, rgb(0xffffff, 0.05f)));
 }
 
 void drawColourPiece(Canvas& canvas, int colour, float cx, float cy, float size) {
     Shape shape = colourShape(colour, cx, cy, size);
-    glossyFill(canvas, shape, pieceColour(colour), std::max(1.2f, size * 0.035f), std::max(1.0f, size * 0.035f));
-    canvas.fill(ellipse(cx - size * 0.14f, cy - size * 0.17f, size * 0.09f, size * 0.055f), rgb(0xffffff, 0.85f));
+    glossyFill(canvas, shape, pieceColour(colour), std::max(1.2f, size * 0.035f),
+               std::max(1.0f, size * 0.035f));
+    canvas.fill(ellipse(cx - size * 0.14f, cy - size * 0.17f, size * 0.09f, size * 0.055f),
+                rgb(0xffffff, 0.85f));
 }
 
 Canvas pieceCanvas(int kind, int mark) {
@@ -312,16 +352,36 @@ Canvas pieceCanvas(int kind, int mark) {
     }
     Canvas c(kPieceSize, kPieceSize);
     switch (kind) {
-        case 8: drawIce(c); break;
-        case 10: drawClod(c); break;
-        case 11: drawWood(c); break;
-        case 12: drawBlock(c); break;
-        case 13: drawWater(c); break;
-        case 2002: drawCupcake(c); break;
-        case 2003: drawDonut(c); break;
-        case 2004: drawIceCream(c); break;
-        case 2005: drawCherries(c); break;
-        default: drawColourPiece(c, kind, 33, 33, 60); break;
+        case 8:
+            drawIce(c);
+            break;
+        case 10:
+            drawClod(c);
+            break;
+        case 11:
+            drawWood(c);
+            break;
+        case 12:
+            drawBlock(c);
+            break;
+        case 13:
+            drawWater(c);
+            break;
+        case 2002:
+            drawCupcake(c);
+            break;
+        case 2003:
+            drawDonut(c);
+            break;
+        case 2004:
+            drawIceCream(c);
+            break;
+        case 2005:
+            drawCherries(c);
+            break;
+        default:
+            drawColourPiece(c, kind, 33, 33, 60);
+            break;
     }
     drawMark(c, mark);
     return c;
@@ -364,7 +424,8 @@ Canvas propCanvas(int kind) {
 void drawCoin(Canvas& canvas, float cx, float cy, float r) {
     canvas.fill(offset(circle(cx, cy, r), 0, r * 0.1f), rgb(0x000000, 0.3f), 1, r * 0.2f);
     canvas.fill(circle(cx, cy, r), rgb(0xa86a08));
-    canvas.fill(circle(cx, cy, r * 0.9f), linear(Vec2{0, cy - r}, rgb(0xfff07a), Vec2{0, cy + r}, rgb(0xf0a418)));
+    canvas.fill(circle(cx, cy, r * 0.9f),
+                linear(Vec2{0, cy - r}, rgb(0xfff07a), Vec2{0, cy + r}, rgb(0xf0a418)));
     canvas.fill(ring(cx, cy, r * 0.68f, r * 0.08f), rgb(0xc88010));
     canvas.fill(rounded(starPoints(cx, cy, r * 0.48f, r * 0.22f, 5, 0), r * 0.04f), rgb(0xd08c12));
     canvas.fill(intersect(ellipse(cx - r * 0.3f, cy - r * 0.45f, r * 0.35f, r * 0.18f), circle(cx, cy, r)),
@@ -372,12 +433,14 @@ void drawCoin(Canvas& canvas, float cx, float cy, float r) {
 }
 
 void drawHeart(Canvas& canvas, float cx, float cy, float size, const Rgba& colour) {
-    glossyFill(canvas, heart(cx, cy, size), colour, std::max(1.2f, size * 0.05f), std::max(1.0f, size * 0.04f));
+    glossyFill(canvas, heart(cx, cy, size), colour, std::max(1.2f, size * 0.05f),
+               std::max(1.0f, size * 0.04f));
     canvas.fill(ellipse(cx - size * 0.2f, cy - size * 0.18f, size * 0.1f, size * 0.07f), rgb(0xffffff, 0.8f));
 }
 
 void drawSparkle(Canvas& canvas, float cx, float cy, float r, const Rgba& colour) {
-    canvas.fill(circle(cx, cy, r * 0.9f), radial(Vec2{cx, cy}, r * 0.9f, withAlpha(colour, 0.5f), withAlpha(colour, 0)));
+    canvas.fill(circle(cx, cy, r * 0.9f),
+                radial(Vec2{cx, cy}, r * 0.9f, withAlpha(colour, 0.5f), withAlpha(colour, 0)));
     canvas.fill(star(cx, cy, r, r * 0.22f, 4, 0), colour);
 }
 
@@ -396,7 +459,8 @@ Canvas buttonFace(int w, int h, const Rgba& base, ButtonState state, float corne
     c.fill(offset(face, 0, 3 - sink), darker(colour, 0.55f));
     c.fill(offset(face, 0, 4 - sink), rgb(0x000000, 0.25f), 1, 3);
     c.fill(grow(face, 1.5f), darker(colour, 0.5f));
-    c.fill(face, linear(Vec2{0, 3 + sink}, lighter(colour, 0.28f), Vec2{0, h - 6 + sink}, darker(colour, 0.1f)));
+    c.fill(face,
+           linear(Vec2{0, 3 + sink}, lighter(colour, 0.28f), Vec2{0, h - 6 + sink}, darker(colour, 0.1f)));
     Shape gloss = intersect(grow(face, -3), box(0, 0, static_cast<float>(w), 3 + sink + (h - 9) * 0.45f));
     c.fill(gloss, linear(Vec2{0, 3 + sink}, rgb(0xffffff, 0.55f), Vec2{0, 3 + sink + (h - 9) * 0.45f},
                          rgb(0xffffff, 0.1f)));
@@ -407,13 +471,17 @@ Canvas roundButton(int size, const Rgba& base, ButtonState state,
                    const std::function<void(Canvas&, float, float, float)>& icon) {
     Canvas c(size, size);
     float r = size / 2.0f - 4;
-    Rgba colour = state == ButtonState::Disabled ? rgb(0x9aa0a8) : (state == ButtonState::Pressed ? darker(base, 0.2f) : base);
+    Rgba colour = state == ButtonState::Disabled
+                      ? rgb(0x9aa0a8)
+                      : (state == ButtonState::Pressed ? darker(base, 0.2f) : base);
     float sink = state == ButtonState::Pressed ? 2.0f : 0.0f;
     float cx = size / 2.0f, cy = size / 2.0f - 1 + sink;
     c.fill(offset(circle(cx, cy, r), 0, 3 - sink), darker(colour, 0.55f));
     c.fill(grow(circle(cx, cy, r), 1.5f), darker(colour, 0.5f));
-    c.fill(circle(cx, cy, r), radial(Vec2{cx - r * 0.3f, cy - r * 0.4f}, r * 1.6f, lighter(colour, 0.35f), darker(colour, 0.15f)));
-    c.fill(intersect(ellipse(cx, cy - r * 0.5f, r * 0.7f, r * 0.38f), circle(cx, cy, r)), rgb(0xffffff, 0.35f));
+    c.fill(circle(cx, cy, r), radial(Vec2{cx - r * 0.3f, cy - r * 0.4f}, r * 1.6f, lighter(colour, 0.35f),
+                                     darker(colour, 0.15f)));
+    c.fill(intersect(ellipse(cx, cy - r * 0.5f, r * 0.7f, r * 0.38f), circle(cx, cy, r)),
+           rgb(0xffffff, 0.35f));
     if (icon) icon(c, cx, cy, r);
     return c;
 }
@@ -423,7 +491,8 @@ Canvas panel(int w, int h, const Rgba& border, const Rgba& inside, float cornerR
     Shape outer = box(3, 3, w - 3.0f, h - 6.0f, cornerRadius);
     c.fill(offset(outer, 0, 3), rgb(0x000000, 0.3f), 1, 4);
     c.fill(grow(outer, 1), darker(border, 0.45f));
-    c.fill(outer, linear(Vec2{0, 0}, lighter(border, 0.25f), Vec2{0, static_cast<float>(h)}, darker(border, 0.15f)));
+    c.fill(outer,
+           linear(Vec2{0, 0}, lighter(border, 0.25f), Vec2{0, static_cast<float>(h)}, darker(border, 0.15f)));
     Shape inner = grow(outer, -9);
     c.fill(grow(inner, 1.5f), darker(border, 0.35f));
     c.fill(inner, linear(Vec2{0, 0}, lighter(inside, 0.3f), Vec2{0, static_cast<float>(h)}, inside));

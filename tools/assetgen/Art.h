@@ -25,7 +25,8 @@ Canvas pieceCanvas(int kind, int mark);
 Canvas propCanvas(int kind);
 
 // Fills `shape` the casual way: soft shadow, dark outline, vertical gradient, gloss on top.
-void glossyFill(Canvas& canvas, const Shape& shape, const Rgba& base, float outline = 2.0f, float shadow = 2.0f);
+void glossyFill(Canvas& canvas, const Shape& shape, const Rgba& base, float outline = 2.0f,
+                float shadow = 2.0f);
 Paint hueWheel(float cx, float cy, float saturation = 0.85f, float value = 1.0f);
 Rgba hsv(float hueDegrees, float saturation, float value, float alpha = 1.0f);
 
@@ -43,8 +44,8 @@ Canvas roundButton(int size, const Rgba& base, ButtonState state,
 Canvas panel(int w, int h, const Rgba& border, const Rgba& inside = rgb(0xfff6e0), float cornerRadius = 28);
 
 // Caption styles.
-TextStyle titleStyle(float size);    // white to gold, brown outline
-TextStyle captionStyle(float size);  // white, dark outline
+TextStyle titleStyle(float size);                    // white to gold, brown outline
+TextStyle captionStyle(float size);                  // white, dark outline
 TextStyle inkStyle(float size, const Rgba& colour);  // plain text for panels
 Canvas caption(const std::string& text, int w, int h, const TextStyle& style);
 
@@ -56,7 +57,9 @@ public:
         m_state = m_state * 1664525u + 1013904223u;
         return m_state >> 8;
     }
-    float uniform(float low, float high) { return low + (high - low) * static_cast<float>(next() % 100000) / 100000.0f; }
+    float uniform(float low, float high) {
+        return low + (high - low) * static_cast<float>(next() % 100000) / 100000.0f;
+    }
 
 private:
     unsigned m_state;

@@ -19,10 +19,14 @@ struct Placement {
 std::string xmlEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -63,12 +67,14 @@ bool Atlas::write(const std::string& directory) const {
     long area = 0;
     for (const Frame& frame : m_frames) {
         widest = std::max(widest, frame.picture.width() + 2 * kPadding);
-        area += static_cast<long>(frame.picture.width() + 2 * kPadding) * (frame.picture.height() + 2 * kPadding);
+        area +=
+            static_cast<long>(frame.picture.width() + 2 * kPadding) * (frame.picture.height() + 2 * kPadding);
     }
     // At most 1024 wide (taller instead): SDL's software renderer draws large frames far
     // into wider textures with the wrong texels.
     int textureWidth = 256;
-    while (textureWidth < 1024 && (textureWidth < widest || static_cast<long>(textureWidth) * textureWidth < area)) {
+    while (textureWidth < 1024 &&
+           (textureWidth < widest || static_cast<long>(textureWidth) * textureWidth < area)) {
         textureWidth *= 2;
     }
     textureWidth = std::max(textureWidth, widest);
@@ -95,8 +101,9 @@ bool Atlas::write(const std::string& directory) const {
     std::string textureFile = m_name + ".png";
     if (!texture.savePng(directory + "/" + textureFile)) return false;
 
-    std::sort(placements.begin(), placements.end(),
-              [&](const Placement& a, const Placement& b) { return m_frames[a.frame].name < m_frames[b.frame].name; });
+    std::sort(placements.begin(), placements.end(), [&](const Placement& a, const Placement& b) {
+        return m_frames[a.frame].name < m_frames[b.frame].name;
+    });
     std::ostringstream plist;
     plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
           << "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
@@ -106,8 +113,8 @@ bool Atlas::write(const std::string& directory) const {
         const Frame& frame = m_frames[p.frame];
         int w = frame.picture.width(), h = frame.picture.height();
         plist << "        <key>" << xmlEscape(frame.name) << "</key>\n        <dict>\n"
-              << "            <key>frame</key>\n            <string>{{" << p.x << "," << p.y << "},{" << w << ","
-              << h << "}}</string>\n"
+              << "            <key>frame</key>\n            <string>{{" << p.x << "," << p.y << "},{" << w
+              << "," << h << "}}</string>\n"
               << "            <key>offset</key>\n            <string>{0,0}</string>\n"
               << "            <key>rotated</key>\n            <false/>\n"
               << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << w << "," << h
@@ -118,7 +125,8 @@ bool Atlas::write(const std::string& directory) const {
     plist << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
           << "        <key>format</key>\n        <integer>2</integer>\n"
           << "        <key>realTextureFileName</key>\n        <string>" << textureFile << "</string>\n"
-          << "        <key>size</key>\n        <string>{" << textureWidth << "," << textureHeight << "}</string>\n"
+          << "        <key>size</key>\n        <string>{" << textureWidth << "," << textureHeight
+          << "}</string>\n"
           << "        <key>textureFileName</key>\n        <string>" << textureFile << "</string>\n"
           << "    </dict>\n</dict>\n</plist>\n";
     std::ofstream out(directory + "/" + m_name + ".plist", std::ios::binary);

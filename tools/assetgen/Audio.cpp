@@ -109,9 +109,9 @@ bool writeMp3(const std::string& path, const Sound& sound) {
         const size_t chunk = 8192;
         for (size_t position = 0; ok && position < sound.samples.size(); position += chunk) {
             size_t count = std::min(chunk, sound.samples.size() - position);
-            int written = lame_encode_buffer_ieee_float(lame, sound.samples.data() + position, sound.samples.data() + position,
-                                                        static_cast<int>(count), out.data(),
-                                                        static_cast<int>(out.size()));
+            int written = lame_encode_buffer_ieee_float(
+                lame, sound.samples.data() + position, sound.samples.data() + position,
+                static_cast<int>(count), out.data(), static_cast<int>(out.size()));
             ok = written >= 0 && file.write(out.data(), static_cast<size_t>(written));
         }
         int written = lame_encode_flush(lame, out.data(), static_cast<int>(out.size()));

@@ -29,7 +29,8 @@ void starrySky(Canvas& c, const Rgba& top, const Rgba& bottom, unsigned seed, in
     }
 }
 
-void hills(Canvas& c, float baseline, float amplitude, float frequency, float phase, const Rgba& top, const Rgba& bottom) {
+void hills(Canvas& c, float baseline, float amplitude, float frequency, float phase, const Rgba& top,
+           const Rgba& bottom) {
     float h = static_cast<float>(c.height());
     c.fill(Shape{[=](float x, float y) { return baseline - amplitude * std::sin(x * frequency + phase) - y; },
                  Bounds{0, baseline - amplitude, static_cast<float>(c.width()), h}},
@@ -39,7 +40,8 @@ void hills(Canvas& c, float baseline, float amplitude, float frequency, float ph
 void bokeh(Canvas& c, unsigned seed, int count, const Rgba& colour) {
     Lcg random(seed);
     for (int i = 0; i < count; ++i) {
-        float x = random.uniform(0, static_cast<float>(c.width())), y = random.uniform(0, static_cast<float>(c.height()));
+        float x = random.uniform(0, static_cast<float>(c.width())),
+              y = random.uniform(0, static_cast<float>(c.height()));
         float r = random.uniform(20, 70);
         c.fill(circle(x, y, r), withAlpha(colour, random.uniform(0.05f, 0.14f)), 1, 8);
     }
@@ -73,7 +75,8 @@ Canvas titleBackground() {
         float x = s[0], y = s[1], k = s[2];
         for (int i = 0; i < 14; ++i) {
             float t = i / 13.0f;
-            c.fill(circle(x + 150 * k * t, y - 90 * k * t, (7 * (1 - t) + 1.5f) * k), rgb(0xfff6c0, 0.45f * (1 - t)), 1, 3);
+            c.fill(circle(x + 150 * k * t, y - 90 * k * t, (7 * (1 - t) + 1.5f) * k),
+                   rgb(0xfff6c0, 0.45f * (1 - t)), 1, 3);
         }
         c.fill(circle(x, y, 16 * k), radial(Vec2{x, y}, 16 * k, rgb(0xffffff, 0.9f), rgb(0xffd060, 0)));
         glossyFill(c, star(x, y + 1, 13 * k, 6 * k, 5, 0), rgb(0xffd02a), 1.5f, 0);
@@ -81,7 +84,8 @@ Canvas titleBackground() {
     hills(c, 860, 40, 0.008f, 0.2f, rgb(0x9ae07a), rgb(0x5ab04a));
     hills(c, 950, 30, 0.013f, 2.2f, rgb(0x6ac85a), rgb(0x3a9a3a));
     // Pieces scattered on the meadow, the game's own colours.
-    const float spots[][3] = {{80, 1010, 1}, {180, 1060, 3}, {300, 1000, 4}, {430, 1050, 2}, {560, 1000, 6}, {520, 1090, 5}};
+    const float spots[][3] = {{80, 1010, 1},  {180, 1060, 3}, {300, 1000, 4},
+                              {430, 1050, 2}, {560, 1000, 6}, {520, 1090, 5}};
     for (const auto& s : spots) drawColourPiece(c, static_cast<int>(s[2]), s[0], s[1], 60);
     return c;
 }
@@ -92,7 +96,8 @@ Canvas levelBackground() {
     bokeh(c, 31, 40, rgb(0xffffff));
     // A soft diamond lattice, barely there, so the board reads on top of it.
     c.shade([](float x, float y, const Rgba& p) {
-        float u = std::fabs(std::fmod(x + y + 4000, 80.0f) - 40) / 40, v = std::fabs(std::fmod(x - y + 4000, 80.0f) - 40) / 40;
+        float u = std::fabs(std::fmod(x + y + 4000, 80.0f) - 40) / 40,
+              v = std::fabs(std::fmod(x - y + 4000, 80.0f) - 40) / 40;
         float line = std::max(0.0f, 1 - std::min(u, v) * 14) * 0.06f;
         return mix(p, Rgba{1, 1, 1, 1}, line);
     });
@@ -122,7 +127,8 @@ const MapTheme kThemes[5] = {
 void tree(Canvas& c, float x, float y, float s, int theme) {
     c.fill(ellipse(x, y + s * 0.55f, s * 0.45f, s * 0.12f), rgb(0x000000, 0.2f), 1, 4);
     c.fill(box(x - s * 0.08f, y, x + s * 0.08f, y + s * 0.55f, 2), rgb(0x7a4a22));
-    Rgba leaf = theme == 2 ? rgb(0xe8702a) : (theme == 3 ? rgb(0xf8fcff) : (theme == 4 ? rgb(0xff7ab8) : rgb(0x3a9a3a)));
+    Rgba leaf = theme == 2 ? rgb(0xe8702a)
+                           : (theme == 3 ? rgb(0xf8fcff) : (theme == 4 ? rgb(0xff7ab8) : rgb(0x3a9a3a)));
     glossyFill(c, circle(x, y - s * 0.1f, s * 0.4f), leaf, 2, 0);
     glossyFill(c, circle(x - s * 0.25f, y + s * 0.08f, s * 0.28f), darker(leaf, 0.05f), 2, 0);
     glossyFill(c, circle(x + s * 0.25f, y + s * 0.08f, s * 0.28f), darker(leaf, 0.08f), 2, 0);
@@ -181,7 +187,8 @@ Canvas mapPicture(int page) {
         Spot spot{random.uniform(20, 620), random.uniform(30, 1110), random.uniform(50, 80), i % 3 == 0};
         if (std::fabs(spot.x - pathX(mapY(spot.row))) < 110) continue;
         bool crowded = false;
-        for (const Spot& other : spots) crowded = crowded || std::hypot(other.x - spot.x, other.row - spot.row) < 90;
+        for (const Spot& other : spots)
+            crowded = crowded || std::hypot(other.x - spot.x, other.row - spot.row) < 90;
         if (!crowded) spots.push_back(spot);
     }
     std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.row < b.row; });

@@ -16,7 +16,8 @@ unsigned char toByte(float v) { return static_cast<unsigned char>(std::lround(cl
 
 // The surface borrows the bytes; the caller keeps them alive while it exists.
 SDL_Surface* surfaceFor(std::vector<unsigned char>& bytes, int width, int height) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    return SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), width, height, 32, width * 4,
+                                              SDL_PIXELFORMAT_RGBA32);
 }
 
 }  // namespace
@@ -209,8 +210,8 @@ bool Canvas::saveJpg(const std::string& path, int quality) const {
         bytes[i * 3 + 1] = toByte(m_pixels[i].g);
         bytes[i * 3 + 2] = toByte(m_pixels[i].b);
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), m_width, m_height, 24, m_width * 3,
-                                                              SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), m_width, m_height, 24,
+                                                              m_width * 3, SDL_PIXELFORMAT_RGB24);
     if (!surface) return false;
     bool ok = IMG_SaveJPG(surface, path.c_str(), quality) == 0;
     SDL_FreeSurface(surface);

@@ -12,10 +12,10 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;  // straight (not premultiplied) components, 0–1
 };
 
-Rgba rgb(int hex, float alpha = 1.0f);              // 0xRRGGBB
-Rgba mix(const Rgba& a, const Rgba& b, float t);     // t = 0 gives a
-Rgba lighter(const Rgba& c, float amount);          // towards white
-Rgba darker(const Rgba& c, float amount);           // towards black
+Rgba rgb(int hex, float alpha = 1.0f);            // 0xRRGGBB
+Rgba mix(const Rgba& a, const Rgba& b, float t);  // t = 0 gives a
+Rgba lighter(const Rgba& c, float amount);        // towards white
+Rgba darker(const Rgba& c, float amount);         // towards black
 Rgba withAlpha(const Rgba& c, float alpha);
 
 struct Vec2 {
@@ -52,8 +52,8 @@ public:
         fill(shape, solid(colour), opacity, softness);
     }
     // Paints an alpha mask (row-major, width × height, 0–1) with its top-left at (x, y).
-    void fillMask(const std::vector<float>& mask, int maskWidth, int maskHeight, int x, int y, const Paint& paint,
-                  float opacity = 1.0f);
+    void fillMask(const std::vector<float>& mask, int maskWidth, int maskHeight, int x, int y,
+                  const Paint& paint, float opacity = 1.0f);
     // Draws another canvas centred at (cx, cy), scaled, with bilinear sampling.
     void draw(const Canvas& source, float cx, float cy, float scale = 1.0f, float opacity = 1.0f);
     // Every pixel through a function of (x, y, current colour); for textures and grading.

@@ -32,8 +32,10 @@ void drawMascot(Canvas& c, float cx, float cy, float size, MascotPose pose) {
     // Arms.
     Rgba arm = darker(body, 0.1f);
     if (pose == MascotPose::Cheer) {
-        c.fill(capsule(Vec2{cx - r * 0.6f, cy - r * 0.05f}, Vec2{cx - r * 0.95f, cy - r * 0.75f}, r * 0.12f), arm);
-        c.fill(capsule(Vec2{cx + r * 0.6f, cy - r * 0.05f}, Vec2{cx + r * 0.95f, cy - r * 0.75f}, r * 0.12f), arm);
+        c.fill(capsule(Vec2{cx - r * 0.6f, cy - r * 0.05f}, Vec2{cx - r * 0.95f, cy - r * 0.75f}, r * 0.12f),
+               arm);
+        c.fill(capsule(Vec2{cx + r * 0.6f, cy - r * 0.05f}, Vec2{cx + r * 0.95f, cy - r * 0.75f}, r * 0.12f),
+               arm);
     } else if (pose == MascotPose::Wave) {
         c.fill(capsule(Vec2{cx + r * 0.6f, cy}, Vec2{cx + r * 0.98f, cy - r * 0.55f}, r * 0.12f), arm);
     }
@@ -50,19 +52,25 @@ void drawMascot(Canvas& c, float cx, float cy, float size, MascotPose pose) {
     Rgba mouth = rgb(0x7a2a1a);
     float my = cy + r * 0.28f;
     switch (pose) {
-        case MascotPose::Surprised: c.fill(ellipse(cx, my + r * 0.03f, r * 0.1f, r * 0.13f), mouth); break;
+        case MascotPose::Surprised:
+            c.fill(ellipse(cx, my + r * 0.03f, r * 0.1f, r * 0.13f), mouth);
+            break;
         case MascotPose::Sad:
-            c.fill(intersect(ring(cx, my + r * 0.2f, r * 0.16f, r * 0.06f), box(cx - r, my - r, cx + r, my + r * 0.12f)),
+            c.fill(intersect(ring(cx, my + r * 0.2f, r * 0.16f, r * 0.06f),
+                             box(cx - r, my - r, cx + r, my + r * 0.12f)),
                    mouth);
             c.fill(ellipse(cx + r * 0.3f, eyeY + r * 0.22f, r * 0.05f, r * 0.08f), rgb(0x5ab0ff));
             break;
         case MascotPose::Cheer:
-            c.fill(intersect(circle(cx, my - r * 0.04f, r * 0.2f), box(cx - r, my - r * 0.04f, cx + r, my + r)), mouth);
+            c.fill(
+                intersect(circle(cx, my - r * 0.04f, r * 0.2f), box(cx - r, my - r * 0.04f, cx + r, my + r)),
+                mouth);
             c.fill(intersect(circle(cx, my + r * 0.1f, r * 0.1f), circle(cx, my - r * 0.04f, r * 0.19f)),
                    rgb(0xff6a7a));
             break;
         default:
-            c.fill(intersect(ring(cx, my - r * 0.08f, r * 0.15f, r * 0.06f), box(cx - r, my - r * 0.02f, cx + r, my + r)),
+            c.fill(intersect(ring(cx, my - r * 0.08f, r * 0.15f, r * 0.06f),
+                             box(cx - r, my - r * 0.02f, cx + r, my + r)),
                    mouth);
             break;
     }
@@ -80,7 +88,8 @@ void drawMonster(Canvas& c, float cx, float cy, float size, MonsterPose pose) {
     // Horns and feet first, so the body overlaps them.
     Rgba horn = rgb(0xfff0d0);
     auto hornShape = [&](float side) {
-        return polygon({Vec2{cx + side * r * 0.35f, cy - r * 0.62f * squash}, Vec2{cx + side * r * 0.62f, cy - r * 0.5f},
+        return polygon({Vec2{cx + side * r * 0.35f, cy - r * 0.62f * squash},
+                        Vec2{cx + side * r * 0.62f, cy - r * 0.5f},
                         Vec2{cx + side * r * 0.62f, cy - r * 1.0f}});
     };
     c.fill(rotated(hornShape(-1), cx, cy, tilt), horn);
@@ -98,26 +107,34 @@ void drawMonster(Canvas& c, float cx, float cy, float size, MonsterPose pose) {
             c.fill(circle(cx + side * ex + r * 0.04f, ey + r * 0.04f, r * 0.1f), rgb(0x201030));
             c.fill(circle(cx + side * ex, ey - r * 0.03f, r * 0.04f), rgb(0xffffff));
         }
-        Shape grin = intersect(ellipse(cx, cy + r * 0.22f, r * 0.38f, r * 0.24f), box(cx - r, cy + r * 0.22f, cx + r, cy + r));
+        Shape grin = intersect(ellipse(cx, cy + r * 0.22f, r * 0.38f, r * 0.24f),
+                               box(cx - r, cy + r * 0.22f, cx + r, cy + r));
         c.fill(grow(grin, 1.5f), rgb(0x3a1030));
         c.fill(grin, rgb(0x8a1a4a));
         c.fill(intersect(ellipse(cx, cy + r * 0.42f, r * 0.18f, r * 0.08f), grin), rgb(0xff7aa0));
-        c.fill(polygon({Vec2{cx - r * 0.2f, cy + r * 0.24f}, Vec2{cx - r * 0.1f, cy + r * 0.24f}, Vec2{cx - r * 0.15f, cy + r * 0.34f}}),
+        c.fill(polygon({Vec2{cx - r * 0.2f, cy + r * 0.24f}, Vec2{cx - r * 0.1f, cy + r * 0.24f},
+                        Vec2{cx - r * 0.15f, cy + r * 0.34f}}),
                rgb(0xffffff));
-        c.fill(polygon({Vec2{cx + r * 0.1f, cy + r * 0.24f}, Vec2{cx + r * 0.2f, cy + r * 0.24f}, Vec2{cx + r * 0.15f, cy + r * 0.34f}}),
+        c.fill(polygon({Vec2{cx + r * 0.1f, cy + r * 0.24f}, Vec2{cx + r * 0.2f, cy + r * 0.24f},
+                        Vec2{cx + r * 0.15f, cy + r * 0.34f}}),
                rgb(0xffffff));
     } else {
         // Squeezed X eyes and a wobbly mouth: it has been hit.
         for (float side : {-1.0f, 1.0f}) {
             float x = cx + side * ex;
-            c.fill(capsule(Vec2{x - r * 0.12f, ey - r * 0.1f}, Vec2{x + r * 0.12f, ey + r * 0.1f}, r * 0.045f), rgb(0x201030));
-            c.fill(capsule(Vec2{x - r * 0.12f, ey + r * 0.1f}, Vec2{x + r * 0.12f, ey - r * 0.1f}, r * 0.045f), rgb(0x201030));
+            c.fill(
+                capsule(Vec2{x - r * 0.12f, ey - r * 0.1f}, Vec2{x + r * 0.12f, ey + r * 0.1f}, r * 0.045f),
+                rgb(0x201030));
+            c.fill(
+                capsule(Vec2{x - r * 0.12f, ey + r * 0.1f}, Vec2{x + r * 0.12f, ey - r * 0.1f}, r * 0.045f),
+                rgb(0x201030));
         }
         if (pose == MonsterPose::Hurt) {
             c.fill(ellipse(cx, cy + r * 0.3f, r * 0.18f, r * 0.14f), rgb(0x3a1030));
         } else {
             c.fill(Shape{[=](float x, float y) {
-                             return std::fabs(y - (cy + r * 0.3f + r * 0.05f * std::sin((x - cx) * 0.25f))) - r * 0.035f;
+                             return std::fabs(y - (cy + r * 0.3f + r * 0.05f * std::sin((x - cx) * 0.25f))) -
+                                    r * 0.035f;
                          },
                          Bounds{cx - r * 0.3f, cy + r * 0.2f, cx + r * 0.3f, cy + r * 0.4f}},
                    rgb(0x3a1030));

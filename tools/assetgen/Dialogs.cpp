@@ -77,7 +77,8 @@ Canvas resultBoard() {
 
 Canvas podium() {
     Canvas c(300, 80);
-    Shape cloud = unite(unite(ellipse(150, 46, 120, 26), circle(90, 36, 26)), unite(circle(150, 30, 30), circle(210, 36, 26)));
+    Shape cloud = unite(unite(ellipse(150, 46, 120, 26), circle(90, 36, 26)),
+                        unite(circle(150, 30, 30), circle(210, 36, 26)));
     c.fill(offset(cloud, 0, 4), rgb(0x000000, 0.2f), 1, 6);
     c.fill(cloud, linear(Vec2{0, 4}, rgb(0xffffff), Vec2{0, 74}, rgb(0xd0e2ff)));
     return c;
@@ -92,9 +93,11 @@ Canvas celebrant(bool passed) {
 
 Canvas rainCloud() {
     Canvas c(260, 110);
-    Shape cloud = unite(unite(circle(90, 50, 34), circle(150, 42, 40)), unite(circle(200, 56, 30), roundBox(140, 70, 200, 40, 20)));
+    Shape cloud = unite(unite(circle(90, 50, 34), circle(150, 42, 40)),
+                        unite(circle(200, 56, 30), roundBox(140, 70, 200, 40, 20)));
     c.fill(cloud, rgb(0x6a7490, 0.8f));
-    for (float x : {80.0f, 120.0f, 160.0f, 200.0f}) c.fill(capsule(Vec2{x, 96}, Vec2{x - 4, 106}, 2), rgb(0x6ab0ff, 0.8f));
+    for (float x : {80.0f, 120.0f, 160.0f, 200.0f})
+        c.fill(capsule(Vec2{x, 96}, Vec2{x - 4, 106}, 2), rgb(0x6ab0ff, 0.8f));
     return c;
 }
 
@@ -121,7 +124,8 @@ Canvas sparkleRing(int size) {
     float h = size / 2.0f;
     for (int i = 0; i < 10; ++i) {
         float a = i * 36.0f * 3.14159265f / 180.0f;
-        drawSparkle(c, h + (h - 16) * std::sin(a), h - (h - 16) * std::cos(a), 10 + (i % 3) * 3, rgb(0xfff6c0));
+        drawSparkle(c, h + (h - 16) * std::sin(a), h - (h - 16) * std::cos(a), 10 + (i % 3) * 3,
+                    rgb(0xfff6c0));
     }
     return c;
 }

@@ -14,7 +14,8 @@ constexpr float kPi = 3.14159265f;
 
 class Effect {
 public:
-    Effect(Pack& pack, std::string name, std::string jsonName, std::string atlasName, int size, float seconds, bool loop)
+    Effect(Pack& pack, std::string name, std::string jsonName, std::string atlasName, int size, float seconds,
+           bool loop)
         : m_pack(pack), m_atlas(std::move(atlasName)), m_json(std::move(jsonName)) {
         m_def.name = std::move(name);
         m_def.width = size;
@@ -44,7 +45,8 @@ private:
     ArmatureDef m_def;
 };
 
-BoneKey key(int frame, const std::string& display, float x, float y, float scale, float opacity, float rotation = 0) {
+BoneKey key(int frame, const std::string& display, float x, float y, float scale, float opacity,
+            float rotation = 0) {
     BoneKey k;
     k.frame = frame;
     k.display = display;
@@ -87,13 +89,14 @@ Canvas starPicture(int size, const Rgba& colour) {
 }
 
 // Particles flying out from the centre: one bone each, fading as they go.
-void burstParticles(Effect& e, const std::string& display, int count, float distance, float startScale, float endScale,
-                    int endFrame, float spin, int z) {
+void burstParticles(Effect& e, const std::string& display, int count, float distance, float startScale,
+                    float endScale, int endFrame, float spin, int z) {
     for (int i = 0; i < count; ++i) {
         float a = (360.0f * i / count + 15) * kPi / 180;
         BoneTrack& b = e.bone("particle" + std::to_string(z) + "_" + std::to_string(i), z);
         b.keys.push_back(key(0, display, 0, 0, startScale, 255, 0));
-        b.keys.push_back(key(endFrame, display, distance * std::sin(a), distance * std::cos(a), endScale, 0, spin));
+        b.keys.push_back(
+            key(endFrame, display, distance * std::sin(a), distance * std::cos(a), endScale, 0, spin));
         if (endFrame < e.last()) b.keys.push_back(key(e.last(), "", 0, 0, endScale, 0, spin));
     }
 }
@@ -105,19 +108,23 @@ void pieceBurst(Pack& pack) {
     std::string spark = e.picture("spark", starPicture(24, rgb(0xffd040)));
     std::string dot = e.picture("dot", sparklePicture(20, rgb(0xffffff)));
     BoneTrack& f = e.bone("flash", 0);
-    f.keys = {key(0, flash, 0, 0, 0.5f, 255), key(e.at(0.1f), flash, 0, 0, 1.1f, 255), key(e.last(), "", 0, 0, 1.3f, 0)};
+    f.keys = {key(0, flash, 0, 0, 0.5f, 255), key(e.at(0.1f), flash, 0, 0, 1.1f, 255),
+              key(e.last(), "", 0, 0, 1.3f, 0)};
     BoneTrack& r = e.bone("ring", 1);
-    r.keys = {key(0, ringFrame, 0, 0, 0.3f, 255), key(e.at(0.25f), ringFrame, 0, 0, 1.0f, 200), key(e.last(), "", 0, 0, 1.2f, 0)};
+    r.keys = {key(0, ringFrame, 0, 0, 0.3f, 255), key(e.at(0.25f), ringFrame, 0, 0, 1.0f, 200),
+              key(e.last(), "", 0, 0, 1.2f, 0)};
     burstParticles(e, spark, 6, 58, 1.1f, 0.5f, e.last(), 180, 2);
     burstParticles(e, dot, 3, 36, 1.2f, 0.4f, e.at(0.3f), 0, 3);
 }
 
-void propBurst(Pack& pack, const std::string& name, const std::string& json, const std::string& atlas, float seconds) {
+void propBurst(Pack& pack, const std::string& name, const std::string& json, const std::string& atlas,
+               float seconds) {
     Effect e(pack, name, json, atlas, 140, seconds, false);
     std::string flash = e.picture("flash", glow(120, rgb(0xffffff, 1), rgb(0xff70c0, 0)));
     std::string spark = e.picture("spark", starPicture(28, rgb(0xffd040)));
     BoneTrack& f = e.bone("flash", 0);
-    f.keys = {key(0, flash, 0, 0, 0.2f, 255), key(e.at(seconds * 0.5f), flash, 0, 0, 1.0f, 255), key(e.last(), "", 0, 0, 1.2f, 0)};
+    f.keys = {key(0, flash, 0, 0, 0.2f, 255), key(e.at(seconds * 0.5f), flash, 0, 0, 1.0f, 255),
+              key(e.last(), "", 0, 0, 1.2f, 0)};
     burstParticles(e, spark, 5, 60, 0.4f, 1.0f, e.last(), 90, 1);
 }
 
@@ -135,7 +142,8 @@ void bombBlast(Pack& pack) {
     Canvas cloud(150, 150);
     for (int i = 0; i < 9; ++i) {
         float a = i * 40 * kPi / 180;
-        cloud.fill(circle(75 + 38 * std::sin(a), 75 - 38 * std::cos(a), 30), radial(Vec2{75, 75}, 75, rgb(0xffe080), rgb(0xff5a10, 0.9f)));
+        cloud.fill(circle(75 + 38 * std::sin(a), 75 - 38 * std::cos(a), 30),
+                   radial(Vec2{75, 75}, 75, rgb(0xffe080), rgb(0xff5a10, 0.9f)));
     }
     cloud.fill(circle(75, 75, 45), radial(Vec2{75, 75}, 45, rgb(0xffffff), rgb(0xffd040)));
     std::string fire = e.picture("fire", std::move(cloud));
@@ -143,11 +151,14 @@ void bombBlast(Pack& pack) {
     std::string wave = e.picture("wave", ringPicture(160, 8, rgb(0xffb040, 0.9f)));
     std::string ember = e.picture("ember", glow(24, rgb(0xffffff), rgb(0xff7020, 0)));
     BoneTrack& f = e.bone("flash", 0);
-    f.keys = {key(0, flash, 0, 0, 0.3f, 255), key(e.at(0.1f), flash, 0, 0, 1.2f, 255), key(e.at(0.3f), "", 0, 0, 1.3f, 0)};
+    f.keys = {key(0, flash, 0, 0, 0.3f, 255), key(e.at(0.1f), flash, 0, 0, 1.2f, 255),
+              key(e.at(0.3f), "", 0, 0, 1.3f, 0)};
     BoneTrack& w = e.bone("wave", 1);
-    w.keys = {key(0, wave, 0, 0, 0.2f, 255), key(e.at(0.45f), wave, 0, 0, 1.3f, 0), key(e.last(), "", 0, 0, 1.3f, 0)};
+    w.keys = {key(0, wave, 0, 0, 0.2f, 255), key(e.at(0.45f), wave, 0, 0, 1.3f, 0),
+              key(e.last(), "", 0, 0, 1.3f, 0)};
     BoneTrack& c = e.bone("fire", 2);
-    c.keys = {key(0, fire, 0, 0, 0.3f, 255, 0), key(e.at(0.2f), fire, 0, 0, 1.0f, 255, 40), key(e.last(), "", 0, 0, 1.15f, 0, 90)};
+    c.keys = {key(0, fire, 0, 0, 0.3f, 255, 0), key(e.at(0.2f), fire, 0, 0, 1.0f, 255, 40),
+              key(e.last(), "", 0, 0, 1.15f, 0, 90)};
     burstParticles(e, ember, 8, 95, 1.2f, 0.5f, e.at(0.5f), 0, 3);
 }
 
@@ -156,11 +167,13 @@ void hintShimmer(Pack& pack) {
     std::string halo = e.picture("halo", ringPicture(76, 5, rgb(0xfff6a0, 0.9f)));
     std::string spark = e.picture("spark", sparklePicture(22, rgb(0xffffff)));
     BoneTrack& h = e.bone("halo", 0);
-    h.keys = {key(0, halo, 0, 0, 0.9f, 120), key(e.at(0.5f), halo, 0, 0, 1.05f, 255), key(e.last(), halo, 0, 0, 0.9f, 120)};
+    h.keys = {key(0, halo, 0, 0, 0.9f, 120), key(e.at(0.5f), halo, 0, 0, 1.05f, 255),
+              key(e.last(), halo, 0, 0, 0.9f, 120)};
     BoneTrack& s = e.bone("spark", 1);
     for (int i = 0; i <= 4; ++i) {
         float a = i * 90 * kPi / 180;
-        s.keys.push_back(key(e.at(0.25f * i), spark, 30 * std::sin(a), 30 * std::cos(a), i % 2 ? 1.0f : 0.6f, 255, i * 90.0f));
+        s.keys.push_back(key(e.at(0.25f * i), spark, 30 * std::sin(a), 30 * std::cos(a), i % 2 ? 1.0f : 0.6f,
+                             255, i * 90.0f));
     }
 }
 
@@ -174,10 +187,11 @@ void hammer(Pack& pack) {
     std::string tool = e.picture("hammer", std::move(head));
     std::string impact = e.picture("impact", starPicture(90, rgb(0xfff06a)));
     BoneTrack& t = e.bone("hammer", 1);
-    t.keys = {key(0, tool, 30, 40, 1, 255, 50), key(e.at(0.2f), tool, 20, 30, 1, 255, -40), key(e.at(0.3f), tool, 10, 20, 1, 255, 10),
-              key(e.last(), "", 10, 20, 1, 0, 10)};
+    t.keys = {key(0, tool, 30, 40, 1, 255, 50), key(e.at(0.2f), tool, 20, 30, 1, 255, -40),
+              key(e.at(0.3f), tool, 10, 20, 1, 255, 10), key(e.last(), "", 10, 20, 1, 0, 10)};
     BoneTrack& i = e.bone("impact", 0);
-    i.keys = {key(0, "", 0, 0, 0.2f, 0), key(e.at(0.3f), impact, 0, 0, 0.3f, 255), key(e.last(), impact, 0, 0, 1.3f, 0, 30)};
+    i.keys = {key(0, "", 0, 0, 0.2f, 0), key(e.at(0.3f), impact, 0, 0, 0.3f, 255),
+              key(e.last(), impact, 0, 0, 1.3f, 0, 30)};
 }
 
 void monsterHit(Pack& pack) {
@@ -185,7 +199,8 @@ void monsterHit(Pack& pack) {
     std::string bang = e.picture("bang", starPicture(110, rgb(0xffe040)));
     std::string wave = e.picture("wave", ringPicture(150, 6, rgb(0xffffff, 0.9f)));
     BoneTrack& b = e.bone("bang", 1);
-    b.keys = {key(0, bang, 0, 0, 0.3f, 255, 0), key(e.at(0.15f), bang, 0, 0, 1.0f, 255, 20), key(e.last(), "", 0, 0, 1.2f, 0, 30)};
+    b.keys = {key(0, bang, 0, 0, 0.3f, 255, 0), key(e.at(0.15f), bang, 0, 0, 1.0f, 255, 20),
+              key(e.last(), "", 0, 0, 1.2f, 0, 30)};
     BoneTrack& w = e.bone("wave", 0);
     w.keys = {key(0, wave, 0, 0, 0.2f, 255), key(e.last(), "", 0, 0, 1.2f, 0)};
 }
@@ -195,8 +210,10 @@ void lineBeam(Pack& pack) {
     // nine cells on either side) in a fifth of a second, then fades.
     Effect e(pack, "henshu1", "henshu1.ExportJson", "henshu10", 200, 0.5f, false);
     Canvas band(260, 60);
-    band.fill(box(0, 4, 260, 56, 26), linear(Vec2{0, 4}, rgb(0x60c0ff, 0), Vec2{0, 30}, rgb(0xa0e8ff, 0.9f)), 1, 6);
-    band.fill(box(0, 4, 260, 56, 26), linear(Vec2{0, 30}, rgb(0xa0e8ff, 0.9f), Vec2{0, 56}, rgb(0x60c0ff, 0)), 0.6f, 6);
+    band.fill(box(0, 4, 260, 56, 26), linear(Vec2{0, 4}, rgb(0x60c0ff, 0), Vec2{0, 30}, rgb(0xa0e8ff, 0.9f)),
+              1, 6);
+    band.fill(box(0, 4, 260, 56, 26), linear(Vec2{0, 30}, rgb(0xa0e8ff, 0.9f), Vec2{0, 56}, rgb(0x60c0ff, 0)),
+              0.6f, 6);
     band.fill(box(0, 24, 260, 36, 6), rgb(0xffffff), 1, 3);
     std::string beam = e.picture("beam", std::move(band));
     std::string core = e.picture("core", glow(100, rgb(0xffffff), rgb(0x80d0ff, 0)));
@@ -210,7 +227,8 @@ void lineBeam(Pack& pack) {
     gone.scaleY = 0.3f;
     b.keys = {start, full, gone};
     BoneTrack& c = e.bone("core", 1);
-    c.keys = {key(0, core, 0, 0, 0.5f, 255), key(e.at(0.2f), core, 0, 0, 1.2f, 255), key(e.last(), "", 0, 0, 0.6f, 0)};
+    c.keys = {key(0, core, 0, 0, 0.5f, 255), key(e.at(0.2f), core, 0, 0, 1.2f, 255),
+              key(e.last(), "", 0, 0, 0.6f, 0)};
 }
 
 void rocketFlight(Pack& pack) {
@@ -228,11 +246,13 @@ void rocketFlight(Pack& pack) {
     flame.fill(ellipse(44, 20, 36, 14), linear(Vec2{80, 0}, rgb(0xffffff), Vec2{0, 0}, rgb(0xff6020, 0)));
     std::string fire = e.picture("flame", std::move(flame));
     BoneTrack& f = e.bone("flame", 0);
-    BoneKey k0 = key(0, fire, -60, 0, 1, 255), k1 = key(e.at(0.15f), fire, -62, 0, 1, 200), k2 = key(e.last(), fire, -60, 0, 1, 255);
+    BoneKey k0 = key(0, fire, -60, 0, 1, 255), k1 = key(e.at(0.15f), fire, -62, 0, 1, 200),
+            k2 = key(e.last(), fire, -60, 0, 1, 255);
     k1.scaleX = 1.3f;
     f.keys = {k0, k1, k2};
     BoneTrack& r = e.bone("rocket", 1);
-    r.keys = {key(0, rocket, 0, 0, 1, 255), key(e.at(0.15f), rocket, 0, 2, 1, 255), key(e.last(), rocket, 0, 0, 1, 255)};
+    r.keys = {key(0, rocket, 0, 0, 1, 255), key(e.at(0.15f), rocket, 0, 2, 1, 255),
+              key(e.last(), rocket, 0, 0, 1, 255)};
 }
 
 void fireball(Pack& pack) {
@@ -245,11 +265,13 @@ void fireball(Pack& pack) {
     tail.fill(ellipse(22, 50, 18, 40), linear(Vec2{0, 10}, rgb(0xffe060), Vec2{0, 90}, rgb(0xff3010, 0)));
     std::string trail = e.picture("tail", std::move(tail));
     BoneTrack& t = e.bone("tail", 0);
-    BoneKey a = key(0, trail, 0, -50, 1, 230), b = key(e.at(0.15f), trail, 0, -54, 1, 255), c = key(e.last(), trail, 0, -50, 1, 230);
+    BoneKey a = key(0, trail, 0, -50, 1, 230), b = key(e.at(0.15f), trail, 0, -54, 1, 255),
+            c = key(e.last(), trail, 0, -50, 1, 230);
     b.scaleY = 1.25f;
     t.keys = {a, b, c};
     BoneTrack& o = e.bone("ball", 1);
-    o.keys = {key(0, core, 0, 0, 1, 255, 0), key(e.at(0.15f), core, 0, 0, 1.08f, 255, 180), key(e.last(), core, 0, 0, 1, 255, 360)};
+    o.keys = {key(0, core, 0, 0, 1, 255, 0), key(e.at(0.15f), core, 0, 0, 1.08f, 255, 180),
+              key(e.last(), core, 0, 0, 1, 255, 360)};
 }
 
 void confetti(Pack& pack) {
@@ -275,7 +297,8 @@ void confetti(Pack& pack) {
             b.keys.push_back(key(split, display, x + drift, -300, 1, 255, 540));
             b.keys.push_back(key(split + 1, display, x, 300, 1, 255, 0));
         }
-        b.keys.push_back(key(e.last(), display, x + drift * (offsetTime / 2.0f), yAtStart - 1, 1, 255, 540 * (offsetTime / 2.0f)));
+        b.keys.push_back(key(e.last(), display, x + drift * (offsetTime / 2.0f), yAtStart - 1, 1, 255,
+                             540 * (offsetTime / 2.0f)));
     }
 }
 
@@ -284,7 +307,8 @@ void starBurst(Pack& pack) {
     std::string flash = e.picture("flash", glow(180, rgb(0xffffff), rgb(0xffe060, 0)));
     std::string spark = e.picture("spark", starPicture(30, rgb(0xffd040)));
     BoneTrack& f = e.bone("flash", 0);
-    f.keys = {key(0, flash, 0, 0, 0.2f, 255), key(e.at(0.2f), flash, 0, 0, 1.0f, 255), key(e.last(), "", 0, 0, 1.2f, 0)};
+    f.keys = {key(0, flash, 0, 0, 0.2f, 255), key(e.at(0.2f), flash, 0, 0, 1.0f, 255),
+              key(e.last(), "", 0, 0, 1.2f, 0)};
     burstParticles(e, spark, 8, 90, 1.0f, 0.4f, e.last(), 180, 1);
 }
 
@@ -293,7 +317,8 @@ void levelHighlight(Pack& pack) {
     std::string halo = e.picture("halo", glow(120, rgb(0xfff6a0, 0.9f), rgb(0xffa020, 0)));
     std::string circleFrame = e.picture("ring", ringPicture(110, 5, rgb(0xffffff, 0.9f)));
     BoneTrack& h = e.bone("halo", 0);
-    h.keys = {key(0, halo, 0, 0, 0.85f, 180), key(e.at(0.6f), halo, 0, 0, 1.05f, 255), key(e.last(), halo, 0, 0, 0.85f, 180)};
+    h.keys = {key(0, halo, 0, 0, 0.85f, 180), key(e.at(0.6f), halo, 0, 0, 1.05f, 255),
+              key(e.last(), halo, 0, 0, 0.85f, 180)};
     BoneTrack& r = e.bone("ring", 1);
     r.keys = {key(0, circleFrame, 0, 0, 0.6f, 255), key(e.last(), circleFrame, 0, 0, 1.1f, 0)};
 }
@@ -313,14 +338,16 @@ void shatter(Pack& pack, const std::string& name, const std::string& atlas, bool
         }
         shards.push_back(e.picture("shard" + std::to_string(i), std::move(c)));
     }
-    std::string puff = e.picture("puff", glow(100, ice ? rgb(0xffffff, 0.9f) : rgb(0xe8d0b0, 0.8f), rgb(0xffffff, 0)));
+    std::string puff =
+        e.picture("puff", glow(100, ice ? rgb(0xffffff, 0.9f) : rgb(0xe8d0b0, 0.8f), rgb(0xffffff, 0)));
     BoneTrack& p = e.bone("puff", 0);
     p.keys = {key(0, puff, 0, 0, 0.4f, 255), key(e.last(), "", 0, 0, 1.2f, 0)};
     for (int i = 0; i < 4; ++i) {
         float a = (45 + 90 * i) * kPi / 180;
         BoneTrack& b = e.bone("shard" + std::to_string(i), 1 + i);
         b.keys = {key(0, shards[i], 8 * std::sin(a), 8 * std::cos(a), 1, 255, 0),
-                  key(e.last(), shards[i], 60 * std::sin(a), 60 * std::cos(a) - 25, 0.7f, 0, i % 2 ? 200.0f : -200.0f)};
+                  key(e.last(), shards[i], 60 * std::sin(a), 60 * std::cos(a) - 25, 0.7f, 0,
+                      i % 2 ? 200.0f : -200.0f)};
     }
 }
 
@@ -340,8 +367,8 @@ void tappingHand(Pack& pack) {
     std::string ripple = e.picture("ripple", ringPicture(70, 4, rgb(0xffffff, 0.9f)));
     // The fingertip is 41 points above the picture's centre; the tap lands on the origin.
     BoneTrack& r = e.bone("ripple", 0);
-    r.keys = {key(0, "", 0, 0, 0.3f, 0), key(e.at(0.35f), ripple, 0, 0, 0.3f, 255), key(e.at(0.8f), ripple, 0, 0, 1.2f, 0),
-              key(e.last(), "", 0, 0, 0.3f, 0)};
+    r.keys = {key(0, "", 0, 0, 0.3f, 0), key(e.at(0.35f), ripple, 0, 0, 0.3f, 255),
+              key(e.at(0.8f), ripple, 0, 0, 1.2f, 0), key(e.last(), "", 0, 0, 0.3f, 0)};
     BoneTrack& h = e.bone("hand", 1);
     h.keys = {key(0, handFrame, 12, -30, 1, 255), key(e.at(0.35f), handFrame, 2, -41, 0.92f, 255),
               key(e.at(0.5f), handFrame, 2, -41, 0.92f, 255), key(e.last(), handFrame, 12, -30, 1, 255)};

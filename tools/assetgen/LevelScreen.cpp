@@ -14,29 +14,35 @@ namespace {
 using Icon = std::function<void(Canvas&, float, float, float)>;
 
 void hammerIcon(Canvas& c, float cx, float cy, float r) {
-    Shape handle = rotated(box(cx - r * 0.09f, cy - r * 0.15f, cx + r * 0.09f, cy + r * 0.75f, r * 0.06f), cx, cy, 40);
+    Shape handle =
+        rotated(box(cx - r * 0.09f, cy - r * 0.15f, cx + r * 0.09f, cy + r * 0.75f, r * 0.06f), cx, cy, 40);
     c.fill(grow(handle, 1.5f), rgb(0x4a2a10));
     c.fill(handle, rgb(0xc8884a));
-    Shape head = rotated(box(cx - r * 0.5f, cy - r * 0.5f, cx + r * 0.5f, cy - r * 0.12f, r * 0.08f), cx, cy, 40);
+    Shape head =
+        rotated(box(cx - r * 0.5f, cy - r * 0.5f, cx + r * 0.5f, cy - r * 0.12f, r * 0.08f), cx, cy, 40);
     glossyFill(c, head, rgb(0x8a94a8), 1.5f, 0);
 }
 
 void lineIcon(Canvas& c, float cx, float cy, float r, bool vertical) {
     Rgba colour = rgb(0xffffff);
-    Shape beam = vertical ? roundBox(cx, cy, r * 0.32f, r * 1.5f, r * 0.16f) : roundBox(cx, cy, r * 1.5f, r * 0.32f, r * 0.16f);
+    Shape beam = vertical ? roundBox(cx, cy, r * 0.32f, r * 1.5f, r * 0.16f)
+                          : roundBox(cx, cy, r * 1.5f, r * 0.32f, r * 0.16f);
     c.fill(grow(beam, r * 0.12f), rgb(0xffe060, 0.6f), 1, 4);
     c.fill(beam, colour);
     for (float side : {-1.0f, 1.0f}) {
         Vec2 tip = vertical ? Vec2{cx, cy + side * r * 0.95f} : Vec2{cx + side * r * 0.95f, cy};
-        Vec2 b1 = vertical ? Vec2{cx - r * 0.38f, cy + side * r * 0.5f} : Vec2{cx + side * r * 0.5f, cy - r * 0.38f};
-        Vec2 b2 = vertical ? Vec2{cx + r * 0.38f, cy + side * r * 0.5f} : Vec2{cx + side * r * 0.5f, cy + r * 0.38f};
+        Vec2 b1 = vertical ? Vec2{cx - r * 0.38f, cy + side * r * 0.5f}
+                           : Vec2{cx + side * r * 0.5f, cy - r * 0.38f};
+        Vec2 b2 = vertical ? Vec2{cx + r * 0.38f, cy + side * r * 0.5f}
+                           : Vec2{cx + side * r * 0.5f, cy + r * 0.38f};
         c.fill(grow(polygon({tip, b1, b2}), 1.0f), rgb(0xb02020));
         c.fill(polygon({tip, b1, b2}), colour);
     }
 }
 
 void brushIcon(Canvas& c, float cx, float cy, float r) {
-    Shape handle = rotated(box(cx - r * 0.1f, cy - r * 0.05f, cx + r * 0.1f, cy + r * 0.8f, r * 0.08f), cx, cy, -35);
+    Shape handle =
+        rotated(box(cx - r * 0.1f, cy - r * 0.05f, cx + r * 0.1f, cy + r * 0.8f, r * 0.08f), cx, cy, -35);
     c.fill(grow(handle, 1.5f), rgb(0x3a1a50));
     c.fill(handle, rgb(0xb070ff));
     Shape ferrule = rotated(box(cx - r * 0.16f, cy - r * 0.25f, cx + r * 0.16f, cy - r * 0.02f), cx, cy, -35);
@@ -56,7 +62,8 @@ void shuffleIcon(Canvas& c, float cx, float cy, float r) {
         c.fill(grow(arc, 1.2f), rgb(0x1a5a20));
         c.fill(arc, colour);
         float a = (start + 20) * 3.14159265f / 180.0f;
-        Vec2 tip{cx + r * 0.55f * std::sin(a) + r * 0.3f * std::cos(a), cy - r * 0.55f * std::cos(a) + r * 0.3f * std::sin(a)};
+        Vec2 tip{cx + r * 0.55f * std::sin(a) + r * 0.3f * std::cos(a),
+                 cy - r * 0.55f * std::cos(a) + r * 0.3f * std::sin(a)};
         Vec2 p1{cx + r * 0.3f * std::sin(a), cy - r * 0.3f * std::cos(a)};
         Vec2 p2{cx + r * 0.82f * std::sin(a), cy - r * 0.82f * std::cos(a)};
         c.fill(grow(polygon({tip, p1, p2}), 1.2f), rgb(0x1a5a20));
@@ -67,7 +74,9 @@ void shuffleIcon(Canvas& c, float cx, float cy, float r) {
 void gearIcon(Canvas& c, float cx, float cy, float r) {
     Shape teeth = box(0, 0, 0, 0);
     Shape gear = circle(cx, cy, r * 0.5f);
-    for (int i = 0; i < 8; ++i) gear = unite(gear, rotated(roundBox(cx, cy - r * 0.55f, r * 0.26f, r * 0.3f, r * 0.05f), cx, cy, i * 45.0f));
+    for (int i = 0; i < 8; ++i)
+        gear = unite(
+            gear, rotated(roundBox(cx, cy - r * 0.55f, r * 0.26f, r * 0.3f, r * 0.05f), cx, cy, i * 45.0f));
     gear = subtract(gear, circle(cx, cy, r * 0.2f));
     (void)teeth;
     c.fill(grow(gear, 1.5f), rgb(0x203050));
@@ -77,21 +86,27 @@ void gearIcon(Canvas& c, float cx, float cy, float r) {
 void noteIcon(Canvas& c, float cx, float cy, float r) {
     Rgba ink = rgb(0xffffff);
     Rgba edge = rgb(0x203050);
-    Shape note = unite(unite(ellipse(cx - r * 0.28f, cy + r * 0.38f, r * 0.22f, r * 0.17f), ellipse(cx + r * 0.32f, cy + r * 0.28f, r * 0.22f, r * 0.17f)),
-                       unite(unite(box(cx - r * 0.1f, cy - r * 0.5f, cx - r * 0.02f, cy + r * 0.38f), box(cx + r * 0.5f, cy - r * 0.6f, cx + r * 0.58f, cy + r * 0.28f)),
-                             polygon({Vec2{cx - r * 0.1f, cy - r * 0.5f}, Vec2{cx + r * 0.58f, cy - r * 0.62f}, Vec2{cx + r * 0.58f, cy - r * 0.42f}, Vec2{cx - r * 0.1f, cy - r * 0.3f}})));
+    Shape note =
+        unite(unite(ellipse(cx - r * 0.28f, cy + r * 0.38f, r * 0.22f, r * 0.17f),
+                    ellipse(cx + r * 0.32f, cy + r * 0.28f, r * 0.22f, r * 0.17f)),
+              unite(unite(box(cx - r * 0.1f, cy - r * 0.5f, cx - r * 0.02f, cy + r * 0.38f),
+                          box(cx + r * 0.5f, cy - r * 0.6f, cx + r * 0.58f, cy + r * 0.28f)),
+                    polygon({Vec2{cx - r * 0.1f, cy - r * 0.5f}, Vec2{cx + r * 0.58f, cy - r * 0.62f},
+                             Vec2{cx + r * 0.58f, cy - r * 0.42f}, Vec2{cx - r * 0.1f, cy - r * 0.3f}})));
     c.fill(grow(note, 1.5f), edge);
     c.fill(note, ink);
 }
 
 void speakerIcon(Canvas& c, float cx, float cy, float r, bool waves) {
     Shape body = unite(box(cx - r * 0.55f, cy - r * 0.2f, cx - r * 0.25f, cy + r * 0.2f, r * 0.04f),
-                       polygon({Vec2{cx - r * 0.3f, cy - r * 0.2f}, Vec2{cx + r * 0.1f, cy - r * 0.55f}, Vec2{cx + r * 0.1f, cy + r * 0.55f}, Vec2{cx - r * 0.3f, cy + r * 0.2f}}));
+                       polygon({Vec2{cx - r * 0.3f, cy - r * 0.2f}, Vec2{cx + r * 0.1f, cy - r * 0.55f},
+                                Vec2{cx + r * 0.1f, cy + r * 0.55f}, Vec2{cx - r * 0.3f, cy + r * 0.2f}}));
     c.fill(grow(body, 1.5f), rgb(0x203050));
     c.fill(body, rgb(0xffffff));
     if (waves) {
         for (float k : {0.35f, 0.6f}) {
-            Shape wave = intersect(ring(cx + r * 0.05f, cy, r * k, r * 0.1f), box(cx + r * 0.2f, cy - r, cx + r, cy + r));
+            Shape wave = intersect(ring(cx + r * 0.05f, cy, r * k, r * 0.1f),
+                                   box(cx + r * 0.2f, cy - r, cx + r, cy + r));
             c.fill(grow(wave, 1.2f), rgb(0x203050));
             c.fill(wave, rgb(0xffffff));
         }
@@ -111,12 +126,14 @@ void exitIcon(Canvas& c, float cx, float cy, float r) {
     c.fill(door, rgb(0xffe9b0));
     c.fill(circle(cx - r * 0.05f, cy + r * 0.05f, r * 0.06f), rgb(0x8a5a20));
     Shape shaft = box(cx - r * 0.15f, cy - r * 0.1f, cx + r * 0.38f, cy + r * 0.1f);
-    Shape head = polygon({Vec2{cx + r * 0.7f, cy}, Vec2{cx + r * 0.32f, cy - r * 0.32f}, Vec2{cx + r * 0.32f, cy + r * 0.32f}});
+    Shape head = polygon({Vec2{cx + r * 0.7f, cy}, Vec2{cx + r * 0.32f, cy - r * 0.32f},
+                          Vec2{cx + r * 0.32f, cy + r * 0.32f}});
     c.fill(grow(unite(shaft, head), 1.5f), rgb(0x203050));
     c.fill(unite(shaft, head), rgb(0xffffff));
 }
 
-void addRoundButtonPair(Atlas& atlas, const std::string& normal, const std::string& pressed, const Rgba& colour, const Icon& icon) {
+void addRoundButtonPair(Atlas& atlas, const std::string& normal, const std::string& pressed,
+                        const Rgba& colour, const Icon& icon) {
     atlas.add(normal, roundButton(76, colour, ButtonState::Normal, icon));
     atlas.add(pressed, roundButton(76, colour, ButtonState::Pressed, icon));
 }
@@ -124,14 +141,25 @@ void addRoundButtonPair(Atlas& atlas, const std::string& normal, const std::stri
 Canvas itemButton(int item, bool enabled) {
     static const int colours[] = {0xff8a2a, 0x2f80f0, 0x2f80f0, 0xa24ff0, 0x36b44a};
     Canvas c(72, 80);
-    Canvas face = roundButton(72, enabled ? rgb(colours[item]) : rgb(0x9aa0a8), enabled ? ButtonState::Normal : ButtonState::Disabled,
+    Canvas face = roundButton(72, enabled ? rgb(colours[item]) : rgb(0x9aa0a8),
+                              enabled ? ButtonState::Normal : ButtonState::Disabled,
                               [item](Canvas& canvas, float cx, float cy, float r) {
                                   switch (item) {
-                                      case 0: hammerIcon(canvas, cx, cy, r); break;
-                                      case 1: lineIcon(canvas, cx, cy, r, false); break;
-                                      case 2: lineIcon(canvas, cx, cy, r, true); break;
-                                      case 3: brushIcon(canvas, cx, cy, r); break;
-                                      default: shuffleIcon(canvas, cx, cy, r); break;
+                                      case 0:
+                                          hammerIcon(canvas, cx, cy, r);
+                                          break;
+                                      case 1:
+                                          lineIcon(canvas, cx, cy, r, false);
+                                          break;
+                                      case 2:
+                                          lineIcon(canvas, cx, cy, r, true);
+                                          break;
+                                      case 3:
+                                          brushIcon(canvas, cx, cy, r);
+                                          break;
+                                      default:
+                                          shuffleIcon(canvas, cx, cy, r);
+                                          break;
                                   }
                               });
     c.draw(face, 36, 44);
@@ -149,12 +177,14 @@ Canvas headerBackdrop() {
     Shape body = box(0, -40, 640, 336, 40);
     c.fill(body, linear(Vec2{0, 0}, rgb(0x7fd0ff), Vec2{0, 340}, rgb(0xc8ecff)));
     for (auto cloud : {Vec2{110, 90}, Vec2{470, 60}, Vec2{300, 150}}) {
-        Shape puff = unite(unite(circle(cloud.x, cloud.y, 26), circle(cloud.x + 30, cloud.y + 6, 20)),
-                           unite(circle(cloud.x - 30, cloud.y + 8, 18), roundBox(cloud.x, cloud.y + 16, 90, 22, 11)));
+        Shape puff =
+            unite(unite(circle(cloud.x, cloud.y, 26), circle(cloud.x + 30, cloud.y + 6, 20)),
+                  unite(circle(cloud.x - 30, cloud.y + 8, 18), roundBox(cloud.x, cloud.y + 16, 90, 22, 11)));
         c.fill(puff, rgb(0xffffff, 0.85f));
     }
-    Shape hills = Shape{[](float x, float y) { return (250 + 25 * std::sin(x * 0.012f) + 12 * std::sin(x * 0.041f)) - y; },
-                        Bounds{0, 200, 640, 340}};
+    Shape hills = Shape{
+        [](float x, float y) { return (250 + 25 * std::sin(x * 0.012f) + 12 * std::sin(x * 0.041f)) - y; },
+        Bounds{0, 200, 640, 340}};
     c.fill(intersect(hills, body), linear(Vec2{0, 220}, rgb(0x8be06a), Vec2{0, 340}, rgb(0x4fb04a)));
     c.fill(subtract(grow(body, 0), grow(body, -5)), rgb(0xffffff, 0.7f));
     return c;
@@ -277,8 +307,9 @@ Canvas monster(MonsterPose pose) {
 Canvas colourChoicePanel() { return panel(530, 76, rgb(0x5a6ad8), rgb(0xe8eeff), 30); }
 
 Canvas colourButton(int colour) {
-    return roundButton(70, rgb(0xffffff), ButtonState::Normal,
-                       [colour](Canvas& c, float cx, float cy, float r) { drawColourPiece(c, colour, cx, cy, r * 1.5f); });
+    return roundButton(
+        70, rgb(0xffffff), ButtonState::Normal,
+        [colour](Canvas& c, float cx, float cy, float r) { drawColourPiece(c, colour, cx, cy, r * 1.5f); });
 }
 
 Canvas paintBucket() {
@@ -375,17 +406,19 @@ void addLevelScreen(Pack& pack) {
     a.add("fight_bg_down.png", bottomBar());
     a.add("ui_game_item_0.png", itemSlot());
     for (int item = 0; item < 5; ++item) a.add(format("ui_game_item_0_%d.png", item), itemButton(item, true));
-    for (int item = 1; item < 5; ++item) a.add(format("ui_game_item_0_%d_false.png", item), itemButton(item, false));
+    for (int item = 1; item < 5; ++item)
+        a.add(format("ui_game_item_0_%d_false.png", item), itemButton(item, false));
     a.add("ui_item_num.png", countBadge());
 
     Rgba settings = rgb(0x4a90f0);
     addRoundButtonPair(a, "ui_game_pause.png", "ui_game_pause_1.png", rgb(0xffa020), gearIcon);
     addRoundButtonPair(a, "ui_game_setting_0.png", "ui_game_setting_0_1.png", rgb(0xf05a4a), exitIcon);
     addRoundButtonPair(a, "ui_game_setting_1.png", "ui_game_setting_1_1.png", settings, noteIcon);
-    addRoundButtonPair(a, "ui_game_setting_.png", "ui_game_setting___.png", rgb(0x8a94a8), [](Canvas& c, float x, float y, float r) {
-        noteIcon(c, x, y, r);
-        offSlash(c, x, y, r);
-    });
+    addRoundButtonPair(a, "ui_game_setting_.png", "ui_game_setting___.png", rgb(0x8a94a8),
+                       [](Canvas& c, float x, float y, float r) {
+                           noteIcon(c, x, y, r);
+                           offSlash(c, x, y, r);
+                       });
     addRoundButtonPair(a, "ui_game_setting_2.png", "ui_game_setting_2_1.png", settings,
                        [](Canvas& c, float x, float y, float r) { speakerIcon(c, x, y, r, true); });
     addRoundButtonPair(a, "ui_game_setting_false_2_1.png", "ui_game_setting_false_2.png", rgb(0x8a94a8),
@@ -407,7 +440,8 @@ void addLevelScreen(Pack& pack) {
     a.add("tumbi4.png", mascot(MascotPose::Cheer));
 
     a.add("chang_color_bg.png", colourChoicePanel());
-    for (int colour = 1; colour <= 6; ++colour) a.add(format("chang_color_%d.png", colour), colourButton(colour));
+    for (int colour = 1; colour <= 6; ++colour)
+        a.add(format("chang_color_%d.png", colour), colourButton(colour));
     a.add("chang_color_item.png", paintBucket());
     a.add("useItem_2.png", paintSplash());
     a.add("useItem_3.png", sparkleBurst());

@@ -40,7 +40,8 @@ Canvas levelBadge(int state) {
     // 0 finished, 1 current, 2 locked. The number sits low on the badge.
     Canvas c(80, 72);
     Rgba colour = state == 0 ? rgb(0x3ab4ff) : (state == 1 ? rgb(0xff8a20) : rgb(0x9aa0b0));
-    if (state == 1) c.fill(circle(40, 38, 36), radial(Vec2{40, 38}, 36, rgb(0xfff6a0, 0.9f), rgb(0xffc020, 0)));
+    if (state == 1)
+        c.fill(circle(40, 38, 36), radial(Vec2{40, 38}, 36, rgb(0xfff6a0, 0.9f), rgb(0xffc020, 0)));
     Shape disc = circle(40, 36, 30);
     glossyFill(c, disc, colour, 2.5f, 3);
     c.fill(ring(40, 36, 24, 2.5f), rgb(0xffffff, 0.6f));
@@ -125,7 +126,8 @@ Canvas clockIcon() {
 Canvas shopIconGlow() {
     Canvas c(100, 100);
     c.fill(circle(50, 50, 48), radial(Vec2{50, 50}, 48, rgb(0xfff6a0, 0.9f), rgb(0xff9a20, 0)));
-    for (int i = 0; i < 12; ++i) c.fill(rotated(box(48, 4, 52, 50, 2), 50, 50, i * 30.0f), rgb(0xffffff, 0.3f), 1, 3);
+    for (int i = 0; i < 12; ++i)
+        c.fill(rotated(box(48, 4, 52, 50, 2), 50, 50, i * 30.0f), rgb(0xffffff, 0.3f), 1, 3);
     return c;
 }
 
@@ -140,7 +142,9 @@ Canvas shopIcon() {
     return c;
 }
 
-Canvas plainCaption(const std::string& text, int w, int h, float size) { return caption(text, w, h, captionStyle(size)); }
+Canvas plainCaption(const std::string& text, int w, int h, float size) {
+    return caption(text, w, h, captionStyle(size));
+}
 
 Canvas dialogPanel() {
     Canvas c = panel(540, 520, rgb(0x7a4ae0));
@@ -152,7 +156,8 @@ Canvas closeButton(bool pressed) {
     return roundButton(64, rgb(0xf04a4a), pressed ? ButtonState::Pressed : ButtonState::Normal,
                        [](Canvas& c, float cx, float cy, float r) {
                            for (float a : {45.0f, -45.0f}) {
-                               Shape bar = rotated(roundBox(cx, cy, r * 0.3f, r * 1.2f, r * 0.15f), cx, cy, a);
+                               Shape bar =
+                                   rotated(roundBox(cx, cy, r * 0.3f, r * 1.2f, r * 0.15f), cx, cy, a);
                                c.fill(grow(bar, 1.5f), rgb(0x6a1010));
                                c.fill(bar, rgb(0xffffff));
                            }
@@ -224,7 +229,8 @@ Canvas loadingBanner() {
 Canvas loadingDecor() {
     // The mascot resting on a cloud; the lower part stays clear of the tip card below it.
     Canvas c(300, 260);
-    Shape cloud = unite(unite(circle(150, 150, 50), circle(95, 165, 38)), unite(circle(205, 165, 38), roundBox(150, 182, 230, 50, 25)));
+    Shape cloud = unite(unite(circle(150, 150, 50), circle(95, 165, 38)),
+                        unite(circle(205, 165, 38), roundBox(150, 182, 230, 50, 25)));
     c.fill(offset(cloud, 0, 4), rgb(0x1a2a6a, 0.25f), 1, 6);
     c.fill(cloud, linear(Vec2{0, 100}, rgb(0xffffff), Vec2{0, 208}, rgb(0xd8e6ff)));
     drawMascot(c, 150, 78, 130, MascotPose::Idle);

@@ -32,7 +32,8 @@ bool Pack::write(const std::string& directory) const {
     }
     for (const auto& [name, picture] : m_images) {
         bool jpg = name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
-        bool written = jpg ? picture.saveJpg(directory + "/" + name, 90) : picture.savePng(directory + "/" + name);
+        bool written =
+            jpg ? picture.saveJpg(directory + "/" + name, 90) : picture.savePng(directory + "/" + name);
         if (!written) {
             std::fprintf(stderr, "assetgen: cannot write image %s\n", name.c_str());
             ok = false;

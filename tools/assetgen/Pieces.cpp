@@ -80,7 +80,8 @@ Canvas whiteFlash() {
 void addBoardPieces(Pack& pack) {
     Atlas& items = pack.atlas("ItemRes");
     for (int kind = 1; kind <= 7; ++kind) {
-        for (int mark = 0; mark <= 4; ++mark) items.add(format("item_star_%d_%d.png", kind, mark), pieceCanvas(kind, mark));
+        for (int mark = 0; mark <= 4; ++mark)
+            items.add(format("item_star_%d_%d.png", kind, mark), pieceCanvas(kind, mark));
         items.add(format("item_star_%d.png", kind), pieceCanvas(kind, 0));
     }
     for (int kind : kPlainKinds) {

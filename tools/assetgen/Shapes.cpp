@@ -64,7 +64,8 @@ Shape polygon(const std::vector<Vec2>& points) {
                          Vec2 a = points[j], b = points[i];
                          float ex = b.x - a.x, ey = b.y - a.y;
                          float wx = x - a.x, wy = y - a.y;
-                         float t = std::clamp((wx * ex + wy * ey) / std::max(1e-9f, ex * ex + ey * ey), 0.0f, 1.0f);
+                         float t =
+                             std::clamp((wx * ex + wy * ey) / std::max(1e-9f, ex * ex + ey * ey), 0.0f, 1.0f);
                          float dx = wx - ex * t, dy = wy - ey * t;
                          best = std::min(best, dx * dx + dy * dy);
                          if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) {
@@ -86,7 +87,8 @@ std::vector<Vec2> polygonPoints(float cx, float cy, float r, int sides, float ro
     return points;
 }
 
-std::vector<Vec2> starPoints(float cx, float cy, float outer, float inner, int points, float rotationDegrees) {
+std::vector<Vec2> starPoints(float cx, float cy, float outer, float inner, int points,
+                             float rotationDegrees) {
     std::vector<Vec2> out;
     for (int i = 0; i < points * 2; ++i) {
         float r = (i % 2 == 0) ? outer : inner;
@@ -109,8 +111,8 @@ Shape capsule(Vec2 a, Vec2 b, float radius) {
                   std::max(a.y, b.y) + radius};
     return Shape{[=](float x, float y) {
                      float ex = b.x - a.x, ey = b.y - a.y;
-                     float t = std::clamp(((x - a.x) * ex + (y - a.y) * ey) / std::max(1e-9f, ex * ex + ey * ey),
-                                          0.0f, 1.0f);
+                     float t = std::clamp(
+                         ((x - a.x) * ex + (y - a.y) * ey) / std::max(1e-9f, ex * ex + ey * ey), 0.0f, 1.0f);
                      return std::hypot(x - a.x - ex * t, y - a.y - ey * t) - radius;
                  },
                  bounds};
@@ -127,8 +129,8 @@ Shape heart(float cx, float cy, float size) {
     float r = size * 0.3f;
     Shape left = circle(cx - r * 0.78f, cy - size * 0.12f, r);
     Shape right = circle(cx + r * 0.78f, cy - size * 0.12f, r);
-    Shape point = polygon({Vec2{cx - size * 0.47f, cy - size * 0.02f}, Vec2{cx + size * 0.47f, cy - size * 0.02f},
-                           Vec2{cx, cy + size * 0.45f}});
+    Shape point = polygon({Vec2{cx - size * 0.47f, cy - size * 0.02f},
+                           Vec2{cx + size * 0.47f, cy - size * 0.02f}, Vec2{cx, cy + size * 0.45f}});
     return grow(unite(unite(left, right), point), 0.0f);
 }
 
@@ -138,7 +140,8 @@ Shape unite(const Shape& a, const Shape& b) {
 }
 
 Shape subtract(const Shape& a, const Shape& b) {
-    return Shape{[a, b](float x, float y) { return std::max(a.distance(x, y), -b.distance(x, y)); }, a.bounds};
+    return Shape{[a, b](float x, float y) { return std::max(a.distance(x, y), -b.distance(x, y)); },
+                 a.bounds};
 }
 
 Shape intersect(const Shape& a, const Shape& b) {
@@ -161,7 +164,9 @@ Shape rotated(const Shape& a, float cx, float cy, float degrees) {
     float angle = degrees * kPi / 180.0f;
     float c = std::cos(angle), s = std::sin(angle);
     // The rotated box of the shape's box.
-    float corners[4][2] = {{a.bounds.x0, a.bounds.y0}, {a.bounds.x1, a.bounds.y0}, {a.bounds.x0, a.bounds.y1},
+    float corners[4][2] = {{a.bounds.x0, a.bounds.y0},
+                           {a.bounds.x1, a.bounds.y0},
+                           {a.bounds.x0, a.bounds.y1},
                            {a.bounds.x1, a.bounds.y1}};
     Bounds b{1e30f, 1e30f, -1e30f, -1e30f};
     for (auto& p : corners) {

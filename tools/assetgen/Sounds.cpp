@@ -29,7 +29,8 @@ public:
         double phase = 0, modPhase = 0;
         for (size_t i = 0; i < count; ++i) {
             float t = static_cast<float>(i) / kRate;
-            float f = slideTo > 0 ? frequency * std::pow(slideTo / frequency, std::min(1.0f, t / length)) : frequency;
+            float f = slideTo > 0 ? frequency * std::pow(slideTo / frequency, std::min(1.0f, t / length))
+                                  : frequency;
             phase += 2 * kPi * f / kRate;
             modPhase += 2 * kPi * f * 3.5f / kRate;
             float p = static_cast<float>(phase);
@@ -37,17 +38,27 @@ public:
             float v = 0;
             switch (voice) {
                 case Voice::Pluck:
-                    v = (std::sin(p) + 0.3f * std::sin(2 * p) + 0.1f * std::sin(4 * p)) * std::exp(-t * 7) * release;
+                    v = (std::sin(p) + 0.3f * std::sin(2 * p) + 0.1f * std::sin(4 * p)) * std::exp(-t * 7) *
+                        release;
                     break;
                 case Voice::Bell:
-                    v = std::sin(p + 1.6f * std::exp(-t * 5) * std::sin(static_cast<float>(modPhase))) * std::exp(-t * 3.5f);
+                    v = std::sin(p + 1.6f * std::exp(-t * 5) * std::sin(static_cast<float>(modPhase))) *
+                        std::exp(-t * 3.5f);
                     break;
                 case Voice::Pad:
-                    v = (std::sin(p) + 0.5f * std::sin(p * 1.004f) + 0.25f * std::sin(2 * p)) * std::min(1.0f, t / 0.15f) * release;
+                    v = (std::sin(p) + 0.5f * std::sin(p * 1.004f) + 0.25f * std::sin(2 * p)) *
+                        std::min(1.0f, t / 0.15f) * release;
                     break;
-                case Voice::Bass: v = (std::sin(p) + 0.2f * std::sin(2 * p)) * std::exp(-t * 2.5f) * release; break;
-                case Voice::Sine: v = std::sin(p) * std::min(1.0f, t / 0.005f) * std::exp(-t * 6) * release; break;
-                case Voice::Square: v = (std::sin(p) + 0.33f * std::sin(3 * p) + 0.2f * std::sin(5 * p)) * std::exp(-t * 8) * release; break;
+                case Voice::Bass:
+                    v = (std::sin(p) + 0.2f * std::sin(2 * p)) * std::exp(-t * 2.5f) * release;
+                    break;
+                case Voice::Sine:
+                    v = std::sin(p) * std::min(1.0f, t / 0.005f) * std::exp(-t * 6) * release;
+                    break;
+                case Voice::Square:
+                    v = (std::sin(p) + 0.33f * std::sin(3 * p) + 0.2f * std::sin(5 * p)) * std::exp(-t * 8) *
+                        release;
+                    break;
             }
             add(first + i, v * amplitude);
         }
@@ -77,7 +88,8 @@ public:
         if (!m_loop) {
             // A short fade at the end so no effect ends in a click.
             size_t fade = std::min<size_t>(sound.samples.size(), kRate / 100);
-            for (size_t i = 0; i < fade; ++i) sound.samples[sound.samples.size() - 1 - i] *= static_cast<float>(i) / fade;
+            for (size_t i = 0; i < fade; ++i)
+                sound.samples[sound.samples.size() - 1 - i] *= static_cast<float>(i) / fade;
         }
         return sound;
     }
@@ -103,7 +115,8 @@ Sound musicLoop(float bpm, const int (&chords)[8][3], const int (&melody)[64], V
     float bar = beat * 4;
     Mixer m(bar * 8, true);
     for (int b = 0; b < 8; ++b) {
-        for (int k = 0; k < 3; ++k) m.note(b * bar, bar * 0.95f, noteFrequency(chords[b][k]), 0.09f, Voice::Pad);
+        for (int k = 0; k < 3; ++k)
+            m.note(b * bar, bar * 0.95f, noteFrequency(chords[b][k]), 0.09f, Voice::Pad);
         m.note(b * bar, beat * 1.5f, noteFrequency(chords[b][0] - 12), 0.28f, Voice::Bass);
         m.note(b * bar + beat * 2, beat * 1.5f, noteFrequency(chords[b][0] - 12), 0.22f, Voice::Bass);
         for (int e = 0; e < 8; ++e) {
@@ -111,7 +124,8 @@ Sound musicLoop(float bpm, const int (&chords)[8][3], const int (&melody)[64], V
             if (n > 0) m.note(b * bar + e * beat / 2, beat * 0.45f, noteFrequency(n), leadLevel, lead);
         }
         // A soft shaker on the off-beats keeps it moving.
-        for (int e = 1; e < 8; e += 2) m.noise(b * bar + e * beat / 2, 0.05f, 0.03f, 60, 0.6f, 900 + b * 8 + e);
+        for (int e = 1; e < 8; e += 2)
+            m.noise(b * bar + e * beat / 2, 0.05f, 0.03f, 60, 0.6f, 900 + b * 8 + e);
     }
     return m.finish(0.6f);
 }
@@ -184,7 +198,8 @@ void addSounds(Pack& pack) {
     const std::vector<std::vector<int>> jingles = {
         {72, 76, 79}, {74, 77, 81}, {76, 79, 83, 88}, {72, 76, 79, 84, 88}, {72, 76, 79, 84, 88, 91}};
     for (size_t k = 0; k < jingles.size(); ++k) {
-        pack.sound(format("surprise_%d.mp3", static_cast<int>(k + 1)), arpeggio(jingles[k], 0.08f, 0.15f, Voice::Pluck, 0.4f));
+        pack.sound(format("surprise_%d.mp3", static_cast<int>(k + 1)),
+                   arpeggio(jingles[k], 0.08f, 0.15f, Voice::Pluck, 0.4f));
     }
     {
         Mixer m(0.3f);
@@ -203,13 +218,15 @@ void addSounds(Pack& pack) {
     {
         Mixer m(1.6f);
         const int notes[] = {67, 65, 62, 59};
-        for (int i = 0; i < 4; ++i) m.note(i * 0.3f, i == 3 ? 0.6f : 0.25f, noteFrequency(notes[i]), 0.5f, Voice::Pluck);
+        for (int i = 0; i < 4; ++i)
+            m.note(i * 0.3f, i == 3 ? 0.6f : 0.25f, noteFrequency(notes[i]), 0.5f, Voice::Pluck);
         pack.sound("fail.ogg", m.finish());
     }
     {
         Mixer m(2.0f);
         const int notes[] = {72, 76, 79, 84};
-        for (int i = 0; i < 4; ++i) m.note(i * 0.12f, i == 3 ? 0.8f : 0.1f, noteFrequency(notes[i]), 0.45f, Voice::Pluck);
+        for (int i = 0; i < 4; ++i)
+            m.note(i * 0.12f, i == 3 ? 0.8f : 0.1f, noteFrequency(notes[i]), 0.45f, Voice::Pluck);
         for (int n : {72, 76, 79, 84}) m.note(0.36f, 1.0f, noteFrequency(n), 0.12f, Voice::Pad);
         pack.sound("success.ogg", m.finish());
     }
@@ -217,16 +234,18 @@ void addSounds(Pack& pack) {
     // Menu music: bright and bouncy, C major, 124 bpm (about 15.5 s).
     const int menuChords[8][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
                                   {60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    const int menuMelody[64] = {76, 0, 79, 0, 84, 83, 79, 0,  76, 0, 72, 0, 76, 0, 0, 0,  77, 0, 81, 0, 84, 0, 81, 77,
-                                79, 0, 74, 0, 71, 0, 74, 0,  76, 79, 84, 0, 83, 79, 76, 0,  72, 0, 76, 0, 79, 0, 0, 0,
-                                77, 0, 76, 0, 74, 0, 72, 0,  74, 0, 79, 0, 0, 0, 0, 0};
+    const int menuMelody[64] = {76, 0,  79, 0, 84, 83, 79, 0,  76, 0, 72, 0, 76, 0, 0,  0,
+                                77, 0,  81, 0, 84, 0,  81, 77, 79, 0, 74, 0, 71, 0, 74, 0,
+                                76, 79, 84, 0, 83, 79, 76, 0,  72, 0, 76, 0, 79, 0, 0,  0,
+                                77, 0,  76, 0, 74, 0,  72, 0,  74, 0, 79, 0, 0,  0, 0,  0};
     pack.sound("bg_music.mp3", musicLoop(124, menuChords, menuMelody, Voice::Pluck, 0.22f));
     // Level music: calmer, A minor to C, 120 bpm (16 s), bell lead.
     const int levelChords[8][3] = {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62},
                                    {57, 60, 64}, {53, 57, 60}, {52, 55, 59}, {55, 59, 62}};
-    const int levelMelody[64] = {69, 0, 0, 72, 0, 0, 76, 0,  77, 0, 0, 76, 0, 72, 0, 0,  72, 0, 0, 76, 0, 0, 79, 0,
-                                 79, 0, 77, 0, 74, 0, 0, 0,  69, 0, 0, 72, 0, 0, 76, 0,  77, 0, 76, 0, 72, 0, 69, 0,
-                                 71, 0, 0, 67, 0, 0, 71, 0,  74, 0, 0, 0, 71, 0, 0, 0};
+    const int levelMelody[64] = {69, 0, 0, 72, 0, 0, 76, 0, 77, 0, 0,  76, 0,  72, 0,  0,
+                                 72, 0, 0, 76, 0, 0, 79, 0, 79, 0, 77, 0,  74, 0,  0,  0,
+                                 69, 0, 0, 72, 0, 0, 76, 0, 77, 0, 76, 0,  72, 0,  69, 0,
+                                 71, 0, 0, 67, 0, 0, 71, 0, 74, 0, 0,  0,  71, 0,  0,  0};
     pack.sound("closeBgMusic.ogg", musicLoop(120, levelChords, levelMelody, Voice::Bell, 0.16f));
 }
 

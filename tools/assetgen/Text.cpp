@@ -56,7 +56,8 @@ Mask render(TTF_Font* font, const std::string& line, int outline) {
     const auto* bytes = static_cast<const unsigned char*>(surface->pixels);
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
-            mask.alpha[static_cast<size_t>(y) * mask.width + x] = bytes[y * surface->pitch + x * 4 + 3] / 255.0f;
+            mask.alpha[static_cast<size_t>(y) * mask.width + x] =
+                bytes[y * surface->pitch + x * 4 + 3] / 255.0f;
         }
     }
     SDL_UnlockSurface(surface);
@@ -105,7 +106,8 @@ void drawText(Canvas& canvas, const std::string& text, float cx, float cy, TextS
             int widest = 0;
             for (const std::string& line : lines) widest = std::max(widest, lineWidth(font, line));
             if (widest + 2 * style.outlineWidth <= maxWidth || size <= 6) break;
-            size = std::max(6, std::min(size - 1, static_cast<int>(size * maxWidth / (widest + 2 * style.outlineWidth))));
+            size = std::max(
+                6, std::min(size - 1, static_cast<int>(size * maxWidth / (widest + 2 * style.outlineWidth))));
             font = fontFor(style.bold, size);
             if (!font) return;
         }
@@ -119,14 +121,15 @@ void drawText(Canvas& canvas, const std::string& text, float cx, float cy, TextS
         Mask body = render(font, lines[i], 0);
         if (body.width == 0) continue;
         int x = static_cast<int>(std::lround(cx - body.width / 2.0f));
-        int y = static_cast<int>(std::lround(firstBaseline + lineStep * static_cast<float>(i))) - TTF_FontAscent(font);
+        int y = static_cast<int>(std::lround(firstBaseline + lineStep * static_cast<float>(i))) -
+                TTF_FontAscent(font);
         float y0 = static_cast<float>(y), y1 = static_cast<float>(y + body.height);
         if (style.shadow > 0) {
             Mask shadowMask = style.outlineWidth > 0 ? render(font, lines[i], style.outlineWidth) : body;
             int grow = style.outlineWidth > 0 ? style.outlineWidth : 0;
             int s = static_cast<int>(std::lround(style.shadow));
-            canvas.fillMask(shadowMask.alpha, shadowMask.width, shadowMask.height, x - grow + s / 2, y - grow + s,
-                            solid(rgb(0x000000, 0.35f)));
+            canvas.fillMask(shadowMask.alpha, shadowMask.width, shadowMask.height, x - grow + s / 2,
+                            y - grow + s, solid(rgb(0x000000, 0.35f)));
         }
         if (style.outlineWidth > 0 && style.outline.a > 0) {
             Mask outline = render(font, lines[i], style.outlineWidth);

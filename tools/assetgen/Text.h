@@ -23,6 +23,7 @@ void closeFonts();
 
 // Draws text centred at (cx, cy); lines split at '\n'. When `maxWidth` > 0 the font
 // shrinks until the widest line fits.
-void drawText(Canvas& canvas, const std::string& text, float cx, float cy, TextStyle style, float maxWidth = 0);
+void drawText(Canvas& canvas, const std::string& text, float cx, float cy, TextStyle style,
+              float maxWidth = 0);
 
 }  // namespace assetgen
