@@ -90,10 +90,13 @@ void GalleryScene::addCell(platform::Node* picture, const std::string& name, int
     const float left = static_cast<float>(index % kColumns) * kCellWidth;
     const float top = gridTop - static_cast<float>(index / kColumns) * kCellHeight;
     const bool shade = ((index % kColumns) + (index / kColumns)) % 2 == 0;
-    auto* cell = platform::LayerColor::create(shade ? Color4B(52, 55, 66, 255) : Color4B(46, 49, 58, 255),
-                                              kCellWidth - 4, kCellHeight - 4);
+    // Mid-grey behind the pictures, so dark art and light art both stand out; the names sit
+    // on a dark strip of their own.
+    auto* cell = platform::LayerColor::create(
+        shade ? Color4B(150, 152, 160, 255) : Color4B(136, 138, 146, 255), kCellWidth - 4, kCellHeight - 4);
     cell->setPosition(left + 2, top - kCellHeight + 2);
     m_scroll->addChild(cell);
+    cell->addChild(platform::LayerColor::create(Color4B(40, 42, 50, 255), kCellWidth - 4, kNameHeight));
 
     const float pictureCentreY = kCellHeight - 4 - (kCellHeight - kNameHeight) / 2;
     if (picture) {
