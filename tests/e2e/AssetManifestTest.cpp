@@ -279,13 +279,13 @@ TEST_F(AssetManifest, EveryAtlasOfTheLoadingListLoadsItsFrames) {
 
 TEST_F(AssetManifest, EveryAnimationOfTheLoadingListLoadsWithAnimation1) {
     for (const AnimationFiles& animation : kAnimations) {
-        EXPECT_TRUE(platform::ArmatureDataManager::getInstance().addArmatureFileInfo(
-            animation.texture, animation.plist, animation.description))
-            << animation.description;
         EXPECT_GT(platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(animation.plist,
                                                                                     animation.texture),
                   0)
             << animation.plist;
+        EXPECT_TRUE(platform::ArmatureDataManager::getInstance().addArmatureFileInfo(
+            animation.texture, animation.plist, animation.description))
+            << animation.description;
     }
     for (const char* name : kArmatureNames) expectArmatureWithAnimation1(name);
 }
@@ -363,6 +363,89 @@ TEST_F(AssetManifest, LevelFilesHoldWhatTheScreensRead) {
     }
     platform::ValueMap language = PlistReader::readDictionary("level/language.xml");
     EXPECT_FALSE(language["NeedGold"].asString().empty());
+}
+
+// atoi semantics on each field of a list split like strtok (empty fields skipped).
+std::vector<int> numbers(const std::string& list) {
+    std::vector<int> values;
+    std::stringstream stream(list);
+    std::string field;
+    while (std::getline(stream, field, ',')) {
+        if (!field.empty()) values.push_back(std::atoi(field.c_str()));
+    }
+    return values;
+}
+
+bool isPlaceableKind(int code) {
+    static const std::set<int> kinds = {-1, 0,  1,    2,    3,    4,    5,    6,    7,    8,   10,
+                                        11, 12, 1001, 1002, 1003, 1004, 2002, 2003, 2004, 2005};
+    return kinds.count(code) > 0 || (code >= 10001 && code <= 10009);
+}
+
+TEST_F(AssetManifest, EveryLevelCanBeWon) {
+    // Pieces of these kinds are only ever placed by the level file, so a target above what
+    // the layout holds can never be met. Ice grows and colours refill, so they are not counted.
+    struct Fixed {
+        const char* key;
+        int kind;
+    };
+    const Fixed fixedTargets[] = {{"clod", 10},       {"wood", 11},       {"fruitNum", 1001},
+                                  {"foodNum0", 2002}, {"foodNum1", 2003}, {"foodNum2", 2004},
+                                  {"foodNum3", 2005}};
+    platform::ValueMap levels = platform::PlistReader::readDictionary("level/levelPoint.xml");
+    int maxLevel = levels["MaxLevel"].asInt();
+    ASSERT_GT(maxLevel, 0);
+    for (int level = 0; level < maxLevel; ++level) {
+        std::string name = "level" + std::to_string(level);
+        const platform::ValueMap& dict = levels[name].asValueMap();
+        std::map<int, int> placed;
+        std::vector<std::vector<int>> grid(9, std::vector<int>(9, -1));
+        const platform::ValueVector& rows = dict.at("setting").asValueVector();
+        for (size_t r = 0; r < rows.size() && r < 9; ++r) {
+            std::vector<int> row = numbers(rows[r].asString());
+            for (size_t c = 0; c < row.size() && c < 9; ++c) {
+                grid[r][c] = row[c];
+                ++placed[row[c]];
+                EXPECT_TRUE(isPlaceableKind(row[c]))
+                    << name << " row " << r << " column " << c << ": " << row[c];
+            }
+        }
+        // A fruit's four parts sit as a 2 × 2 block: top-left, top-right, bottom-left, bottom-right.
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 9; ++c) {
+                if (grid[r][c] != 1001) continue;
+                bool whole = r < 8 && c < 8 && grid[r][c + 1] == 1002 && grid[r + 1][c] == 1003 &&
+                             grid[r + 1][c + 1] == 1004;
+                EXPECT_TRUE(whole) << name << ": the fruit at row " << r << " column " << c
+                                   << " is not whole";
+            }
+        }
+        int targets = 0;
+        for (int v : numbers(dict.at("DelElement").asString())) targets += v > 0;
+        for (const Fixed& target : fixedTargets) {
+            int wanted = dict.at(target.key).asInt();
+            targets += wanted > 0;
+            EXPECT_LE(wanted, placed[target.kind])
+                << name << ": " << target.key << " asks for more than the layout holds";
+        }
+        int water = dict.at("water").asInt();
+        int waterCells = 0;
+        for (const platform::Value& row : dict.at("blisters").asValueVector()) {
+            for (int v : numbers(row.asString())) waterCells += v == 1;
+        }
+        EXPECT_LE(water, waterCells) << name << ": more water to clear than water cells";
+        int monsters = dict.at("killMosterNum").asInt();
+        EXPECT_LE(monsters, static_cast<int>(dict.at("monster").asValueVector().size())) << name;
+        targets += water > 0 || monsters > 0 || dict.at("ice").asInt() > 0;
+        EXPECT_GT(targets, 0) << name << " has no target, so it is won before the first move";
+        int weights = 0, colours = 0;
+        for (int w : numbers(dict.at("Probabily").asString())) {
+            weights += w;
+            colours += w > 0;
+        }
+        EXPECT_LE(weights, 99) << name;
+        EXPECT_GE(colours, 2) << name << ": fewer than two colours leave nothing to choose";
+    }
 }
 
 }  // namespace
