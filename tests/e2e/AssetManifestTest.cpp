@@ -382,7 +382,7 @@ bool isPlaceableKind(int code) {
     return kinds.count(code) > 0 || (code >= 10001 && code <= 10009);
 }
 
-TEST_F(AssetManifest, EveryLevelCanBeWon) {
+TEST_F(AssetManifest, NoLevelAsksForMoreThanItsLayoutHolds) {
     // Pieces of these kinds are only ever placed by the level file, so a target above what
     // the layout holds can never be met. Ice grows and colours refill, so they are not counted.
     struct Fixed {

@@ -204,6 +204,24 @@ Canvas itemTexts() {
     return c;
 }
 
+Canvas popupPanel() {
+    // The popups put their titles 50 points below the top edge: a band carries them.
+    Canvas c = panel(450, 250, rgb(0xff7a4a));
+    Shape band = box(16, 20, 434, 80, 18);
+    c.fill(band, linear(Vec2{0, 20}, rgb(0xffb07a, 0.55f), Vec2{0, 80}, rgb(0xff8a50, 0.35f)));
+    return c;
+}
+
+// A popup message with its title in the popup's band: `titleY` is the band's centre in the
+// picture, `bodyY` the centre of the lines below it.
+Canvas popupMessage(int w, int h, float titleY, const std::string& title, float bodyY,
+                    const std::string& body) {
+    Canvas c(w, h);
+    drawText(c, title, w / 2.0f, titleY, titleStyle(34), w - 20.0f);
+    drawText(c, body, w / 2.0f, bodyY, inkStyle(23, kInk), w - 20.0f);
+    return c;
+}
+
 Canvas noticeBar() {
     Canvas c(505, 43);
     c.fill(box(1, 1, 504, 42, 20), rgb(0x1a1a3a, 0.85f));
@@ -215,7 +233,7 @@ Canvas noticeBar() {
 
 void addDialogs(Pack& pack) {
     Atlas& s = pack.atlas("SuccessFail");
-    s.add("messageBox_bg.png", panel(450, 250, rgb(0xff7a4a)));
+    s.add("messageBox_bg.png", popupPanel());
     s.add("messageBos_Tiltle_Info_1.png", caption("Level targets", 300, 46, titleStyle(34)));
     s.add("messageBos_Tiltle_Info_2.png", caption("Need more lives", 300, 46, titleStyle(34)));
     s.add("messageBox_dian.png", sparkle(30));
@@ -225,11 +243,13 @@ void addDialogs(Pack& pack) {
     s.add("but_4.png", wordButton(160, 64, rgb(0xf04a4a), true));
     s.add("messageBos_yes.png", caption("Yes", 90, 40, captionStyle(30)));
     s.add("messageBos_no.png", caption("No", 90, 40, captionStyle(30)));
-    s.add("livePoint.png", inkText("Leave this level?\nThis try will be lost.", 380, 70, 22));
+    // Both stand at (225, 140) in the popup, whose band is centred 60 points above that.
+    s.add("livePoint.png", popupMessage(400, 170, 25, "Leave the level?", 85, "This try will be lost."));
     s.add("messageBox_addTili.png", livesText());
     s.add("messageBox_addTili1.png", inkText("A life comes back every 10 minutes.", 360, 28, 17, false));
     s.add("messageBox_fenhao.png", caption(":", 8, 14, inkStyle(13, kInk)));
-    s.add("AddStepMes.png", inkText("Out of steps!\nWatch a short video for 5 more.", 380, 90, 24));
+    s.add("AddStepMes.png",
+          popupMessage(400, 170, 25, "Out of steps!", 82, "Watch a short video\nfor 5 more steps."));
     s.add("LS_Free.png", freeLabel());
     s.add("LS_Play.png", playLabel());
 
