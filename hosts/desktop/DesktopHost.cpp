@@ -11,6 +11,7 @@
 
 #include "Advertisement.h"
 #include "AppDelegate.h"
+#include "EManual.h"
 #include "hosts/desktop/Gallery.h"
 #include "hosts/desktop/SceneProbe.h"
 #include "hosts/desktop/Script.h"
@@ -117,7 +118,10 @@ int Session::run(const std::string& dataDir) {
     director.setRenderTarget(m_renderer.get());
 
     if (!m_options.mute && !m_options.headless) platform::Audio::set(platform::SdlAudio::create());
-    platform::Host::set(std::make_unique<platform::DesktopHostBridge>(&Advertisement::rewardCallback));
+    // The desktop "watches" a rewarded video at once and pays what the phone's host would.
+    auto bridge = std::make_unique<platform::DesktopHostBridge>(&Advertisement::rewardCallback);
+    bridge->setRewards({{kAdShopVideo, EManual::kRewardGold}, {kAdFreeSteps, EManual::kRewardSteps}});
+    platform::Host::set(std::move(bridge));
 
     if (!launch()) return kExitFailure;
     if (m_options.hasSeed) srand48(m_options.seed);
