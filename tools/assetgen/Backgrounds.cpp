@@ -84,8 +84,10 @@ Canvas titleBackground() {
     hills(c, 860, 40, 0.008f, 0.2f, rgb(0x9ae07a), rgb(0x5ab04a));
     hills(c, 950, 30, 0.013f, 2.2f, rgb(0x6ac85a), rgb(0x3a9a3a));
     // Pieces scattered on the meadow, the game's own colours.
-    const float spots[][3] = {{80, 1010, 1},  {180, 1060, 3}, {300, 1000, 4},
-                              {430, 1050, 2}, {560, 1000, 6}, {520, 1090, 5}};
+    // Pieces scattered on the meadow, the game's own colours, clear of the toggles at the
+    // lower left and the tap hint above them.
+    const float spots[][3] = {{180, 1080, 1}, {270, 1045, 3}, {380, 1092, 4},
+                              {470, 1048, 2}, {575, 1010, 6}, {560, 1098, 5}};
     for (const auto& s : spots) drawColourPiece(c, static_cast<int>(s[2]), s[0], s[1], 60);
     return c;
 }
@@ -177,6 +179,17 @@ Canvas mapPicture(int page) {
         float row = kMapPageHeight - (y - bottomY);
         c.fill(ellipse(pathX(y), row, 7, 4), rgb(0xd8a868, 0.8f));
     }
+    // A pond on the side the path leaves free, frozen on the snow page.
+    for (float row : {300.0f, 820.0f}) {
+        if (page % 2 == 1 && row > 500) continue;
+        float x = pathX(mapY(row)) > 320 ? 130.0f : 510.0f;
+        Shape pond = ellipse(x, row, 78, 34);
+        c.fill(grow(pond, 6), rgb(0x8a7050, 0.5f), 1, 3);
+        c.fill(pond, linear(Vec2{0, row - 34}, page == 3 ? rgb(0xd8f0ff) : rgb(0x6ac8ff), Vec2{0, row + 34},
+                            page == 3 ? rgb(0xa8d0f0) : rgb(0x2a8ae0)));
+        c.fill(intersect(ellipse(x - 20, row - 10, 34, 8), pond), rgb(0xffffff, 0.45f));
+        for (float dx : {-60.0f, 55.0f, 70.0f}) c.fill(ellipse(x + dx, row + 26, 11, 7), rgb(0x9aa0a8));
+    }
     // Scenery away from the path, drawn from the top down so nearer things overlap farther ones.
     struct Spot {
         float x, row, size;
@@ -186,6 +199,12 @@ Canvas mapPicture(int page) {
     for (int i = 0; i < 40 && spots.size() < 18; ++i) {
         Spot spot{random.uniform(20, 620), random.uniform(30, 1110), random.uniform(50, 80), i % 3 == 0};
         if (std::fabs(spot.x - pathX(mapY(spot.row))) < 110) continue;
+        bool onPond = false;
+        for (float row : {300.0f, 820.0f}) {
+            float x = pathX(mapY(row)) > 320 ? 130.0f : 510.0f;
+            onPond = onPond || (std::fabs(spot.x - x) < 120 && std::fabs(spot.row - row) < 80);
+        }
+        if (onPond) continue;
         bool crowded = false;
         for (const Spot& other : spots)
             crowded = crowded || std::hypot(other.x - spot.x, other.row - spot.row) < 90;
