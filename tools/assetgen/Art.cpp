@@ -239,10 +239,8 @@ void drawMelon(Canvas& c) {
     for (int i = -3; i <= 3; ++i) {
         float k = static_cast<float>(i);
         Shape stripe{[k](float x, float y) {
-                         float dx = (x - 65) / 58.0f;
                          float curve =
                              65 + k * 16 * std::sqrt(std::max(0.05f, 1 - ((y - 72) / 54) * ((y - 72) / 54)));
-                         (void)dx;
                          return std::fabs(x - curve) - 3.2f;
                      },
                      Bounds{5, 16, 125, 128}};

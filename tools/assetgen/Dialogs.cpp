@@ -147,10 +147,7 @@ Canvas resultButton(const std::string& word, const Rgba& colour, bool pressed) {
     return c;
 }
 
-Canvas shopPanel() {
-    Canvas c = panel(560, 790, rgb(0x3a8af0), rgb(0xeef6ff), 40);
-    return c;
-}
+Canvas shopPanel() { return panel(560, 790, rgb(0x3a8af0), rgb(0xeef6ff), 40); }
 
 Canvas tab(const std::string& word, bool active, bool coin) {
     Canvas c = buttonFace(150, 64, active ? rgb(0xffb020) : rgb(0x6a7ab0), ButtonState::Normal, 22);

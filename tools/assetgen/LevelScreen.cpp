@@ -72,13 +72,11 @@ void shuffleIcon(Canvas& c, float cx, float cy, float r) {
 }
 
 void gearIcon(Canvas& c, float cx, float cy, float r) {
-    Shape teeth = box(0, 0, 0, 0);
     Shape gear = circle(cx, cy, r * 0.5f);
     for (int i = 0; i < 8; ++i)
         gear = unite(
             gear, rotated(roundBox(cx, cy - r * 0.55f, r * 0.26f, r * 0.3f, r * 0.05f), cx, cy, i * 45.0f));
     gear = subtract(gear, circle(cx, cy, r * 0.2f));
-    (void)teeth;
     c.fill(grow(gear, 1.5f), rgb(0x203050));
     c.fill(gear, linear(Vec2{0, cy - r}, rgb(0xffffff), Vec2{0, cy + r}, rgb(0xcfd8ea)));
 }

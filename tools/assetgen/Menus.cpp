@@ -146,11 +146,7 @@ Canvas plainCaption(const std::string& text, int w, int h, float size) {
     return caption(text, w, h, captionStyle(size));
 }
 
-Canvas dialogPanel() {
-    Canvas c = panel(540, 520, rgb(0x7a4ae0));
-    // Inner sections: targets (left) and steps (right) above, boosters below.
-    return c;
-}
+Canvas dialogPanel() { return panel(540, 520, rgb(0x7a4ae0)); }
 
 Canvas closeButton(bool pressed) {
     return roundButton(64, rgb(0xf04a4a), pressed ? ButtonState::Pressed : ButtonState::Normal,

@@ -14,7 +14,7 @@ Atlas& Pack::atlas(const std::string& name) {
 void Pack::image(const std::string& fileName, Canvas picture) { m_images[fileName] = std::move(picture); }
 
 void Pack::animation(const std::string& jsonName, const std::string& atlasName, ArmatureDef armature) {
-    (void)atlas(atlasName);
+    atlas(atlasName);  // the animation's frames go into this atlas; make sure it exists
     m_animations[jsonName] = std::move(armature);
 }
 
