@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data/FileUtils.h"
 #include "platform/data/PlistReader.h"
 #include "platform/scene/Armature.h"
@@ -288,6 +290,31 @@ TEST_F(AssetManifest, EveryAnimationOfTheLoadingListLoadsWithAnimation1) {
             << animation.description;
     }
     for (const char* name : kArmatureNames) expectArmatureWithAnimation1(name);
+}
+
+TEST_F(AssetManifest, EveryAnimationShowsOnlyFramesOfItsOwnAtlas) {
+    // A display frame missing from the atlas draws nothing: the effect would silently vanish.
+    for (const AnimationFiles& animation : kAnimations) {
+        platform::ValueMap atlas = platform::PlistReader::readDictionary(animation.plist);
+        const platform::ValueMap& frames = atlas["frames"].asValueMap();
+        std::string text = platform::FileUtils::getInstance().getStringFromFile(animation.description);
+        nlohmann::json description = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_FALSE(description.is_discarded()) << animation.description;
+        int displays = 0;
+        for (const auto& armature : description["armatures"]) {
+            for (const auto& movement : armature["movements"]) {
+                for (const auto& track : movement["tracks"]) {
+                    for (const auto& key : track) {
+                        std::string display = key.value("display", "");
+                        if (display.empty()) continue;
+                        ++displays;
+                        EXPECT_EQ(frames.count(display), 1u) << animation.description << " shows " << display;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(displays, 0) << animation.description << " shows nothing";
+    }
 }
 
 TEST_F(AssetManifest, EveryAssetNameInTheGameSourcesExistsInThePack) {
