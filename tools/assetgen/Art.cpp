@@ -493,7 +493,7 @@ Canvas panel(int w, int h, const Rgba& border, const Rgba& inside, float cornerR
            linear(Vec2{0, 0}, lighter(border, 0.25f), Vec2{0, static_cast<float>(h)}, darker(border, 0.15f)));
     Shape inner = grow(outer, -9);
     c.fill(grow(inner, 1.5f), darker(border, 0.35f));
-    c.fill(inner, linear(Vec2{0, 0}, lighter(inside, 0.3f), Vec2{0, static_cast<float>(h)}, inside));
+    c.fill(inner, linear(Vec2{0, 0}, lighter(inside, 0.12f), Vec2{0, static_cast<float>(h)}, inside));
     c.fill(intersect(grow(outer, -2), box(0, 0, static_cast<float>(w), 14)), rgb(0xffffff, 0.25f));
     return c;
 }

@@ -11,10 +11,14 @@ namespace assetgen {
 
 namespace {
 
-const Rgba kInk = rgb(0x4a2a6a);
+const Rgba kInk = rgb(0x4a2a6a);  // words on the light shop rows
 
-Canvas inkText(const std::string& text, int w, int h, float size, bool bold = true) {
-    TextStyle style = inkStyle(size, kInk);
+// Labels the game adds to dialogs are white, so dialog insides are mid-dark and the
+// dialogs' own words are light as well.
+const Rgba kDialogInside = rgb(0x5a48c8);
+
+Canvas lightText(const std::string& text, int w, int h, float size, bool bold = true) {
+    TextStyle style = captionStyle(size);
     style.bold = bold;
     return caption(text, w, h, style);
 }
@@ -32,9 +36,8 @@ Canvas wordButton(int w, int h, const Rgba& colour, bool pressed) {
 Canvas livesText() {
     // The countdown digits are drawn by the game on the first line, right of "Next life in".
     Canvas c(360, 64);
-    TextStyle first = inkStyle(17, kInk);
-    drawText(c, "Next life:", 58, 10, first, 96);
-    drawText(c, "You need 5 lives to play.", 180, 40, inkStyle(20, kInk), 350);
+    drawText(c, "Next life:", 58, 10, captionStyle(17), 96);
+    drawText(c, "You need 5 lives to play.", 180, 40, captionStyle(20), 350);
     return c;
 }
 
@@ -147,7 +150,7 @@ Canvas resultButton(const std::string& word, const Rgba& colour, bool pressed) {
     return c;
 }
 
-Canvas shopPanel() { return panel(560, 790, rgb(0x3a8af0), rgb(0xeef6ff), 40); }
+Canvas shopPanel() { return panel(560, 790, rgb(0xffa830), rgb(0x3a6ad0), 40); }
 
 Canvas tab(const std::string& word, bool active, bool coin) {
     Canvas c = buttonFace(150, 64, active ? rgb(0xffb020) : rgb(0x6a7ab0), ButtonState::Normal, 22);
@@ -203,9 +206,10 @@ Canvas itemTexts() {
 
 Canvas popupPanel() {
     // The popups put their titles 50 points below the top edge: a band carries them.
-    Canvas c = panel(450, 250, rgb(0xff7a4a));
+    Canvas c = panel(450, 250, rgb(0xffa830), kDialogInside);
     Shape band = box(16, 20, 434, 80, 18);
-    c.fill(band, linear(Vec2{0, 20}, rgb(0xffb07a, 0.55f), Vec2{0, 80}, rgb(0xff8a50, 0.35f)));
+    c.fill(band, linear(Vec2{0, 20}, rgb(0x8a78f0, 0.8f), Vec2{0, 80}, rgb(0x6a58d8, 0.8f)));
+    c.fill(subtract(band, grow(band, -2)), rgb(0xffffff, 0.3f));
     return c;
 }
 
@@ -215,7 +219,7 @@ Canvas popupMessage(int w, int h, float titleY, const std::string& title, float 
                     const std::string& body) {
     Canvas c(w, h);
     drawText(c, title, w / 2.0f, titleY, titleStyle(34), w - 20.0f);
-    drawText(c, body, w / 2.0f, bodyY, inkStyle(23, kInk), w - 20.0f);
+    drawText(c, body, w / 2.0f, bodyY, captionStyle(23), w - 20.0f);
     return c;
 }
 
@@ -243,8 +247,8 @@ void addDialogs(Pack& pack) {
     // Both stand at (225, 140) in the popup, whose band is centred 60 points above that.
     s.add("livePoint.png", popupMessage(400, 170, 25, "Leave the level?", 85, "This try will be lost."));
     s.add("messageBox_addTili.png", livesText());
-    s.add("messageBox_addTili1.png", inkText("A life comes back every 10 minutes.", 360, 28, 17, false));
-    s.add("messageBox_fenhao.png", caption(":", 8, 14, inkStyle(13, kInk)));
+    s.add("messageBox_addTili1.png", lightText("A life comes back every 10 minutes.", 360, 28, 17, false));
+    s.add("messageBox_fenhao.png", caption(":", 8, 14, captionStyle(13)));
     s.add("AddStepMes.png",
           popupMessage(400, 170, 25, "Out of steps!", 82, "Watch a short video\nfor 5 more steps."));
     s.add("LS_Free.png", freeLabel());
@@ -293,7 +297,7 @@ void addDialogs(Pack& pack) {
     g.add("shop_item_bg.png", shopRow());
     g.add("shop_item_bg_1.png", iconFrame());
     g.add("shop_item_2.png", goldPile());
-    g.add("shop_cheng.png", caption("×", 24, 24, inkStyle(24, kInk)));
+    g.add("shop_cheng.png", caption("×", 24, 24, inkStyle(24, rgb(0x4a2a6a))));
     TextStyle gold = titleStyle(22);
     gold.outlineWidth = 2;
     addDigitFamily(g, "shop_num_%d.png", 18, 24, gold);

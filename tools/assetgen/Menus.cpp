@@ -146,7 +146,8 @@ Canvas plainCaption(const std::string& text, int w, int h, float size) {
     return caption(text, w, h, captionStyle(size));
 }
 
-Canvas dialogPanel() { return panel(540, 520, rgb(0x7a4ae0)); }
+// The game writes the target counts in white labels on this panel: its inside is mid-dark.
+Canvas dialogPanel() { return panel(540, 520, rgb(0xffa830), rgb(0x5a48c8)); }
 
 Canvas closeButton(bool pressed) {
     return roundButton(64, rgb(0xf04a4a), pressed ? ButtonState::Pressed : ButtonState::Normal,
@@ -187,8 +188,8 @@ Canvas darkStrip(int w, int h) {
 Canvas inset(int w, int h) {
     Canvas c(w, h);
     Shape body = box(3, 3, w - 3.0f, h - 3.0f, 18);
-    c.fill(body, rgb(0x5a3ab0, 0.18f));
-    c.fill(subtract(body, grow(body, -2.5f)), rgb(0x5a3ab0, 0.45f));
+    c.fill(body, rgb(0x1a1050, 0.35f));
+    c.fill(subtract(body, grow(body, -2.5f)), rgb(0xb0a0ff, 0.5f));
     return c;
 }
 
