@@ -393,18 +393,23 @@ Canvas propCanvas(int kind) {
         return c;
     }
     if (kind == 1 || kind == 2) {
-        // A glowing disc with a big double arrow along the line it clears.
+        // A double-nosed rocket lying along the line it clears, on a warm glow.
+        float angle = kind == 1 ? 0.0f : 90.0f;
         c.fill(circle(33, 33, 31), radial(Vec2{33, 33}, 31, rgb(0xfff2a0, 0.9f), rgb(0xffb020, 0.0f)));
-        glossyFill(c, circle(33, 33, 24), rgb(0x3050d8), 2.5f, 2);
-        c.fill(ring(33, 33, 22, 2), rgb(0xffd84a));
-        Rgba arrow = rgb(0xffffff);
-        if (kind == 1) {
-            drawDoubleArrow(c, Vec2{3, 33}, Vec2{63, 33}, 8, rgb(0xb02020));
-            drawDoubleArrow(c, Vec2{5, 33}, Vec2{61, 33}, 5.5f, arrow);
-        } else {
-            drawDoubleArrow(c, Vec2{33, 3}, Vec2{33, 63}, 8, rgb(0xb02020));
-            drawDoubleArrow(c, Vec2{33, 5}, Vec2{33, 61}, 5.5f, arrow);
-        }
+        auto turn = [angle](const Shape& shape) { return rotated(shape, 33, 33, angle); };
+        Shape body = turn(box(13, 21, 53, 45, 11));
+        Shape noses = turn(unite(polygon({Vec2{15, 21}, Vec2{1, 33}, Vec2{15, 45}}),
+                                 polygon({Vec2{51, 21}, Vec2{65, 33}, Vec2{51, 45}})));
+        Shape fins = turn(unite(polygon({Vec2{26, 24}, Vec2{40, 24}, Vec2{44, 14}, Vec2{30, 17}}),
+                                polygon({Vec2{26, 42}, Vec2{40, 42}, Vec2{44, 52}, Vec2{30, 49}})));
+        glossyFill(c, fins, rgb(0xf03a3f), 1.5f, 1);
+        glossyFill(c, noses, rgb(0xf03a3f), 1.5f, 1);
+        glossyFill(c, body, rgb(0xf4f6ff), 1.5f, 1);
+        c.fill(turn(box(30, 21, 36, 45)), rgb(0x3a6af0));
+        c.fill(turn(circle(22, 33, 4.5f)), rgb(0x3a6af0));
+        c.fill(turn(circle(44, 33, 4.5f)), rgb(0x3a6af0));
+        c.fill(turn(circle(21, 32, 1.6f)), rgb(0xffffff, 0.8f));
+        c.fill(turn(circle(43, 32, 1.6f)), rgb(0xffffff, 0.8f));
         return c;
     }
     // Colour clear (kinds 4–9, colour kind − 3): a rainbow orb around the colour's shape.

@@ -234,13 +234,20 @@ Canvas loadingDecor() {
     return c;
 }
 
-Canvas tip(const std::string& text) {
+// A tip card: the pieces it talks about on the left, the sentence beside them.
+Canvas tip(const std::string& text, std::initializer_list<Canvas> pictures) {
     Canvas c(580, 100);
     Shape card = box(6, 6, 574, 92, 24);
     c.fill(offset(card, 0, 3), rgb(0x000000, 0.3f), 1, 4);
     c.fill(card, rgb(0x1a1a4a, 0.75f));
     c.fill(subtract(card, grow(card, -2.5f)), rgb(0xffffff, 0.5f));
-    drawText(c, text, 290, 49, captionStyle(24), 540);
+    float x = 48;
+    for (const Canvas& picture : pictures) {
+        c.draw(picture, x, 49, 0.8f);
+        x += 50;
+    }
+    float left = x - 16;
+    drawText(c, text, (left + 566) / 2, 49, captionStyle(23), 566 - left);
     return c;
 }
 
@@ -306,9 +313,10 @@ void addMenus(Pack& pack) {
 
     dialog.add("loading_bg1.png", loadingBanner());
     dialog.add("loading_bg2.png", loadingDecor());
-    dialog.add("rand_loading1.png", tip("Tip: clear 5 or more pieces at once to make a rocket!"));
-    dialog.add("rand_loading2.png", tip("Tip: tap two props side by side to combine them!"));
-    dialog.add("rand_loading3.png", tip("Tip: break ice early, or it spreads!"));
+    dialog.add("rand_loading1.png", tip("Clear 5 or more at once\nto make a rocket!", {propCanvas(1)}));
+    dialog.add("rand_loading2.png",
+               tip("Props side by side combine\ninto a bigger blast!", {propCanvas(2), propCanvas(3)}));
+    dialog.add("rand_loading3.png", tip("Break ice early,\nor it spreads!", {pieceCanvas(8, 0)}));
     dialog.add("run_star_loading.png", shootingStar());
 }
 
