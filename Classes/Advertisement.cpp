@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "ECreate.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
@@ -36,16 +37,7 @@ void callVoid(const char* method, const char* missingText) {
 }  // namespace
 
 Advertisement* Advertisement::sharedAdvertisement() {
-    if (!s_Instance) {
-        Advertisement* created = new (std::nothrow) Advertisement();
-        if (!created) {
-            PLATFORM_REPORT("Advertisement::sharedAdvertisement new memory error");
-            return nullptr;
-        }
-        s_Instance = created;
-        if (!created->init()) PLATFORM_REPORT("Advertisement::sharedAdvertisement initialize return false");
-    }
-    return s_Instance;
+    return eSingleton(s_Instance, "Advertisement", "sharedAdvertisement", [] { return new (std::nothrow) Advertisement(); });
 }
 
 void Advertisement::destroyInstance() {

@@ -28,3 +28,21 @@ T* eCreate(const char* className, const char* factory, Init&& init) {
 // `static T* create()` with `bool init()`.
 #define E_CREATE_FUNC(T) \
     static T* create() { return eCreate<T>(#T, "create", [](T* o) { return o->init(); }); }
+
+// A process-wide object made on first use by `make` (a lambda of the class, so private
+// constructors stay private). It is published in `instance` before init runs, so anything
+// init reaches sees the one object; failures go to the assertion hook like eCreate's.
+template <class T, class Make>
+T* eSingleton(T*& instance, const char* className, const char* factory, Make&& make) {
+    if (instance) return instance;
+    T* created = make();
+    if (!created) {
+        PLATFORM_REPORT((std::string(className) + "::" + factory + " new memory error").c_str());
+        return nullptr;
+    }
+    instance = created;
+    if (!created->init()) {
+        PLATFORM_REPORT((std::string(className) + "::" + factory + " initialize return false").c_str());
+    }
+    return instance;
+}

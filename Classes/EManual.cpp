@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "ECreate.h"
 #include "EGameData.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
@@ -36,17 +37,7 @@ int now() { return static_cast<int>(platform::Clock::seconds()); }
 }  // namespace
 
 EManual* EManual::getInstance() {
-    if (!s_Instance) {
-        EManual* profile = new (std::nothrow) EManual();
-        if (!profile) {
-            PLATFORM_REPORT("EManual::getInstance new memory error");
-            return nullptr;
-        }
-        // Published before init so that anything init reaches sees the one profile.
-        s_Instance = profile;
-        if (!profile->init()) PLATFORM_REPORT("EManual::getInstance initialize return false");
-    }
-    return s_Instance;
+    return eSingleton(s_Instance, "EManual", "getInstance", [] { return new (std::nothrow) EManual(); });
 }
 
 void EManual::destroyInstance() {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "ECreate.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Assert.h"
 #include "platform/data/KeyValueStore.h"
@@ -9,16 +10,7 @@
 ESound* ESound::s_Instance = nullptr;
 
 ESound* ESound::getInstance() {
-    if (!s_Instance) {
-        ESound* sound = new (std::nothrow) ESound();
-        if (!sound) {
-            PLATFORM_REPORT("ESound::getInstance new memory error");
-            return nullptr;
-        }
-        s_Instance = sound;
-        if (!sound->init()) PLATFORM_REPORT("ESound::getInstance initialize return false");
-    }
-    return s_Instance;
+    return eSingleton(s_Instance, "ESound", "getInstance", [] { return new (std::nothrow) ESound(); });
 }
 
 void ESound::destroyInstance() {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Advertisement.h"
+#include "ECreate.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/host/HostBridge.h"
@@ -25,16 +26,7 @@ void sendLevel(const char* method, int level, const char* missingText) {
 }  // namespace
 
 TalkingData* TalkingData::sharedTalkingData() {
-    if (!s_Instance) {
-        TalkingData* created = new (std::nothrow) TalkingData();
-        if (!created) {
-            PLATFORM_REPORT("TalkingData::sharedTalkingData new memory error");
-            return nullptr;
-        }
-        s_Instance = created;
-        if (!created->init()) PLATFORM_REPORT("TalkingData::sharedTalkingData initialize return false");
-    }
-    return s_Instance;
+    return eSingleton(s_Instance, "TalkingData", "sharedTalkingData", [] { return new (std::nothrow) TalkingData(); });
 }
 
 void TalkingData::destroyInstance() {
