@@ -78,6 +78,29 @@ public:
         }
     }
 
+    // A small room: four damped feedback combs (a loop runs through twice, so its tail
+    // carries over its own start).
+    void reverb(float mix) {
+        const size_t delays[4] = {1557, 1617, 1491, 1422};
+        std::vector<float> wet(m_samples.size(), 0.0f);
+        int passes = m_loop ? 2 : 1;
+        for (size_t d : delays) {
+            std::vector<float> line(d, 0.0f);
+            size_t index = 0;
+            float damped = 0;
+            for (int pass = 0; pass < passes; ++pass) {
+                for (size_t i = 0; i < m_samples.size(); ++i) {
+                    float out = line[index];
+                    damped = out * 0.6f + damped * 0.4f;
+                    line[index] = m_samples[i] + damped * 0.72f;
+                    index = (index + 1) % d;
+                    if (pass == passes - 1) wet[i] += out;
+                }
+            }
+        }
+        for (size_t i = 0; i < m_samples.size(); ++i) m_samples[i] += wet[i] * mix;
+    }
+
     Sound finish(float peak = 0.8f) {
         float loudest = 1e-6f;
         for (float v : m_samples) loudest = std::max(loudest, std::fabs(v));
@@ -106,6 +129,7 @@ private:
 Sound arpeggio(const std::vector<int>& notes, float step, float length, Voice voice, float tail) {
     Mixer m(step * notes.size() + length + tail);
     for (size_t i = 0; i < notes.size(); ++i) m.note(step * i, length, noteFrequency(notes[i]), 0.5f, voice);
+    m.reverb(0.12f);
     return m.finish();
 }
 
@@ -127,6 +151,7 @@ Sound musicLoop(float bpm, const int (&chords)[8][3], const int (&melody)[64], V
         for (int e = 1; e < 8; e += 2)
             m.noise(b * bar + e * beat / 2, 0.05f, 0.03f, 60, 0.6f, 900 + b * 8 + e);
     }
+    m.reverb(0.1f);
     return m.finish(0.6f);
 }
 
@@ -148,6 +173,7 @@ void addSounds(Pack& pack) {
         Mixer m(0.7f);
         m.note(0, 0.12f, noteFrequency(88), 0.5f, Voice::Bell);
         m.note(0.1f, 0.3f, noteFrequency(93), 0.5f, Voice::Bell);
+        m.reverb(0.12f);
         pack.sound("buy.mp3", m.finish());
     }
     {
@@ -181,6 +207,7 @@ void addSounds(Pack& pack) {
         const int notes[] = {72, 76, 79, 83, 84, 88, 91, 96};
         for (int i = 0; i < 8; ++i) m.note(i * 0.07f, 0.3f, noteFrequency(notes[i]), 0.35f, Voice::Bell);
         m.note(0, 0.8f, noteFrequency(60), 0.2f, Voice::Pad);
+        m.reverb(0.12f);
         pack.sound("propClear_tong.mp3", m.finish());
     }
     {
@@ -193,6 +220,7 @@ void addSounds(Pack& pack) {
         Mixer m(1.0f);
         m.note(0, 0.2f, noteFrequency(starNotes[k]), 0.5f, Voice::Bell);
         m.note(0.08f, 0.2f, noteFrequency(starNotes[k] + 12), 0.25f, Voice::Bell);
+        m.reverb(0.12f);
         pack.sound(format("starMusic%d.mp3", k + 1), m.finish());
     }
     const std::vector<std::vector<int>> jingles = {
@@ -213,6 +241,7 @@ void addSounds(Pack& pack) {
         m.note(0, 0.15f, 300, 0.6f, Voice::Sine, 900);
         m.note(0.12f, 0.12f, 500, 0.4f, Voice::Sine, 1200);
         m.noise(0.05f, 0.3f, 0.12f, 8, 0.1f, 8);
+        m.reverb(0.12f);
         pack.sound("water.mp3", m.finish());
     }
     {
@@ -220,6 +249,7 @@ void addSounds(Pack& pack) {
         const int notes[] = {67, 65, 62, 59};
         for (int i = 0; i < 4; ++i)
             m.note(i * 0.3f, i == 3 ? 0.6f : 0.25f, noteFrequency(notes[i]), 0.5f, Voice::Pluck);
+        m.reverb(0.12f);
         pack.sound("fail.ogg", m.finish());
     }
     {
@@ -228,6 +258,7 @@ void addSounds(Pack& pack) {
         for (int i = 0; i < 4; ++i)
             m.note(i * 0.12f, i == 3 ? 0.8f : 0.1f, noteFrequency(notes[i]), 0.45f, Voice::Pluck);
         for (int n : {72, 76, 79, 84}) m.note(0.36f, 1.0f, noteFrequency(n), 0.12f, Voice::Pad);
+        m.reverb(0.12f);
         pack.sound("success.ogg", m.finish());
     }
 
