@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/FileUtils.h"
+#include "platform/data/ImageInfo.h"
 #include "platform/data/PlistReader.h"
 #include "platform/scene/Armature.h"
 #include "platform/scene/SpriteFrameCache.h"
@@ -290,6 +292,28 @@ TEST_F(AssetManifest, EveryAnimationOfTheLoadingListLoadsWithAnimation1) {
             << animation.description;
     }
     for (const char* name : kArmatureNames) expectArmatureWithAnimation1(name);
+}
+
+TEST_F(AssetManifest, EveryFrameLiesInsideItsTexture) {
+    std::vector<AtlasFiles> all(std::begin(kAtlases), std::end(kAtlases));
+    for (const AnimationFiles& animation : kAnimations) all.push_back({animation.plist, animation.texture});
+    for (const AtlasFiles& atlas : all) {
+        platform::Size texture;
+        std::string path = platform::FileUtils::getInstance().fullPathForFilename(atlas.texture);
+        ASSERT_TRUE(platform::readImageSize(path, texture)) << atlas.texture << " is not a readable picture";
+        platform::ValueMap list = platform::PlistReader::readDictionary(atlas.plist);
+        for (const auto& [name, frame] : list["frames"].asValueMap()) {
+            int x = 0, y = 0, w = 0, h = 0;
+            std::string rect =
+                frame.asValueMap().count("frame") ? frame.asValueMap().at("frame").asString() : "";
+            ASSERT_EQ(std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4)
+                << atlas.plist << " " << name;
+            EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= texture.width &&
+                        y + h <= texture.height)
+                << atlas.plist << " " << name << " " << rect << " outside " << texture.width << "x"
+                << texture.height;
+        }
+    }
 }
 
 TEST_F(AssetManifest, EveryAnimationShowsOnlyFramesOfItsOwnAtlas) {
