@@ -388,7 +388,9 @@ Canvas pieceCanvas(int kind, int mark) {
 Canvas propCanvas(int kind) {
     Canvas c(kPieceSize, kPieceSize);
     if (kind == 3) {
-        c.fill(circle(33, 36, 29), radial(Vec2{33, 36}, 29, rgb(0xffc040, 0.7f), rgb(0xff6020, 0.0f)));
+        // A hot glow and a rim of light keep the dark bomb readable on the dark board.
+        c.fill(circle(33, 36, 30), radial(Vec2{33, 36}, 30, rgb(0xffd060, 0.95f), rgb(0xff6020, 0.0f)));
+        c.fill(circle(31, 38, 22), rgb(0xffe6a0, 0.9f));
         drawBomb(c, 31, 38, 20);
         return c;
     }
@@ -406,10 +408,13 @@ Canvas propCanvas(int kind) {
         glossyFill(c, noses, rgb(0xf03a3f), 1.5f, 1);
         glossyFill(c, body, rgb(0xf4f6ff), 1.5f, 1);
         c.fill(turn(box(30, 21, 36, 45)), rgb(0x3a6af0));
-        c.fill(turn(circle(22, 33, 4.5f)), rgb(0x3a6af0));
-        c.fill(turn(circle(44, 33, 4.5f)), rgb(0x3a6af0));
-        c.fill(turn(circle(21, 32, 1.6f)), rgb(0xffffff, 0.8f));
-        c.fill(turn(circle(43, 32, 1.6f)), rgb(0xffffff, 0.8f));
+        // Chevrons pointing both ways along the line it clears.
+        for (float x : {20.0f, 46.0f}) {
+            float tip = x < 33 ? x - 5 : x + 5;
+            Shape chevron =
+                unite(capsule(Vec2{x, 26}, Vec2{tip, 33}, 1.6f), capsule(Vec2{tip, 33}, Vec2{x, 40}, 1.6f));
+            c.fill(turn(chevron), rgb(0xf03a3f));
+        }
         return c;
     }
     // Colour clear (kinds 4–9, colour kind − 3): a rainbow orb around the colour's shape.
