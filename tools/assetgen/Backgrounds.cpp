@@ -136,6 +136,54 @@ void tree(Canvas& c, float x, float y, float s, int theme) {
     glossyFill(c, circle(x + s * 0.25f, y + s * 0.08f, s * 0.28f), darker(leaf, 0.08f), 2, 0);
 }
 
+void snowman(Canvas& c, float x, float y, float s) {
+    c.fill(ellipse(x, y + s * 0.5f, s * 0.4f, s * 0.1f), rgb(0x000000, 0.15f), 1, 4);
+    glossyFill(c, circle(x, y + s * 0.22f, s * 0.3f), rgb(0xffffff), 1.5f, 0);
+    glossyFill(c, circle(x, y - s * 0.22f, s * 0.2f), rgb(0xffffff), 1.5f, 0);
+    c.fill(circle(x - s * 0.07f, y - s * 0.26f, s * 0.03f), rgb(0x202020));
+    c.fill(circle(x + s * 0.07f, y - s * 0.26f, s * 0.03f), rgb(0x202020));
+    c.fill(polygon({Vec2{x, y - s * 0.2f}, Vec2{x + s * 0.16f, y - s * 0.17f}, Vec2{x, y - s * 0.14f}}),
+           rgb(0xff8a20));
+    c.fill(box(x - s * 0.22f, y - s * 0.08f, x + s * 0.22f, y - s * 0.02f, 2), rgb(0xe03a3a));
+}
+
+void lollipop(Canvas& c, float x, float y, float s) {
+    c.fill(ellipse(x, y + s * 0.55f, s * 0.25f, s * 0.08f), rgb(0x000000, 0.15f), 1, 4);
+    c.fill(box(x - s * 0.04f, y, x + s * 0.04f, y + s * 0.55f, 2), rgb(0xffffff));
+    Shape candy = circle(x, y - s * 0.1f, s * 0.3f);
+    c.fill(grow(candy, 1.5f), rgb(0xb02a6a));
+    c.fill(candy, hueWheel(x, y - s * 0.1f, 0.55f));
+    c.fill(ring(x, y - s * 0.1f, s * 0.15f, s * 0.06f), rgb(0xffffff, 0.8f));
+}
+
+void mushroom(Canvas& c, float x, float y, float s) {
+    c.fill(ellipse(x, y + s * 0.32f, s * 0.3f, s * 0.08f), rgb(0x000000, 0.15f), 1, 4);
+    c.fill(box(x - s * 0.1f, y, x + s * 0.1f, y + s * 0.32f, 4), rgb(0xfff0d8));
+    Shape cap =
+        intersect(ellipse(x, y + s * 0.02f, s * 0.32f, s * 0.26f), box(x - s, y - s, x + s, y + s * 0.04f));
+    glossyFill(c, cap, rgb(0xe8402a), 1.5f, 0);
+    for (float dx : {-0.14f, 0.1f, 0.0f})
+        c.fill(circle(x + dx * s, y - s * (dx == 0.0f ? 0.16f : 0.08f), s * 0.05f), rgb(0xffffff));
+}
+
+// The page's own kind of scenery besides trees: autumn mushrooms, snowmen, lollipops.
+void sceneryPiece(Canvas& c, float x, float y, float s, int page) {
+    switch (page) {
+        case 2:
+            mushroom(c, x, y, s);
+            break;
+        case 3:
+            snowman(c, x, y, s);
+            break;
+        case 4:
+            lollipop(c, x, y, s);
+            break;
+        default:
+            tree(c, x, y, s, page);
+            break;
+    }
+}
+
 void flowerPatch(Canvas& c, float x, float y, Lcg& random) {
     for (int i = 0; i < 4; ++i) {
         float fx = x + random.uniform(-18, 18), fy = y + random.uniform(-10, 10);
@@ -214,6 +262,8 @@ Canvas mapPicture(int page) {
     for (const Spot& spot : spots) {
         if (spot.flowers) {
             flowerPatch(c, spot.x, spot.row, random);
+        } else if (static_cast<int>(spot.size) % 3 == 0) {
+            sceneryPiece(c, spot.x, spot.row, spot.size * 1.4f, page);
         } else {
             tree(c, spot.x, spot.row, spot.size, page);
         }
