@@ -2,6 +2,8 @@
 // animation of the loading list loads through the platform. The names are gathered from
 // the string literals of the game's sources at test time, so new code is checked as it
 // lands; "%d" patterns are expanded with the values the game can format into them.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -414,6 +416,47 @@ TEST_F(AssetManifest, LevelFilesHoldWhatTheScreensRead) {
     }
     platform::ValueMap language = PlistReader::readDictionary("level/language.xml");
     EXPECT_FALSE(language["NeedGold"].asString().empty());
+}
+
+// The map pictures draw the path as a sandy band between two brown rims.
+bool isPathRim(const SDL_Surface* picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= picture->w || y >= picture->h) return false;
+    const auto* p = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
+    auto near = [](int value, int target) { return value > target - 36 && value < target + 36; };
+    return near(p[0], 0xb0) && near(p[1], 0x80) && near(p[2], 0x4a);
+}
+
+TEST_F(AssetManifest, LevelPositionsStandOnThePathOfTheMapPictures) {
+    platform::ValueMap map = platform::PlistReader::readDictionary("level/checkPoing.xml");
+    const platform::ValueVector& path = map["checkPoing"].asValueVector();
+    ASSERT_EQ(path.size(), 28u);
+    std::map<int, SDL_Surface*> pages;
+    for (size_t level = 0; level < path.size(); ++level) {
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(path[level].asString().c_str(), "%d,%d", &x, &y), 2);
+        // The button (80 × 72, anchored at its lower left) is centred here, in map units.
+        int cx = x + 40, cy = y + 36;
+        int page = cy / 1136;
+        if (!pages.count(page)) {
+            std::string file = platform::FileUtils::getInstance().fullPathForFilename(
+                "map_" + std::to_string(page % 5 + 1) + ".jpg");
+            SDL_Surface* loaded = IMG_Load(file.c_str());
+            ASSERT_NE(loaded, nullptr) << file;
+            pages[page] = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+            ASSERT_NE(pages[page], nullptr);
+        }
+        SDL_Surface* picture = pages[page];
+        int row = 1136 - (cy - 1136 * page);
+        bool rimLeft = false, rimRight = false;
+        for (int d = 1; d <= 60; ++d) {
+            rimLeft = rimLeft || isPathRim(picture, cx - d, row);
+            rimRight = rimRight || isPathRim(picture, cx + d, row);
+        }
+        EXPECT_TRUE(rimLeft && rimRight)
+            << "level " << level << " at " << path[level].asString() << " is not on the drawn path";
+    }
+    for (auto& entry : pages) SDL_FreeSurface(entry.second);
 }
 
 // atoi semantics on each field of a list split like strtok (empty fields skipped).
