@@ -39,8 +39,13 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
+// The root is kept absolute: full paths handed out can then be passed back in (an atlas
+// names its texture by the path it was found at) without being joined to the root twice.
 void FileUtils::setDataRoot(const std::string& directory) {
-    m_root = directory.empty() ? std::string(".") : withoutTrailingSlash(directory);
+    std::string root = directory.empty() ? std::string(".") : withoutTrailingSlash(directory);
+    std::error_code error;
+    fs::path absolute = fs::absolute(root, error);
+    m_root = error ? root : withoutTrailingSlash(absolute.lexically_normal().string());
 }
 
 void FileUtils::addSearchPath(const std::string& path) {

@@ -64,6 +64,17 @@ TEST_F(FileUtilsTest, AbsoluteNamesAreUsedAsTheyAre) {
     EXPECT_EQ(files().fullPathForFilename(other + "/both.txt"), "");
 }
 
+TEST_F(FileUtilsTest, AFullPathFromARelativeRootResolvesToItselfAgain) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(tempDir());
+    files().setDataRoot("root/");
+    const std::string full = files().fullPathForFilename("root-only.txt");
+    const std::string again = files().fullPathForFilename(full);
+    fs::current_path(previous);
+    EXPECT_EQ(full, root + "/root-only.txt");
+    EXPECT_EQ(again, full);
+}
+
 TEST_F(FileUtilsTest, NamesWithParentComponentsAreRefusedWithOneLogLine) {
     const char* names[] = {"../root/both.txt", "first/../both.txt", "first/../../elsewhere/absolute.txt",
                            ".."};
