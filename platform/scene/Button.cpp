@@ -208,7 +208,14 @@ void Button::cancelPress() {
     m_trackingPress = false;
     m_pressed = false;
     showState();
-    if (m_callback) m_callback(this, TouchEventType::CANCELED);
+    report(TouchEventType::CANCELED);
+}
+
+void Button::report(TouchEventType type) {
+    // Through a copy: a handler may replace itself, and must not be destroyed while it runs.
+    if (!m_callback) return;
+    const TouchCallback callback = m_callback;
+    callback(this, type);
 }
 
 void Button::onEnter() {
@@ -249,7 +256,7 @@ bool Button::touchBegan(Touch* touch) {
     showState();
     if (ScrollView* scroll = enclosingScrollView(this))
         scroll->interceptButtonTouch(this, touch, static_cast<int>(TouchPhase::Began));
-    if (m_callback && m_trackingPress) m_callback(this, TouchEventType::BEGAN);
+    if (m_trackingPress) report(TouchEventType::BEGAN);
     return true;
 }
 
@@ -269,7 +276,7 @@ void Button::touchMoved(Touch* touch) {
         m_pressed = inside;
         showState();
     }
-    if (m_callback) m_callback(this, TouchEventType::MOVED);
+    report(TouchEventType::MOVED);
 }
 
 void Button::touchEnded(Touch* touch) {
@@ -281,7 +288,7 @@ void Button::touchEnded(Touch* touch) {
     m_trackingPress = false;
     m_pressed = false;
     showState();
-    if (m_callback) m_callback(this, inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+    report(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
 }
 
 void Button::touchCancelled(Touch* touch) {

@@ -73,6 +73,7 @@ protected:
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch);
     void touchCancelled(Touch* touch);
+    void report(TouchEventType type);
 
     Sprite* m_normal = nullptr;
     Sprite* m_pressedSprite = nullptr;
@@ -85,8 +86,8 @@ protected:
     bool m_bright = true;
     bool m_swallow = true;
     bool m_zoomOnPress = false;
-    bool m_pressed = false;           // shown pressed: a press in progress with the finger inside
-    bool m_trackingPress = false;     // a claimed touch whose press has not ended or been cancelled
+    bool m_pressed = false;        // shown pressed: a press in progress with the finger inside
+    bool m_trackingPress = false;  // a claimed touch whose press has not ended or been cancelled
     float m_scaleBeforePress = 1;
 };
 

@@ -182,3 +182,35 @@ TEST_F(Buttons, HitTestsFollowRotationScaleAndMirroring) {
         EXPECT_EQ(events.empty(), !c.inside);
     }
 }
+
+TEST_F(Buttons, AHandlerThatReplacesItselfFinishesWithItsOwnState) {
+    // The handler's captured state must outlive its own replacement.
+    const std::string label(64, 'x');
+    std::string seenAfterReplacing;
+    button->addTouchEventListener([this, label, &seenAfterReplacing](Ref*, Button::TouchEventType type) {
+        if (type != ENDED) return;
+        button->addTouchEventListener([this](Ref*, Button::TouchEventType t) { events.push_back(t); });
+        seenAfterReplacing = label;
+    });
+    dispatcher().tap(Vec2(200, 300));
+    dispatcher().tap(Vec2(200, 300));
+    EXPECT_EQ(seenAfterReplacing, label);
+    EXPECT_EQ(events, (Events{BEGAN, ENDED}));
+}
+
+TEST_F(Buttons, AHandlerThatClosesTheDialogHoldingItIsSafe) {
+    auto* dialog = Node::create();
+    scene->addChild(dialog);
+    auto* close = Button::create("normal.png");
+    close->setPosition(400, 600);
+    dialog->addChild(close);
+    close->addTouchEventListener([&](Ref*, Button::TouchEventType type) {
+        events.push_back(type);
+        if (type == ENDED) dialog->removeFromParent();
+    });
+    Director::getInstance().step(0);  // the scene is the dialog's only owner
+    dispatcher().tap(Vec2(400, 600));
+    dispatcher().tap(Vec2(400, 600));
+    EXPECT_EQ(events, (Events{BEGAN, ENDED}));
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+}
