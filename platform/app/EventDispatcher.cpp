@@ -60,6 +60,9 @@ struct EventDispatcher::Impl {
     std::vector<EventListener*> listeners;  // retained; registration order
     std::vector<EventListener*> dropped;    // removed during dispatch, released afterwards
     std::map<int, Touch*> activeTouches;    // retained, by id
+    // Touches swallowed when they began: their later phases stay away from all-at-once
+    // listeners even when the claimer is gone, hidden or disabled by then.
+    std::vector<Touch*> swallowedTouches;
     int dispatching = 0;
 
     bool usable(const EventListener* l) const {
@@ -132,16 +135,16 @@ struct EventDispatcher::Impl {
     // A finished touch is forgotten by every listener, also by those that missed its end
     // (paused or disabled at the time), so no stale pointer can match a later touch.
     void forget(const std::vector<Touch*>& finished) {
+        auto isFinished = [&](Touch* t) {
+            return std::find(finished.begin(), finished.end(), t) != finished.end();
+        };
+        swallowedTouches.erase(std::remove_if(swallowedTouches.begin(), swallowedTouches.end(), isFinished),
+                               swallowedTouches.end());
         for (EventListener* l : listeners) {
             auto* oneByOne = dynamic_cast<EventListenerTouchOneByOne*>(l);
             if (!oneByOne) continue;
             auto& claimed = oneByOne->m_claimed;
-            claimed.erase(std::remove_if(claimed.begin(), claimed.end(),
-                                         [&](Touch* t) {
-                                             return std::find(finished.begin(), finished.end(), t) !=
-                                                    finished.end();
-                                         }),
-                          claimed.end());
+            claimed.erase(std::remove_if(claimed.begin(), claimed.end(), isFinished), claimed.end());
         }
     }
 };
@@ -264,8 +267,11 @@ void EventDispatcher::Impl::dispatchPhase(TouchPhase phase, const std::vector<To
             }
             if (event.isStopped()) break;
         }
+        if (swallowed && phase == TouchPhase::Began) swallowedTouches.push_back(touch);
         if (event.isStopped()) return;
-        if (!swallowed) unclaimed.push_back(touch);
+        const bool swallowedAtBegin =
+            std::find(swallowedTouches.begin(), swallowedTouches.end(), touch) != swallowedTouches.end();
+        if (!swallowed && !swallowedAtBegin) unclaimed.push_back(touch);
     }
     if (unclaimed.empty()) return;
 

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,4 +219,36 @@ TEST_F(EventDispatch, KeyReleasesReachKeyboardListenersWithTheBackCode) {
     dispatcher().dispatchKey(kKeyBack, true);
     dispatcher().dispatchKey(kKeyBack, false);
     EXPECT_EQ(released, (std::vector<int>{8, 1008}));
+}
+
+TEST_F(EventDispatch, ASwallowedTouchStaysHiddenFromAllAtOnceListenersAfterItsClaimerGoes) {
+    struct Case {
+        const char* name;
+        std::function<void(Node* claimer, EventListener* listener)> takeAway;
+    };
+    const Case cases[] = {
+        {"removed", [](Node* claimer, EventListener*) { claimer->removeFromParent(); }},
+        {"hidden", [](Node* claimer, EventListener*) { claimer->setVisible(false); }},
+        {"disabled", [](Node*, EventListener* listener) { listener->setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        Node* board = addNode(scene, 0);
+        recordAllAtOnce(board, "board");
+        Node* popup = addNode(scene, 1);
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(true);
+        listener->onTouchBegan = [&, popup, listener](Touch*, Event*) {
+            c.takeAway(popup, listener);
+            return true;
+        };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, popup);
+        dispatcher().dispatchTouches(TouchPhase::Began, {{3, Vec2(10, 10)}});
+        dispatcher().dispatchTouches(TouchPhase::Moved, {{3, Vec2(20, 10)}});
+        dispatcher().dispatchTouches(TouchPhase::Ended, {{3, Vec2(20, 10)}});
+        EXPECT_EQ(journal, Journal{});
+        board->removeFromParent();
+        popup->removeFromParent();
+    }
 }
