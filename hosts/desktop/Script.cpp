@@ -1,6 +1,7 @@
 #include "hosts/desktop/Script.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -135,8 +136,12 @@ ScriptParse parseScript(const std::string& text, const std::string& sourceName) 
 }
 
 ScriptParse loadScript(const std::string& path) {
+    std::error_code error;
+    // A directory opens as a stream here and reads as nothing, which would pass for an empty
+    // script. (Pipes stay welcome: `--script <(...)`.)
+    const bool directory = std::filesystem::is_directory(path, error);
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (directory || !file) {
         ScriptParse result;
         result.error = path + ": cannot read the script";
         return result;

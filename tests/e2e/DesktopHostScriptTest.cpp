@@ -84,10 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
                               "screenshot takes one file name", 1}),
     [](const testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
-TEST(DesktopHostScript, AMissingFileIsReportedLikeABadLine) {
-    ScriptParse parsed = desktop::loadScript("/nonexistent/play.txt");
-    EXPECT_FALSE(parsed.ok);
-    EXPECT_NE(parsed.error.find("/nonexistent/play.txt: cannot read the script"), std::string::npos);
+TEST(DesktopHostScript, AFileThatCannotBeReadIsReportedLikeABadLine) {
+    // A directory opens as a stream on Linux and reads as nothing: it must not pass for an
+    // empty script.
+    const std::string unreadable[] = {"/nonexistent/play.txt", testing::TempDir()};
+    for (const std::string& path : unreadable) {
+        ScriptParse parsed = desktop::loadScript(path);
+        EXPECT_FALSE(parsed.ok) << path;
+        EXPECT_NE(parsed.error.find(path + ": cannot read the script"), std::string::npos) << parsed.error;
+    }
 }
 
 // Records what a fixed-priority listener sees, as the game's listeners would.
