@@ -9,6 +9,7 @@
 #include "platform/scene/Armature.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Layer.h"
+#include "platform/scene/RenderTarget.h"
 #include "platform/scene/ScrollView.h"
 #include "platform/scene/Sprite.h"
 
@@ -32,6 +33,73 @@ void fitInto(platform::Node* node, float box) {
     Size size = node->getContentSize();
     float largest = std::max(size.width, size.height);
     node->setScale(largest > box ? box / largest : 1.0f);
+}
+
+// Where an animation's pictures reach: a rocket beam or a blast draws far outside the size
+// its file declares, and would spill over the neighbouring cells.
+class ExtentTarget final : public platform::RenderTarget {
+public:
+    bool empty() const { return m_empty; }
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+
+    void drawTexture(const platform::TextureRegion&, const platform::Quad& quad, Color4B tint, float, float,
+                     float, float) override {
+        if (tint.a > 0) add(quad);
+    }
+    void drawSolid(const platform::Quad& quad, Color4B colour) override {
+        if (colour.a > 0) add(quad);
+    }
+    void drawText(const std::string&, const std::string&, float, const platform::AffineTransform&, Size, int,
+                  Color4B) override {}
+    void pushClip(const platform::Rect&) override {}
+    void popClip() override {}
+    Size measureText(const std::string&, const std::string&, float) override { return Size(); }
+
+private:
+    void add(const platform::Quad& quad) {
+        for (const Vec2& corner : {quad.bl, quad.br, quad.tr, quad.tl}) {
+            if (m_empty) {
+                minX = maxX = corner.x;
+                minY = maxY = corner.y;
+                m_empty = false;
+            }
+            minX = std::min(minX, corner.x);
+            maxX = std::max(maxX, corner.x);
+            minY = std::min(minY, corner.y);
+            maxY = std::max(maxY, corner.y);
+        }
+    }
+    bool m_empty = true;
+};
+
+// Samples the whole loop of "Animation1" and shrinks (never grows) the armature so every
+// frame of it stays inside `box` points around `centre`; then plays the loop from its start.
+void fitAnimationInto(platform::Armature* armature, float box, Vec2 centre) {
+    constexpr int kSamples = 48;
+    platform::ArmatureAnimation* animation = armature->getAnimation();
+    const float duration = animation->getMovementDuration("Animation1");
+    ExtentTarget extent;
+    if (duration > 0) {
+        animation->play("Animation1", -1, 1);
+        for (int i = 0; i < kSamples; ++i) {
+            armature->draw(extent, platform::AffineTransform::identity(), 255);
+            animation->update(duration / kSamples);
+        }
+    }
+    animation->play("Animation1", -1, 1);
+    if (extent.empty()) {
+        fitInto(armature, box);
+        armature->setPosition(centre);
+        return;
+    }
+    // The armature draws in its own content space; its anchor point sits at its position.
+    const Size size = armature->getContentSize();
+    const Vec2 anchor(size.width * armature->getAnchorPoint().x, size.height * armature->getAnchorPoint().y);
+    const float largest = std::max(extent.maxX - extent.minX, extent.maxY - extent.minY);
+    const float scale = largest > box ? box / largest : 1.0f;
+    const Vec2 middle((extent.minX + extent.maxX) / 2 - anchor.x, (extent.minY + extent.maxY) / 2 - anchor.y);
+    armature->setScale(scale);
+    armature->setPosition(centre - middle * scale);
 }
 
 }  // namespace
@@ -77,9 +145,7 @@ bool GalleryScene::init() {
         addCell(platform::Sprite::create(file), file, index++, gridHeight);
     }
     for (const std::string& name : m_contents.armatureNames) {
-        auto* armature = platform::Armature::create(name);
-        if (armature) armature->getAnimation()->play("Animation1", -1, 1);
-        addCell(armature, name + " (animation)", index++, gridHeight);
+        addCell(platform::Armature::create(name), name + " (animation)", index++, gridHeight);
     }
     // Start at the top of the grid.
     m_scroll->setContentOffset(Vec2(0, m_scroll->minOffsetY()));
@@ -99,7 +165,10 @@ void GalleryScene::addCell(platform::Node* picture, const std::string& name, int
     cell->addChild(platform::LayerColor::create(Color4B(40, 42, 50, 255), kCellWidth - 4, kNameHeight));
 
     const float pictureCentreY = kCellHeight - 4 - (kCellHeight - kNameHeight) / 2;
-    if (picture) {
+    if (auto* armature = dynamic_cast<platform::Armature*>(picture)) {
+        fitAnimationInto(armature, kPictureBox, Vec2((kCellWidth - 4) / 2, pictureCentreY));
+        cell->addChild(armature);
+    } else if (picture) {
         fitInto(picture, kPictureBox);
         picture->setPosition((kCellWidth - 4) / 2, pictureCentreY);
         cell->addChild(picture);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/desktop/Gallery.h"
 #include "hosts/desktop/GalleryAssets.h"
 #include "hosts/desktop/SceneProbe.h"
 #include "platform/app/Director.h"
@@ -104,6 +105,61 @@ TEST_F(DesktopHostGallery, LoadsAtlasesAndAnimationsAndListsOnlyTheOtherPictures
     ASSERT_EQ(contents.problems.size(), 1u);
     EXPECT_NE(contents.problems[0].find("lonely.ExportJson"), std::string::npos);
     EXPECT_EQ(log.count("lonely.ExportJson", LogLevel::Warning), 1);
+}
+
+TEST_F(DesktopHostGallery, AnAnimationThatReachesFarStaysInsideItsOwnCell) {
+    // Declared 8 points square, like a rocket's beam its 64-point picture travels 600 points
+    // across and 400 up, so the declared size says nothing of where it draws.
+    writePng("beam0.png");
+    writeText("beam0.plist", atlasPlist("beam0.png", "beam_0.png"));
+    writeText("beam.ExportJson", R"({"format": "starfall-armature", "version": 1, "armatures": [
+        {"name": "beam", "size": [8, 8], "bones": [{"name": "b", "z": 0}], "movements": [
+        {"name": "Animation1", "frameCount": 31, "frameRate": 30, "loop": true, "tracks": {"b": [
+            {"frame": 0, "display": "beam_0.png", "x": -300, "y": -200, "scaleX": 8, "scaleY": 8},
+            {"frame": 30, "display": "beam_0.png", "x": 300, "y": 200, "scaleX": 8, "scaleY": 8}]}}]}]})");
+    auto renderer = Renderer::createOffscreen(320, 568);
+    ASSERT_TRUE(renderer);
+    Director& director = Director::getInstance();
+    director.setRenderTarget(renderer.get());
+    desktop::GalleryScene* gallery = desktop::GalleryScene::create();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_EQ(gallery->getContents().armatureNames, std::vector<std::string>{"beam"});
+    director.runWithScene(gallery);
+
+    // Cells are 160 points wide and 180 tall, below a 44-point header: the beam's frame on
+    // its own comes first, the animation second.
+    const float winHeight = director.getWinSize().height;
+    const Rect frameCell(0, winHeight - 44 - 180, 160, 180);
+    const Rect cell(160, winHeight - 44 - 180, 160, 180);
+    float seconds = 0;
+    for (float wait : {1 / 60.0f, 0.25f, 0.25f, 0.25f, 0.2f}) {  // across the whole one-second loop
+        stepSeconds(wait);
+        seconds += wait;
+        renderer->beginFrame();
+        director.drawScene();
+        const std::string shot = pack + "/shot.png";
+        ASSERT_TRUE(renderer->saveScreenshot(shot));
+        SDL_Surface* loaded = IMG_Load(shot.c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < rgba->h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x) {
+                const Uint8* px = row + 4 * x;
+                if (std::abs(px[0] - 200) > 12 || std::abs(px[1] - 100) > 12 || std::abs(px[2] - 50) > 12)
+                    continue;
+                const Vec2 point(x * 2.0f, (rgba->h - y) * 2.0f);
+                if (frameCell.containsPoint(point)) continue;
+                (cell.containsPoint(point) ? inside : outside) += 1;
+            }
+        }
+        SDL_FreeSurface(rgba);
+        EXPECT_GT(inside, 4) << "at " << seconds << " s the animation shows in its cell";
+        EXPECT_EQ(outside, 0) << "at " << seconds << " s the animation spills out of its cell";
+    }
+    director.setRenderTarget(nullptr);
 }
 
 TEST_F(DesktopHostGallery, AMissingPackIsReportedAndShowsNothing) {
