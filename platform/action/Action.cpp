@@ -32,6 +32,7 @@ bool ActionInterval::initWithDuration(float duration) {
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
+    ++m_starts;
     m_elapsed = 0;
     m_overshoot = 0;
     m_firstTick = true;

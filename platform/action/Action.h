@@ -67,6 +67,9 @@ protected:
     float m_elapsed = 0;
     float m_overshoot = 0;
     bool m_firstTick = true;
+    // Bumped by every start: a composite whose part restarts it (a callback running the same
+    // action again) sees the change and leaves the rest of the step to the new run.
+    unsigned m_starts = 0;
 };
 
 // Happens at once: update(1) in the step that reaches it.

@@ -88,14 +88,16 @@ void Sequence::step(float dt) {
     m_elapsed += dt;
     m_overshoot = 0;
     float remaining = dt;
+    const unsigned run = m_starts;
     while (m_current < m_actions.size()) {
         FiniteTimeAction* part = m_actions[m_current];
         part->step(remaining);
-        if (!m_target) return;  // stopped (or its node removed) from inside the part
+        // Stopped (or its node removed) or started again from inside the part.
+        if (!m_target || run != m_starts) return;
         if (!part->isDone()) return;
         remaining = leftoverOf(part, remaining);
         part->stop();
-        if (!m_target) return;
+        if (!m_target || run != m_starts) return;
         ++m_current;
         if (m_current < m_actions.size()) m_actions[m_current]->startWithTarget(m_target);
     }
@@ -153,14 +155,15 @@ void Spawn::step(float dt) {
     m_firstTick = false;
     m_elapsed += dt;
     bool allDone = true;
+    const unsigned run = m_starts;
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
         FiniteTimeAction* part = m_actions[i];
         if (!isRunningPart(part)) continue;
         part->step(dt);
-        if (!m_target) return;
+        if (!m_target || run != m_starts) return;
         if (part->isDone()) {
             part->stop();
-            if (!m_target) return;
+            if (!m_target || run != m_starts) return;
         } else {
             allDone = false;
         }
@@ -226,13 +229,14 @@ void Repeat::step(float dt) {
     m_elapsed += dt;
     m_overshoot = 0;
     float remaining = dt;
+    const unsigned run = m_starts;
     while (m_done < m_times) {
         m_inner->step(remaining);
-        if (!m_target) return;
+        if (!m_target || run != m_starts) return;
         if (!m_inner->isDone()) return;
         remaining = leftoverOf(m_inner, remaining);
         m_inner->stop();
-        if (!m_target) return;
+        if (!m_target || run != m_starts) return;
         ++m_done;
         if (m_done < m_times) m_inner->startWithTarget(m_target);
     }
@@ -285,13 +289,14 @@ void RepeatForever::step(float dt) {
     m_elapsed += dt;
     float remaining = dt;
     // A long frame may finish several rounds; each restart gets the time the last one left.
+    const unsigned run = m_starts;
     for (int round = 0; round < 100000; ++round) {
         m_inner->step(remaining);
-        if (!m_target) return;
+        if (!m_target || run != m_starts) return;
         if (!m_inner->isDone()) return;
         remaining = leftoverOf(m_inner, remaining);
         m_inner->stop();
-        if (!m_target) return;
+        if (!m_target || run != m_starts) return;
         m_inner->startWithTarget(m_target);
         // A round of no length would spin forever: one per step.
         if (m_inner->getDuration() <= 0 || remaining <= 0) return;

@@ -323,3 +323,21 @@ TEST_F(ActionSafety, StoppingAllActionsFromInsideAnActionIsSafe) {
     EXPECT_EQ(after, 0);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
+
+TEST_F(ActionSafety, ASequenceRunAgainFromItsOwnCallbackStartsOverFromItsFirstPart) {
+    std::vector<int> order;
+    int restarts = 0;
+    Sequence* sequence = nullptr;
+    sequence = Sequence::create(CallFunc::create([&] { order.push_back(1); }), DelayTime::create(0.1f),
+                                CallFunc::create([&] {
+                                    order.push_back(2);
+                                    if (restarts++ > 0) return;
+                                    node->stopAllActions();
+                                    node->runAction(sequence);
+                                }),
+                                CallFunc::create([&] { order.push_back(3); }));
+    RefPtr<Sequence> keep(sequence);
+    node->runAction(sequence);
+    stepFrames(30);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2, 3}));
+}
