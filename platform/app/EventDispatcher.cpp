@@ -70,19 +70,24 @@ struct EventDispatcher::Impl {
         if (l->m_node && !l->m_node->isVisibleInTree()) return false;
         return true;
     }
+    // A claimer hidden while it holds a touch still hears how the touch ends, so it can let
+    // go of the press (a button would otherwise stay drawn pressed).
+    static bool hearsClaimedPhases(const EventListener* l) {
+        return l->m_registered && l->m_enabled && !l->m_paused;
+    }
 
     // Listeners of type T in the order they are offered events: scene-graph ones front-most
     // first (reverse draw order), then fixed-priority ones, lower first. Listeners whose
     // node is not in the running scene are left out.
     template <class T>
-    std::vector<T*> ordered() {
+    std::vector<T*> ordered(bool forClaimedPhases = false) {
         std::vector<std::pair<T*, long>> graph;
         std::vector<std::pair<T*, long>> fixed;
         std::unordered_map<const Node*, int> drawOrder;
         bool numbered = false;
         for (EventListener* l : listeners) {
             auto* typed = dynamic_cast<T*>(l);
-            if (!typed || !usable(l)) continue;
+            if (!typed || !(forClaimedPhases ? hearsClaimedPhases(l) : usable(l))) continue;
             if (l->m_node) {
                 if (!numbered) {
                     int next = 0;
@@ -241,13 +246,13 @@ void EventDispatcher::Impl::dispatchPhase(TouchPhase phase, const std::vector<To
     std::vector<Touch*> unclaimed;
     // Retained for the dispatch: a callback may remove (and so free) any listener.
     std::vector<RefPtr<EventListenerTouchOneByOne>> oneByOne;
-    for (auto* l : ordered<EventListenerTouchOneByOne>()) oneByOne.emplace_back(l);
+    for (auto* l : ordered<EventListenerTouchOneByOne>(phase != TouchPhase::Began)) oneByOne.emplace_back(l);
 
     for (Touch* touch : touches) {
         bool swallowed = false;
         for (auto& holder : oneByOne) {
             EventListenerTouchOneByOne* l = holder.get();
-            if (!usable(l)) continue;
+            if (phase == TouchPhase::Began ? !usable(l) : !hearsClaimedPhases(l)) continue;
             auto& claimed = l->m_claimed;
             if (phase == TouchPhase::Began) {
                 if (!l->onTouchBegan) continue;

@@ -262,6 +262,11 @@ bool Button::touchBegan(Touch* touch) {
 
 void Button::touchMoved(Touch* touch) {
     RefPtr<Button> self(this);
+    // Hidden during the press: the press is over, and a hidden view does not scroll.
+    if (!isVisibleInTree()) {
+        cancelPress();
+        return;
+    }
     // Inside a scroll view every move goes there first: once it takes the drag the press
     // is cancelled and the rest of the touch scrolls.
     if (ScrollView* scroll = enclosingScrollView(this)) {
@@ -284,6 +289,10 @@ void Button::touchEnded(Touch* touch) {
     if (ScrollView* scroll = enclosingScrollView(this))
         scroll->interceptButtonTouch(this, touch, static_cast<int>(TouchPhase::Ended));
     if (!m_trackingPress) return;
+    if (!isVisibleInTree()) {
+        cancelPress();
+        return;
+    }
     const bool inside = hitTest(touch->getLocation());
     m_trackingPress = false;
     m_pressed = false;

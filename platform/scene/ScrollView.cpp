@@ -110,6 +110,7 @@ void ScrollView::onEnter() {
         return true;
     };
     listener->onTouchMoved = [this](Touch* touch, Event*) {
+        if (!isVisibleInTree()) return;  // hidden while held: it stops scrolling
         interceptButtonTouch(nullptr, touch, static_cast<int>(TouchPhase::Moved));
     };
     listener->onTouchEnded = [this](Touch* touch, Event*) {

@@ -214,3 +214,23 @@ TEST_F(Buttons, AHandlerThatClosesTheDialogHoldingItIsSafe) {
     EXPECT_EQ(events, (Events{BEGAN, ENDED}));
     EXPECT_EQ(scene->getChildrenCount(), 1u);
 }
+
+TEST_F(Buttons, AButtonHiddenWhilePressedCancelsThePressAndIsDrawnUnpressedWhenShownAgain) {
+    struct Case {
+        const char* name;
+        TouchPhase lift;
+    };
+    const Case cases[] = {{"moved then lifted", TouchPhase::Moved}, {"lifted", TouchPhase::Ended}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        touch(TouchPhase::Began, Vec2(200, 300));
+        scene->setVisible(false);
+        touch(c.lift, Vec2(200, 300));
+        if (c.lift != TouchPhase::Ended) touch(TouchPhase::Ended, Vec2(200, 300));
+        scene->setVisible(true);
+        EXPECT_EQ(events, (Events{BEGAN, CANCELED}));
+        EXPECT_FALSE(button->isHighlighted());
+        EXPECT_EQ(drawn(), (std::vector<std::string>{"normal.png#0,0"}));
+    }
+}
