@@ -12,6 +12,7 @@
 #include "Advertisement.h"
 #include "AppDelegate.h"
 #include "EManual.h"
+#include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/Gallery.h"
 #include "hosts/desktop/SceneProbe.h"
 #include "hosts/desktop/Script.h"
@@ -35,10 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A slow frame runs at most this many fixed steps; the rest of the lost time is dropped
-// so the game slows down instead of spiralling.
-constexpr int kMaxStepsPerFrame = 5;
-constexpr double kMaxFrameSeconds = 0.25;
 constexpr float kWheelPoints = 60;
 
 bool isDirectory(const std::string& path) {
@@ -193,8 +190,16 @@ void Session::stepOnce() {
     m_renderer->beginFrame();
     director.step(static_cast<float>(m_stepSeconds));
     ++m_steps;
-    for (const std::string& path :
-         m_player.takeScreenshotsDue(static_cast<double>(m_steps) * m_stepSeconds)) {
+    const std::vector<std::string> shots =
+        m_player.takeScreenshotsDue(static_cast<double>(m_steps) * m_stepSeconds);
+    if (!shots.empty() && !m_renderer->isDrawingEnabled()) {
+        // A catch-up step painted nothing: paint this one for the pictures.
+        m_renderer->setDrawingEnabled(true);
+        m_renderer->beginFrame();
+        director.drawScene();
+        m_renderer->setDrawingEnabled(false);
+    }
+    for (const std::string& path : shots) {
         if (m_renderer->saveScreenshot(path)) {
             platform::log("Desktop: screenshot %s at %.2f s", path.c_str(), m_steps * m_stepSeconds);
         } else {
@@ -229,7 +234,7 @@ void Session::runWindow() {
     platform::Director& director = platform::Director::getInstance();
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    double accumulator = 0;
+    FramePacer pacer(m_stepSeconds);
     while (true) {
         const Uint64 iterationStart = SDL_GetPerformanceCounter();
         pollEvents();
@@ -237,7 +242,7 @@ void Session::runWindow() {
         if (m_background) {
             SDL_WaitEventTimeout(nullptr, 100);
             last = SDL_GetPerformanceCounter();
-            accumulator = 0;
+            pacer.reset();
             continue;
         }
         if (m_options.frames >= 0) {
@@ -249,15 +254,15 @@ void Session::runWindow() {
             continue;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        accumulator += std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
+        const int steps = pacer.stepsFor(static_cast<double>(now - last) / frequency);
         last = now;
-        int steps = 0;
-        while (accumulator >= m_stepSeconds && steps < kMaxStepsPerFrame) {
+        // Catching up paints only the frame that is shown: painting every step of a slow
+        // frame would make the next frame slower still.
+        for (int i = 0; i < steps; ++i) {
+            m_renderer->setDrawingEnabled(i == steps - 1);
             stepOnce();
-            accumulator -= m_stepSeconds;
-            ++steps;
         }
-        if (steps == kMaxStepsPerFrame) accumulator = 0;
+        m_renderer->setDrawingEnabled(true);
         if (steps > 0) m_renderer->present();
         sleepUntilNextStep(iterationStart);
     }

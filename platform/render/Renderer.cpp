@@ -210,7 +210,7 @@ bool Renderer::clippedOut() const {
 
 void Renderer::drawTexture(const TextureRegion& region, const Quad& quad, Color4B tint, float u0, float v0,
                            float u1, float v1) {
-    if (tint.a == 0 || clippedOut()) return;
+    if (!m_drawing || tint.a == 0 || clippedOut()) return;
     const LoadedTexture* texture = m_textures->get(region.textureFile);
     if (!texture || texture->width <= 0 || texture->height <= 0) return;
 
@@ -230,7 +230,7 @@ void Renderer::drawTexture(const TextureRegion& region, const Quad& quad, Color4
 }
 
 void Renderer::drawSolid(const Quad& quad, Color4B colour) {
-    if (colour.a == 0 || clippedOut()) return;
+    if (!m_drawing || colour.a == 0 || clippedOut()) return;
     const Vec2 corners[4] = {quad.bl, quad.br, quad.tr, quad.tl};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
@@ -244,7 +244,7 @@ void Renderer::drawSolid(const Quad& quad, Color4B colour) {
 
 void Renderer::drawText(const std::string& utf8, const std::string& fontName, float fontSize,
                         const AffineTransform& transform, Size box, int hAlign, Color4B colour) {
-    if (utf8.empty() || colour.a == 0 || clippedOut()) return;
+    if (!m_drawing || utf8.empty() || colour.a == 0 || clippedOut()) return;
     const float lineHeight = m_text->lineHeight(fontName, fontSize);
     if (lineHeight <= 0) return;
     // Rendered at the output's pixel size so the text stays sharp at any window scale.

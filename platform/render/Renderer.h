@@ -9,8 +9,8 @@
 //
 // A frame is beginFrame() (clears), any number of draw calls (Director::drawScene walks
 // the running scene into this target), then present() for a window. The host clears
-// before every Director::step, so when a slow frame runs several steps only the last
-// drawing is shown.
+// before every Director::step; when a slow frame runs several steps it turns drawing off
+// for all but the last, which is the one shown.
 //
 // SDL stays out of this header: callers that own a window pass it as an opaque pointer.
 #include <memory>
@@ -55,6 +55,10 @@ public:
     float getPixelsPerPoint() const { return m_pixelsPerPoint; }
     bool isOffscreen() const { return m_offscreen; }
     bool hasVsync() const { return m_vsync; }
+    // While off, draw calls paint nothing (clips and measuring still work): the host's
+    // catch-up steps run the game without painting frames nobody will see.
+    void setDrawingEnabled(bool enabled) { m_drawing = enabled; }
+    bool isDrawingEnabled() const { return m_drawing; }
     // Textures currently loaded (a file that failed counts as none).
     std::size_t loadedTextureCount() const;
 
@@ -83,6 +87,7 @@ private:
     void* m_surface;  // the offscreen SDL_Surface, owned; null for a window
     bool m_offscreen;
     bool m_vsync;
+    bool m_drawing = true;
     int m_outputWidth = 0;
     int m_outputHeight = 0;
     float m_pixelsPerPoint = 1;

@@ -396,6 +396,34 @@ TEST_F(RenderTest, ArmatureBonesDrawTheirFramesWhereTheirTransformsPutThem) {
     }
 }
 
+TEST_F(RenderTest, WithDrawingOffNothingIsPaintedYetLabelsStillMeasure) {
+    addSprite(Sprite::createWithSpriteFrameName("upright.png"), {320, 1000});
+    renderer->setDrawingEnabled(false);
+    // A label made while drawing is off (a catch-up step) still gets its real size.
+    Label* label = Label::createWithSystemFont("WWWW", "Arial", 40);
+    EXPECT_GT(label->getContentSize().width, 60);
+    label->setPosition(320, 300);
+    scene->addChild(label);
+    drawAndReadBack();
+    const Color4B cleared(0, 0, 0, 255);
+    EXPECT_TRUE(near(at({320, 1000}), cleared)) << "the sprite";
+    EXPECT_TRUE(near(at({50, 50}), cleared)) << "the background layer";
+    EXPECT_TRUE(near(at({320 - label->getContentSize().width / 4, 300}), cleared)) << "the label";
+
+    renderer->setDrawingEnabled(true);
+    renderer->beginFrame();
+    Director::getInstance().drawScene();
+    ASSERT_TRUE(renderer->saveScreenshot(dir + "/again.png"));
+    SDL_FreeSurface(shot);
+    SDL_Surface* loaded = IMG_Load((dir + "/again.png").c_str());
+    ASSERT_NE(loaded, nullptr);
+    shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    expectQuadrants("drawn again once drawing is back on", {320, 1000}, kTopLeft, kTopRight, kBottomLeft,
+                    kBottomRight);
+    EXPECT_TRUE(near(at({50, 50}), kBackground));
+}
+
 TEST_F(RenderTest, TexturesAreLoadedOncePerFileAndAMissingOneIsReportedOnce) {
     addSprite(Sprite::create(dir + "/quad.png"), {120, 1000});
     addSprite(Sprite::create(dir + "/quad.png"), {320, 1000});
