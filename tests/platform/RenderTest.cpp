@@ -77,6 +77,18 @@ const char* kAtlasPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
       <key>rotated</key><true/>
       <key>sourceSize</key><string>{40,20}</string>
     </dict>
+    <key>trimmed.png</key><dict>
+      <key>frame</key><string>{{0,0},{40,20}}</string>
+      <key>offset</key><string>{20,10}</string>
+      <key>rotated</key><false/>
+      <key>sourceSize</key><string>{80,40}</string>
+    </dict>
+    <key>trimmedTurned.png</key><dict>
+      <key>frame</key><string>{{0,24},{40,20}}</string>
+      <key>offset</key><string>{20,10}</string>
+      <key>rotated</key><true/>
+      <key>sourceSize</key><string>{80,40}</string>
+    </dict>
   </dict>
   <key>metadata</key><dict>
     <key>format</key><integer>2</integer>
@@ -109,7 +121,7 @@ protected:
         SpriteFrameCache::getInstance().removeAll();
         ASSERT_EQ(
             SpriteFrameCache::getInstance().addSpriteFramesWithFile(dir + "/atlas.plist", dir + "/atlas.png"),
-            2);
+            4);
 
         renderer = Renderer::createOffscreen(kOutW, kOutH);
         ASSERT_TRUE(renderer);
@@ -232,6 +244,41 @@ TEST_F(RenderTest, MirroredAndTurnedSpritesFollowTheirWorldTransform) {
             << "turned sprite at offset " << probe.offset.x << "," << probe.offset.y;
     }
     expectQuadrants("child of a scaled parent", {260, 420}, kTopLeft, kTopRight, kBottomLeft, kBottomRight);
+}
+
+TEST_F(RenderTest, TrimmedFramesKeepTheirPlaceInTheUntrimmedPicture) {
+    // The stored 40 × 20 picture is the top-right quarter of an 80 × 40 one: drawn 4× it
+    // covers 160 × 80 points whose centre is 80 right and 40 up of the sprite's.
+    struct Case {
+        const char* frame;
+        Vec2 at;
+        bool mirrored;
+    } cases[] = {
+        {"trimmed.png", {160, 900}, false},
+        {"trimmedTurned.png", {480, 900}, false},
+        {"trimmed.png", {160, 500}, true},
+        {"trimmedTurned.png", {480, 500}, true},
+    };
+    for (const Case& c : cases) {
+        Sprite* sprite = addSprite(Sprite::createWithSpriteFrameName(c.frame), c.at);
+        EXPECT_EQ(sprite->getContentSize(), Size(80, 40)) << c.frame << ": the untrimmed size";
+        if (c.mirrored) sprite->setRotationSkewY(180);
+    }
+    drawAndReadBack();
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.frame) + (c.mirrored ? " mirrored" : "");
+        if (c.mirrored) {
+            // Mirrored, the quarter moves to the top left and reads right to left.
+            expectQuadrants(what.c_str(), c.at + Vec2(-80, 40), kTopRight, kTopLeft, kBottomRight,
+                            kBottomLeft);
+            EXPECT_TRUE(near(at(c.at + Vec2(80, 40)), kBackground)) << what << ": the trimmed-off right";
+        } else {
+            expectQuadrants(what.c_str(), c.at + Vec2(80, 40), kTopLeft, kTopRight, kBottomLeft,
+                            kBottomRight);
+            EXPECT_TRUE(near(at(c.at + Vec2(-80, 40)), kBackground)) << what << ": the trimmed-off left";
+        }
+        EXPECT_TRUE(near(at(c.at + Vec2(0, -40)), kBackground)) << what << ": the trimmed-off bottom";
+    }
 }
 
 TEST_F(RenderTest, ColourLayersAndCascadingOpacityBlendOverWhatIsBelow) {
