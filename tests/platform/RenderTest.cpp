@@ -360,8 +360,18 @@ TEST_F(RenderTest, BarIndicatorsRevealOnlyTheirPartOfThePicture) {
     down->setPosition(460, 900);
     down->setScale(4);
     scene->addChild(down);
+    // A picture stored turned in its atlas reveals the same part.
+    BarIndicator* turned = BarIndicator::create(Sprite::createWithSpriteFrameName("turned.png"));
+    turned->setMidpoint({0, 0});
+    turned->setBarChangeRate({1, 0});
+    turned->setPercentage(50);
+    turned->setPosition(160, 600);
+    turned->setScale(4);
+    scene->addChild(turned);
     drawAndReadBack();
     expectQuadrants("horizontal bar", {160, 900}, kTopLeft, kBackground, kBottomLeft, kBackground);
+    expectQuadrants("horizontal bar of a turned frame", {160, 600}, kTopLeft, kBackground, kBottomLeft,
+                    kBackground);
     expectQuadrants("vertical bar", {460, 900}, kTopLeft, kTopRight, kBackground, kBackground);
 }
 
