@@ -208,14 +208,17 @@ void Button::cancelPress() {
     m_trackingPress = false;
     m_pressed = false;
     showState();
-    report(TouchEventType::CANCELED);
+    // A handler that disables its own button mid-press is not called again from inside itself.
+    if (m_reporting == 0) report(TouchEventType::CANCELED);
 }
 
 void Button::report(TouchEventType type) {
     // Through a copy: a handler may replace itself, and must not be destroyed while it runs.
     if (!m_callback) return;
     const TouchCallback callback = m_callback;
+    ++m_reporting;
     callback(this, type);
+    --m_reporting;
 }
 
 void Button::onEnter() {

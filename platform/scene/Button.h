@@ -89,6 +89,7 @@ protected:
     bool m_pressed = false;        // shown pressed: a press in progress with the finger inside
     bool m_trackingPress = false;  // a claimed touch whose press has not ended or been cancelled
     float m_scaleBeforePress = 1;
+    int m_reporting = 0;  // > 0 while the handler runs
 };
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -232,5 +233,38 @@ TEST_F(Buttons, AButtonHiddenWhilePressedCancelsThePressAndIsDrawnUnpressedWhenS
         EXPECT_EQ(events, (Events{BEGAN, CANCELED}));
         EXPECT_FALSE(button->isHighlighted());
         EXPECT_EQ(drawn(), (std::vector<std::string>{"normal.png#0,0"}));
+    }
+}
+
+TEST_F(Buttons, DisablingAPressedButtonCancelsItsPressButNeverFromInsideItsOwnHandler) {
+    struct Case {
+        const char* name;
+        bool fromOwnHandler;
+        std::function<void(Button*)> disable;
+    };
+    const Case cases[] = {
+        {"touch disabled by its handler", true, [](Button* b) { b->setTouchEnabled(false); }},
+        {"disabled by its handler", true, [](Button* b) { b->setEnabled(false); }},
+        {"touch disabled by the game", false, [](Button* b) { b->setTouchEnabled(false); }},
+        {"disabled by the game", false, [](Button* b) { b->setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->setEnabled(true);
+        button->setTouchEnabled(true);
+        Events seen;
+        int depth = 0, deepest = 0;
+        button->addTouchEventListener([&](Ref*, Button::TouchEventType type) {
+            deepest = std::max(deepest, ++depth);
+            seen.push_back(type);
+            if (c.fromOwnHandler && type == BEGAN) c.disable(button);
+            --depth;
+        });
+        touch(TouchPhase::Began, Vec2(200, 300));
+        if (!c.fromOwnHandler) c.disable(button);
+        touch(TouchPhase::Ended, Vec2(200, 300));
+        EXPECT_EQ(seen, c.fromOwnHandler ? Events{BEGAN} : (Events{BEGAN, CANCELED}));
+        EXPECT_EQ(deepest, 1);
+        EXPECT_FALSE(button->isHighlighted());
     }
 }
