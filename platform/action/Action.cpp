@@ -43,8 +43,9 @@ void ActionInterval::step(float dt) {
     m_firstTick = false;
     m_elapsed += dt;
     const bool reached = m_elapsed + kTimeTolerance >= m_duration;
-    m_overshoot = reached ? std::max(0.0f, m_elapsed - m_duration) : 0.0f;
-    const float fraction = m_duration > 0 && !reached ? std::min(1.0f, m_elapsed / m_duration) : 1.0f;
+    m_overshoot = reached ? static_cast<float>(std::max(0.0, m_elapsed - m_duration)) : 0.0f;
+    const float fraction =
+        m_duration > 0 && !reached ? static_cast<float>(std::min(1.0, m_elapsed / m_duration)) : 1.0f;
     update(fraction);
 }
 

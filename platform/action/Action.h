@@ -57,14 +57,15 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return m_elapsed; }
+    float getElapsed() const { return static_cast<float>(m_elapsed); }
     // Time of `dt` that went past the end in the last step (0 while running).
     float getOvershoot() const { return m_overshoot; }
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override = 0;
 
 protected:
-    float m_elapsed = 0;
+    // Summed in double: float sums of frame times drift a frame late over long delays.
+    double m_elapsed = 0;
     float m_overshoot = 0;
     bool m_firstTick = true;
     // Bumped by every start: a composite whose part restarts it (a callback running the same

@@ -107,7 +107,7 @@ void Sequence::step(float dt) {
 void Sequence::update(float t) {
     // Driven by a fraction (inside an easing): run the parts up to that point in time.
     const float wanted = t * m_duration;
-    step(std::max(0.0f, wanted - m_elapsed));
+    step(static_cast<float>(std::max(0.0, wanted - m_elapsed)));
 }
 
 bool Sequence::isDone() const { return m_started && !m_firstTick && m_current >= m_actions.size(); }
@@ -168,12 +168,12 @@ void Spawn::step(float dt) {
             allDone = false;
         }
     }
-    m_overshoot = allDone ? std::max(0.0f, m_elapsed - m_duration) : 0.0f;
+    m_overshoot = allDone ? static_cast<float>(std::max(0.0, m_elapsed - m_duration)) : 0.0f;
 }
 
 void Spawn::update(float t) {
     const float wanted = t * m_duration;
-    step(std::max(0.0f, wanted - m_elapsed));
+    step(static_cast<float>(std::max(0.0, wanted - m_elapsed)));
 }
 
 bool Spawn::isDone() const {
@@ -245,7 +245,7 @@ void Repeat::step(float dt) {
 
 void Repeat::update(float t) {
     const float wanted = t * m_duration;
-    step(std::max(0.0f, wanted - m_elapsed));
+    step(static_cast<float>(std::max(0.0, wanted - m_elapsed)));
 }
 
 bool Repeat::isDone() const { return !m_firstTick && m_done >= m_times; }

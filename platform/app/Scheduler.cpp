@@ -30,7 +30,7 @@ struct TimerEntry {
     unsigned repeat = 0;  // calls after the first
     float delay = 0;
     bool waitingForDelay = false;
-    float sinceLast = 0;
+    double sinceLast = 0;  // double: float sums of frame times drift late over long delays
     unsigned calls = 0;
     unsigned long order = 0;
     bool removed = false;
@@ -196,7 +196,7 @@ void Scheduler::update(float dt) {
         timer->sinceLast += dt;
         const float due = timer->waitingForDelay ? timer->delay : timer->interval;
         if (timer->sinceLast + kTimeTolerance < due) continue;
-        const float elapsed = timer->sinceLast;
+        const auto elapsed = static_cast<float>(timer->sinceLast);
         timer->sinceLast = 0;
         timer->waitingForDelay = false;
         ++timer->calls;

@@ -99,6 +99,22 @@ TEST_F(ActionTiming, ACallbackAfterTwoDelaysFiresAtTheFirstStepReachingTheirSum)
     }
 }
 
+TEST_F(ActionTiming, LongDelaysFireAtTheFirstStepReachingThemToo) {
+    // Float sums of thousands of frame times run late by a frame or more.
+    for (const float seconds : {30.0f, 100.0f}) {
+        for (const FramePattern& pattern : kPatterns) {
+            SCOPED_TRACE(pattern.name);
+            SCOPED_TRACE(seconds);
+            bool fired = false;
+            node->runAction(
+                Sequence::create(DelayTime::create(seconds), CallFunc::create([&] { fired = true; })));
+            EXPECT_EQ(stepUntil(
+                          pattern, [&] { return fired; }, 20000),
+                      firstStepReaching(pattern, seconds));
+        }
+    }
+}
+
 TEST_F(ActionTiming, LeftoverTimeFlowsIntoTheNextPartInTheSameStep) {
     node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(100, 0)), MoveBy::create(0.5f, Vec2(0, 100))));
     const float expectedY[] = {0, 20, 80, 100};

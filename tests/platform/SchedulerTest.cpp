@@ -56,6 +56,26 @@ TEST_F(SchedulerRun, OneShotsFireOnceAfterTheirDelay) {
     EXPECT_FALSE(scheduler.isScheduled("once", &a));
 }
 
+TEST_F(SchedulerRun, ALongOneShotDelayFiresAtTheFirstFrameReachingIt) {
+    // Float sums of thousands of frame times run late by a frame or more.
+    struct Case {
+        float delay;
+        float dt;
+        int frame;
+    };
+    const Case cases[] = {{30.0f, 1.0f / 60, 1800}, {100.0f, 1.0f / 30, 3000}, {300.0f, 1.0f / 60, 18000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        int frameFired = -1;
+        scheduler.scheduleOnce([&](float) { frameFired = 0; }, &a, c.delay, "late");
+        for (int i = 1; i <= c.frame + 5 && frameFired < 0; ++i) {
+            scheduler.update(c.dt);
+            if (frameFired == 0) frameFired = i;
+        }
+        EXPECT_EQ(frameFired, c.frame);
+    }
+}
+
 TEST_F(SchedulerRun, RepeatCountsAndDelaysBeforeTheFirstCall) {
     std::vector<float> calls;
     scheduler.schedule([&](float dt) { calls.push_back(dt); }, &a, 0.2f, 2, 0.5f, false, "three");
