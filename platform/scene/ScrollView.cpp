@@ -75,12 +75,13 @@ bool ScrollView::interceptButtonTouch(Button*, Touch* touch, int phase) {
     switch (static_cast<TouchPhase>(phase)) {
         case TouchPhase::Began:
             m_tracking = m_touchEnabled;
+            m_trackedTouch = touch;
             m_dragging = false;
             m_touchStart = touch->getLocation();
             m_offsetAtStart = getContentOffset();
             return false;
         case TouchPhase::Moved: {
-            if (!m_tracking) return false;
+            if (!m_tracking || touch != m_trackedTouch) return false;
             const Vec2 location = touch->getLocation();
             if (!m_dragging && location.distance(m_touchStart) > kScrollDragThreshold) m_dragging = true;
             if (!m_dragging) return false;
@@ -89,7 +90,9 @@ bool ScrollView::interceptButtonTouch(Button*, Touch* touch, int phase) {
         }
         case TouchPhase::Ended:
         case TouchPhase::Cancelled: {
+            if (touch != m_trackedTouch) return false;
             const bool wasDragging = m_dragging;
+            m_trackedTouch = nullptr;
             m_tracking = false;
             m_dragging = false;
             return wasDragging;
@@ -131,6 +134,7 @@ void ScrollView::onExit() {
         m_listener = nullptr;
     }
     m_tracking = false;
+    m_trackedTouch = nullptr;
     m_dragging = false;
     Node::onExit();
 }

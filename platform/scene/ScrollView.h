@@ -55,6 +55,8 @@ protected:
     bool m_touchEnabled = true;
     bool m_dragging = false;
     bool m_tracking = false;
+    // The touch that scrolls: the latest to begin. Compared, never dereferenced.
+    const Touch* m_trackedTouch = nullptr;
     Vec2 m_touchStart;
     Vec2 m_offsetAtStart;
 };

@@ -108,3 +108,21 @@ TEST_F(Scrolling, AButtonScrolledOutOfTheViewCannotBeTouchedAndIsClipped) {
     EXPECT_TRUE(target.draws.front().clip.equals(Rect(0, 100, 640, 1000)));
     EXPECT_EQ(target.draws.back().what, "popClip");
 }
+
+TEST_F(Scrolling, ASecondFingerTakesTheScrollAndTheFirstNoLongerMovesIt) {
+    view->setContentOffset(Vec2(0, -1000));
+    EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher.dispatchTouches(TouchPhase::Began, {{1, Vec2(100, 600)}});
+    dispatcher.dispatchTouches(TouchPhase::Began, {{2, Vec2(500, 200)}});
+    // A small move of the first finger is no drag, wherever the second one started.
+    dispatcher.dispatchTouches(TouchPhase::Moved, {{1, Vec2(100, 605)}});
+    EXPECT_EQ(view->getContentOffset().y, -1000);
+    dispatcher.dispatchTouches(TouchPhase::Moved, {{2, Vec2(500, 180)}});
+    EXPECT_EQ(view->getContentOffset().y, -1020);
+    // Lifting the first finger leaves the second one's drag going.
+    dispatcher.dispatchTouches(TouchPhase::Ended, {{1, Vec2(100, 605)}});
+    dispatcher.dispatchTouches(TouchPhase::Moved, {{2, Vec2(500, 150)}});
+    EXPECT_EQ(view->getContentOffset().y, -1050);
+    dispatcher.dispatchTouches(TouchPhase::Ended, {{2, Vec2(500, 150)}});
+    EXPECT_FALSE(view->isDragging());
+}
