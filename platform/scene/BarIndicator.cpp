@@ -1,6 +1,7 @@
 #include "platform/scene/BarIndicator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Assert.h"
 #include "platform/scene/RenderTarget.h"
@@ -40,7 +41,10 @@ BarIndicator::~BarIndicator() {
     if (m_picture) m_picture->release();
 }
 
-void BarIndicator::setPercentage(float percent) { m_percent = std::clamp(percent, 0.0f, 100.0f); }
+void BarIndicator::setPercentage(float percent) {
+    // A share of a zero target comes as NaN, which no clamp catches: it shows as empty.
+    m_percent = std::isnan(percent) ? 0.0f : std::clamp(percent, 0.0f, 100.0f);
+}
 
 Rect BarIndicator::revealedRect() const {
     // Along each growing axis the revealed share is the percentage, placed so that the

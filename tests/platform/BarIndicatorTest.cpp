@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
 #include "platform/scene/BarIndicator.h"
@@ -39,6 +41,7 @@ TEST_F(Bars, TheRevealedRectangleGrowsFromTheMidpointAlongTheChangingAxes) {
         {"empty", {0, 0}, {1, 0}, 0, {0, 0, 0, 40}},
         {"clamped above 100", {0, 0}, {1, 0}, 250, {0, 0, 200, 40}},
         {"clamped below 0", {0, 0}, {1, 0}, -5, {0, 0, 0, 40}},
+        {"not a number (a zero target's share)", {0, 0}, {1, 0}, std::nanf(""), {0, 0, 0, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
