@@ -190,12 +190,15 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     ++m_impl->busy;
-    // Elements and actions added during this step start in the next one.
-    const std::vector<std::shared_ptr<Element>> snapshot = m_impl->order;
-    for (const auto& element : snapshot) {
+    // Elements and actions added during this step start in the next one, whichever target
+    // they join: each element's entries are counted before any action runs (entries are
+    // only appended while busy, so the counted ones keep their places).
+    std::vector<std::pair<std::shared_ptr<Element>, std::size_t>> snapshot;
+    snapshot.reserve(m_impl->order.size());
+    for (const auto& element : m_impl->order) snapshot.emplace_back(element, element->entries.size());
+    for (const auto& [element, count] : snapshot) {
         if (element->gone || element->paused) continue;
         RefPtr<Node> target(element->target);
-        const std::size_t count = element->entries.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (element->gone || element->paused) break;
             if (element->entries[i].removed) continue;

@@ -357,3 +357,19 @@ TEST_F(ActionSafety, ASequenceRunAgainFromItsOwnCallbackStartsOverFromItsFirstPa
     stepFrames(30);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2, 3}));
 }
+
+TEST_F(ActionSafety, ActionsStartedFromACallbackWaitForTheNextStepWhateverTheirTarget) {
+    Node* busy = Node::create();  // has actions already, stepped after the node
+    Node* idle = Node::create();  // has none yet
+    scene->addChild(busy);
+    scene->addChild(idle);
+    node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                         for (Node* n : {node, busy, idle})
+                                             n->runAction(MoveBy::create(1.0f, Vec2(100, 0)));
+                                     })));
+    busy->runAction(DelayTime::create(10));
+    for (const float expectedX : {0.0f, 10.0f}) {
+        Director::getInstance().step(0.1f);
+        for (Node* n : {node, busy, idle}) EXPECT_NEAR(n->getPositionX(), expectedX, 1e-3);
+    }
+}
