@@ -308,6 +308,10 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchP
     std::vector<RefPtr<Touch>> touches;  // alive until every listener has seen them
     if (phase == TouchPhase::Began) {
         for (const TouchPoint& point : points) {
+            // One finger is one touch: an id repeated within the event is the same touch again.
+            const bool repeated = std::any_of(touches.begin(), touches.end(),
+                                              [&](const RefPtr<Touch>& t) { return t->getId() == point.id; });
+            if (repeated) continue;
             auto active = m_impl->activeTouches.find(point.id);
             if (active != m_impl->activeTouches.end()) {
                 // The host lost the lift of this finger: end it where it was first.

@@ -207,6 +207,16 @@ TEST_F(EventDispatch, ATouchThatBeginsTwiceIsEndedFirst) {
     EXPECT_EQ(journal, (Journal{"node began", "node ended", "node began"}));
 }
 
+TEST_F(EventDispatch, AnIdRepeatedInOneBeganEventIsOneTouch) {
+    Node* button = addNode(scene, 1);
+    Node* board = addNode(scene, 0);
+    recordOneByOne(button, "button", true);
+    recordAllAtOnce(board, "board");
+    dispatcher().dispatchTouches(TouchPhase::Began, {{7, Vec2(1, 1)}, {7, Vec2(2, 2)}});
+    dispatcher().dispatchTouches(TouchPhase::Ended, {{7, Vec2(2, 2)}});
+    EXPECT_EQ(journal, (Journal{"button began", "button ended"}));
+}
+
 TEST_F(EventDispatch, KeyReleasesReachKeyboardListenersWithTheBackCode) {
     Node* node = addNode(scene, 0);
     auto* listener = EventListenerKeyboard::create();
