@@ -27,6 +27,7 @@ public:
     void update(float t) override;
     MoveBy* clone() const override;
     MoveBy* reverse() const override;
+
 protected:
     Vec2 m_delta, m_start, m_previous;
 };
@@ -39,6 +40,7 @@ public:
     void update(float t) override;
     ScaleTo* clone() const override;
     ScaleTo* reverse() const override;
+
 protected:
     float m_startX = 1, m_startY = 1, m_endX = 1, m_endY = 1;
 };
@@ -51,6 +53,7 @@ public:
     void update(float t) override;
     ScaleBy* clone() const override;
     ScaleBy* reverse() const override;
+
 protected:
     float m_byX = 1, m_byY = 1, m_startX = 1, m_startY = 1;
 };
@@ -62,8 +65,10 @@ public:
     void update(float t) override;
     RotateTo* clone() const override;
     RotateTo* reverse() const override;
+
 protected:
     float m_start = 0, m_end = 0;
+    float m_skewYOffset = 0;  // a mirrored node (rotation skew Y 180° apart) stays mirrored
 };
 
 class RotateBy : public ActionInterval {
@@ -73,6 +78,7 @@ public:
     void update(float t) override;
     RotateBy* clone() const override;
     RotateBy* reverse() const override;
+
 protected:
     // Each axis turns from its own start, so a mirrored node (skew Y 180) stays mirrored.
     float m_by = 0, m_start = 0, m_startY = 0;
@@ -85,6 +91,7 @@ public:
     void update(float t) override;
     FadeTo* clone() const override;
     FadeTo* reverse() const override;
+
 protected:
     uint8_t m_start = 255, m_end = 255;
 };
@@ -119,6 +126,7 @@ public:
     void update(float t) override;
     EaseIn* clone() const override;
     EaseIn* reverse() const override;
+
 protected:
     ActionInterval* m_inner = nullptr;
     float m_rate = 2;
@@ -137,7 +145,9 @@ public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
-    static Sequence* create(FiniteTimeAction* first, A*... rest) { return create({first, rest...}); }
+    static Sequence* create(FiniteTimeAction* first, A*... rest) {
+        return create({first, rest...});
+    }
     ~Sequence() override;
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -146,6 +156,7 @@ public:
     bool isDone() const override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
+
 protected:
     std::vector<FiniteTimeAction*> m_actions;  // retained
     std::size_t m_current = 0;
@@ -158,7 +169,9 @@ public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
-    static Spawn* create(FiniteTimeAction* first, A*... rest) { return create({first, rest...}); }
+    static Spawn* create(FiniteTimeAction* first, A*... rest) {
+        return create({first, rest...});
+    }
     ~Spawn() override;
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -167,6 +180,7 @@ public:
     bool isDone() const override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
+
 protected:
     std::vector<FiniteTimeAction*> m_actions;  // retained
 };
@@ -182,6 +196,7 @@ public:
     bool isDone() const override;
     Repeat* clone() const override;
     Repeat* reverse() const override;
+
 protected:
     FiniteTimeAction* m_inner = nullptr;
     unsigned m_times = 1, m_done = 0;
@@ -198,6 +213,7 @@ public:
     bool isDone() const override { return false; }
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
+
 protected:
     ActionInterval* m_inner = nullptr;
 };
@@ -208,6 +224,7 @@ public:
     void update(float) override;
     CallFunc* clone() const override;
     CallFunc* reverse() const override;
+
 protected:
     std::function<void()> m_func;
 };
@@ -219,6 +236,7 @@ public:
     void update(float) override;
     CallFuncN* clone() const override;
     CallFuncN* reverse() const override;
+
 protected:
     std::function<void(Node*)> m_func;
 };
@@ -246,6 +264,7 @@ public:
     void update(float) override;
     RemoveSelf* clone() const override;
     RemoveSelf* reverse() const override;
+
 protected:
     bool m_cleanup = true;
 };

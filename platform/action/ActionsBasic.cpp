@@ -156,16 +156,23 @@ RotateTo* RotateTo::create(float duration, float degrees) {
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (!target) return;
-    // Turns the short way round: the start is taken as the angle equal to the current one
-    // (modulo 360) that lies within half a turn of the end.
-    float diff = std::fmod(m_end - target->getRotation(), 360.0f);
+    m_skewYOffset = target->getRotationSkewY() - target->getRotationSkewX();
+    m_start = target->getRotation();
+    // An angle within a turn is reached the short way round: the start is taken as the angle
+    // equal to the current one (modulo 360) within half a turn of it. An angle beyond a full
+    // turn asks for a spin ("rotate to 1500°") and is turned to all the way.
+    if (std::fabs(m_end) > 360) return;
+    float diff = std::fmod(m_end - m_start, 360.0f);
     if (diff > 180) diff -= 360;
     if (diff < -180) diff += 360;
     m_start = m_end - diff;
 }
 
 void RotateTo::update(float t) {
-    if (m_target) m_target->setRotation(m_start + (m_end - m_start) * t);
+    if (!m_target) return;
+    const float angle = m_start + (m_end - m_start) * t;
+    m_target->setRotationSkewX(angle);
+    m_target->setRotationSkewY(angle + m_skewYOffset);
 }
 
 RotateTo* RotateTo::clone() const { return RotateTo::create(m_duration, m_end); }

@@ -236,6 +236,33 @@ TEST_F(ActionTiming, ActionsOfMovesScalesRotationsAndFadesReachTheirEnds) {
     EXPECT_NEAR(node->getPositionX(), 20, 1e-3);
 }
 
+TEST_F(ActionTiming, RotateToTurnsTheShortWayWithinATurnSpinsBeyondItAndKeepsAMirror) {
+    struct Case {
+        const char* name;
+        float from, to;
+        bool mirrored;
+        float halfway;  // the rotation halfway through
+    };
+    const Case cases[] = {
+        {"short way over zero", 350, 10, false, 0},
+        {"short way back", 10, -90, false, -40},
+        {"a spin of several turns", 0, 1500, false, 750},
+        {"mirrored", 0, 90, true, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->stopAllActions();
+        node->setRotation(c.from);
+        if (c.mirrored) node->setRotationSkewY(c.from + 180);
+        node->runAction(RotateTo::create(1.0f, c.to));
+        Director::getInstance().step(0.5f);
+        EXPECT_NEAR(node->getRotationSkewX(), c.halfway, 1e-3);
+        Director::getInstance().step(0.5f);
+        EXPECT_NEAR(std::fmod(node->getRotationSkewX() - c.to, 360.0f), 0, 1e-3);
+        EXPECT_NEAR(node->getRotationSkewY() - node->getRotationSkewX(), c.mirrored ? 180 : 0, 1e-3);
+    }
+}
+
 TEST_F(ActionTiming, EasingReachesTheSameEndOnACurve) {
     node->runAction(EaseIn::create(MoveBy::create(1.0f, Vec2(100, 0)), 2));
     stepSeconds(0.5f);
