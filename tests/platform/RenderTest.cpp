@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/Director.h"
 #include "platform/base/Log.h"
@@ -325,6 +326,47 @@ TEST_F(RenderTest, LabelsAreMeasuredAndDrawnInsideTheirBox) {
     EXPECT_TRUE(near(at({320 - box.width / 2 - 6, 300}), kBackground));
     EXPECT_TRUE(near(at({320 + box.width / 2 + 6, 300}), kBackground));
     EXPECT_TRUE(near(at({320, 300 + box.height / 2 + 6}), kBackground));
+}
+
+TEST_F(RenderTest, LabelLinesTakeTheLabelsColourAndAlignment) {
+    // The second line is a third as wide as the first: where its ink lies shows the alignment.
+    struct Case {
+        TextHAlignment alignment;
+        float y;
+        int inkedThird;  // 0 left, 1 middle, 2 right
+    } cases[] = {
+        {TextHAlignment::Left, 900, 0}, {TextHAlignment::Center, 600, 1}, {TextHAlignment::Right, 300, 2}};
+    std::vector<Label*> labels;
+    for (const Case& c : cases) {
+        Label* label = Label::createWithSystemFont("WWWWWW\nWW", "Arial", 40);
+        label->setHorizontalAlignment(c.alignment);
+        label->setTextColor(Color4B(230, 20, 20, 255));
+        label->setPosition(320, c.y);
+        scene->addChild(label);
+        labels.push_back(label);
+    }
+    drawAndReadBack();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const Size box = labels[i]->getContentSize();
+        const float left = 320 - box.width / 2, third = box.width / 3;
+        const float bottom = cases[i].y - box.height / 2;
+        int red[3] = {0, 0, 0}, white = 0;
+        for (float x = left; x < left + box.width; x += 1) {
+            for (float y = bottom; y < bottom + box.height / 2; y += 1) {  // the second line
+                const Color4B c = at({x, y});
+                if (c.r > 150 && c.g < 90 && c.b < 90)
+                    ++red[std::min(2, static_cast<int>((x - left) / third))];
+                if (c.g > 150) ++white;
+            }
+        }
+        const int inked = cases[i].inkedThird;
+        EXPECT_GT(red[inked], 10) << "line two of label " << i << " is in its third, in the label's colour";
+        for (int t = 0; t < 3; ++t) {
+            if (t == inked) continue;
+            EXPECT_LT(red[t], red[inked] / 4) << "label " << i << ", third " << t;
+        }
+        EXPECT_EQ(white, 0) << "label " << i << " is drawn in its colour, not white";
+    }
 }
 
 TEST_F(RenderTest, StrokesOnTheLastRowOfALineAreKept) {
