@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/PlatformTest.h"
 
@@ -66,6 +68,36 @@ protected:
         return colours.size();
     }
 
+    // The screenshot's pixels as packed RGBA, row by row (empty when it cannot be read).
+    static std::vector<Uint32> pixels(const std::string& png, int& width, int& height) {
+        std::vector<Uint32> out;
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        if (!loaded) return out;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        width = rgba->w;
+        height = rgba->h;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+            out.insert(out.end(), row, row + rgba->w);
+        }
+        SDL_FreeSurface(rgba);
+        return out;
+    }
+
+    // How many pixels of rows [firstRow, lastRow) differ between two screenshots of one size.
+    static long changedPixels(const std::string& a, const std::string& b, int firstRow, int lastRow) {
+        int wa = 0, ha = 0, wb = 0, hb = 0;
+        std::vector<Uint32> pa = pixels(a, wa, ha), pb = pixels(b, wb, hb);
+        if (pa.empty() || wa != wb || ha != hb) return -1;
+        long changed = 0;
+        for (int y = std::max(0, firstRow); y < std::min(ha, lastRow); ++y) {
+            for (int x = 0; x < wa; ++x) changed += pa[y * wa + x] != pb[y * wa + x];
+        }
+        return changed;
+    }
+
     std::string dir;
 };
 
@@ -88,6 +120,11 @@ TEST_F(HeadlessRun, AScriptPlaysAndTakesItsScreenshotsAtTheirTimes) {
     ASSERT_EQ(run("--headless --gallery --script play.txt --seed 5"), 0) << errors();
     EXPECT_GT(distinctColours(dir + "/before.png"), 8u);
     EXPECT_GT(distinctColours(dir + "/after.png"), 8u);
+    // The drag moved the grid (a 1136-pixel-high shot: the 44-point header stays put). The
+    // rows compared lie below the animations' reach, which are far down the grid.
+    EXPECT_GT(changedPixels(dir + "/before.png", dir + "/after.png", 100, 1136), 100000)
+        << "the drag scrolled the grid";
+    EXPECT_EQ(changedPixels(dir + "/before.png", dir + "/after.png", 0, 40), 0) << "the header stayed";
 }
 
 TEST_F(HeadlessRun, TheGameStartsAndQuitsCleanlyStoringItsProfile) {
