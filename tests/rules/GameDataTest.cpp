@@ -10,7 +10,7 @@
 
 using testing_support::LevelKeys;
 using testing_support::LevelRows;
-using testing_support::TestLevelSpec;
+using testing_support::TestLevelContents;
 
 namespace {
 
@@ -194,11 +194,11 @@ TEST_F(GameData, ResetClearsTheConfigurationAndTheMonsterTotalOnly) {
 }
 
 TEST_F(GameData, MissingKeysReadAsZeroAndEmpty) {
-    TestLevelSpec spec;
-    spec.setting = {"1,2,3"};
-    spec.keys = {{"ice", "5"}};
-    spec.omit = {"setting", "blisters", "monster", "MaxStep", "starScore", "DelElement", "wood", "Probabily"};
-    loadLevelSpec(spec);
+    TestLevelContents contents;
+    contents.setting = {"1,2,3"};
+    contents.keys = {{"ice", "5"}};
+    contents.omit = {"setting", "blisters", "monster", "MaxStep", "starScore", "DelElement", "wood", "Probabily"};
+    loadLevelContents(contents);
     EGameData& level = *data();
     EXPECT_TRUE(level.m_bNoSetting);
     EXPECT_EQ(level.m_iSetting[0][0], -1);

@@ -71,11 +71,11 @@ void writeArray(std::ostringstream& xml, const std::vector<std::string>& entries
 
 }  // namespace
 
-std::string testLevelXml(int level, const TestLevelSpec& spec) {
+std::string testLevelXml(int level, const TestLevelContents& contents) {
     LevelKeys keys = defaultKeys();
-    for (const auto& [key, value] : spec.keys) keys[key] = value;
+    for (const auto& [key, value] : contents.keys) keys[key] = value;
     auto omitted = [&](const std::string& key) {
-        return std::find(spec.omit.begin(), spec.omit.end(), key) != spec.omit.end();
+        return std::find(contents.omit.begin(), contents.omit.end(), key) != contents.omit.end();
     };
 
     std::ostringstream xml;
@@ -84,7 +84,7 @@ std::string testLevelXml(int level, const TestLevelSpec& spec) {
     xml << "<key>level" << level << "</key>\n<dict>\n";
     if (!omitted("setting")) {
         xml << "<key>setting</key>";
-        writeArray(xml, spec.setting);
+        writeArray(xml, contents.setting);
     }
     for (const auto& [key, value] : keys) {
         if (omitted(key) || key == "setting") continue;
@@ -112,8 +112,8 @@ std::string writeLevelFile(const std::string& dir, const std::string& xml) {
     return path;
 }
 
-std::string writeTestLevelSpec(const std::string& dir, int level, const TestLevelSpec& spec) {
-    std::string path = writeLevelFile(dir, testLevelXml(level, spec));
+std::string writeTestLevelContents(const std::string& dir, int level, const TestLevelContents& contents) {
+    std::string path = writeLevelFile(dir, testLevelXml(level, contents));
     EGameData* data = EGameData::getInstance();
     // The level count is read once, when the singleton is made; follow this file's.
     data->setMaxLevel(level + 1);
@@ -122,10 +122,10 @@ std::string writeTestLevelSpec(const std::string& dir, int level, const TestLeve
 }
 
 std::string writeTestLevel(const std::string& dir, int level, const LevelRows& rows, const LevelKeys& keys) {
-    TestLevelSpec spec;
-    spec.setting = rows;
-    spec.keys = keys;
-    return writeTestLevelSpec(dir, level, spec);
+    TestLevelContents contents;
+    contents.setting = rows;
+    contents.keys = keys;
+    return writeTestLevelContents(dir, level, contents);
 }
 
 void TestLevelFixture::TearDown() {
@@ -137,8 +137,8 @@ void TestLevelFixture::loadLevel(const LevelRows& rows, const LevelKeys& keys, i
     writeTestLevel(tempDir(), level, rows, keys);
 }
 
-void TestLevelFixture::loadLevelSpec(const TestLevelSpec& spec, int level) {
-    writeTestLevelSpec(tempDir(), level, spec);
+void TestLevelFixture::loadLevelContents(const TestLevelContents& contents, int level) {
+    writeTestLevelContents(tempDir(), level, contents);
 }
 
 }  // namespace testing_support

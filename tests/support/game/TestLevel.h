@@ -34,14 +34,14 @@ using LevelKeys = std::map<std::string, std::string>;
 
 // The full description of one level, for tests that need more than the short form, such as
 // a key left out entirely.
-struct TestLevelSpec {
+struct TestLevelContents {
     LevelRows setting;
     LevelKeys keys;                 // overrides the defaults; "blisters"/"monster" split on ";"
     std::vector<std::string> omit;  // keys written not at all
 };
 
 // The plist text of a level file holding one level.
-std::string testLevelXml(int level, const TestLevelSpec& spec);
+std::string testLevelXml(int level, const TestLevelContents& contents);
 // Writes "<dir>/level/levelPoint.xml" with `xml` verbatim (also for malformed files) and
 // puts <dir> first on the search paths. Returns the file's path.
 std::string writeLevelFile(const std::string& dir, const std::string& xml);
@@ -49,7 +49,7 @@ std::string writeLevelFile(const std::string& dir, const std::string& xml);
 // Writes the level, then EGameData::init(level). Returns the file's path.
 std::string writeTestLevel(const std::string& dir, int level, const LevelRows& rows,
                            const LevelKeys& keys = {});
-std::string writeTestLevelSpec(const std::string& dir, int level, const TestLevelSpec& spec);
+std::string writeTestLevelContents(const std::string& dir, int level, const TestLevelContents& contents);
 
 // The platform fixture plus a fresh EGameData per test (destroyed in TearDown).
 class TestLevelFixture : public PlatformTest {
@@ -57,7 +57,7 @@ protected:
     void TearDown() override;
     // writeTestLevel into this test's temporary directory.
     void loadLevel(const LevelRows& rows, const LevelKeys& keys = {}, int level = 0);
-    void loadLevelSpec(const TestLevelSpec& spec, int level = 0);
+    void loadLevelContents(const TestLevelContents& contents, int level = 0);
 };
 
 }  // namespace testing_support
