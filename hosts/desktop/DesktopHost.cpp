@@ -85,9 +85,13 @@ int Session::run(const std::string& dataDir) {
     platform::FileUtils::getInstance().setDataRoot(dataDir);
     std::string profile =
         m_options.profilePath.empty() ? platform::KeyValueStore::defaultPath() : m_options.profilePath;
+    // Playing on with a profile that cannot be written would silently throw the player's
+    // progress away, so the game does not start; a damaged file is not this case (the store
+    // moves it aside and starts afresh).
     if (!platform::KeyValueStore::getInstance().open(profile)) {
-        platform::logWarning("Desktop: the profile '%s' cannot be used; progress is not kept",
-                             profile.c_str());
+        printError("cannot open the profile '" + profile +
+                   "' for writing; progress could not be kept (give another one with --profile FILE)");
+        return kExitFailure;
     }
 
     float scale = m_options.scale;

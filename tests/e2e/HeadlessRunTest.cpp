@@ -134,6 +134,14 @@ TEST_F(HeadlessRun, TheGameStartsAndQuitsCleanlyStoringItsProfile) {
     EXPECT_TRUE(fs::exists(dir + "/profile.sqlite")) << "the profile store was opened and kept";
 }
 
+TEST_F(HeadlessRun, AProfileThatCannotBeWrittenStopsTheStartInsteadOfLosingProgress) {
+    ASSERT_NO_FATAL_FAILURE(expectDataPack());
+    fs::create_directories(dir + "/profile-dir");
+    EXPECT_EQ(run("--headless --frames 5 --profile '" + dir + "/profile-dir'"), 1);
+    EXPECT_NE(errors().find("cannot open the profile"), std::string::npos) << errors();
+    EXPECT_TRUE(fs::is_directory(dir + "/profile-dir")) << "nothing was moved aside";
+}
+
 TEST_F(HeadlessRun, BadInputEndsWithCodeTwoAndAMessage) {
     struct Case {
         std::string args;
