@@ -49,6 +49,18 @@ std::vector<FiniteTimeAction*> cloneParts(const std::vector<FiniteTimeAction*>& 
 
 bool isRunningPart(const FiniteTimeAction* part) { return part->getTarget() != nullptr; }
 
+// The one action a wrapper runs, retained for it. A null one is reported (`who`) and replaced
+// by an empty delay, so the wrapper still runs and completes.
+template <class A>
+A* retainedInner(A* inner, const char* who) {
+    if (!inner) {
+        PLATFORM_REPORT(who);
+        inner = DelayTime::create(0);
+    }
+    inner->retain();
+    return inner;
+}
+
 }  // namespace
 
 // --- Sequence
@@ -194,13 +206,9 @@ Spawn* Spawn::reverse() const {
 // --- Repeat
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    if (!action) {
-        PLATFORM_REPORT("Repeat::create action must not be null");
-        action = DelayTime::create(0);
-        times = 0;
-    }
+    if (!action) times = 0;
     auto* repeat = new Repeat();
-    action->retain();
+    action = retainedInner(action, "Repeat::create action must not be null");
     repeat->m_inner = action;
     repeat->m_times = times;
     repeat->initWithDuration(action->getDuration() * static_cast<float>(times));
@@ -257,12 +265,8 @@ Repeat* Repeat::reverse() const { return Repeat::create(m_inner->reverse(), m_ti
 // --- RepeatForever
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    if (!action) {
-        PLATFORM_REPORT("RepeatForever::create action must not be null");
-        action = DelayTime::create(0);
-    }
     auto* repeat = new RepeatForever();
-    action->retain();
+    action = retainedInner(action, "RepeatForever::create action must not be null");
     repeat->m_inner = action;
     repeat->initWithDuration(action->getDuration());
     return autoreleased(repeat);
@@ -310,12 +314,8 @@ RepeatForever* RepeatForever::reverse() const { return RepeatForever::create(m_i
 // --- easing
 
 EaseIn* EaseIn::create(ActionInterval* inner, float rate) {
-    if (!inner) {
-        PLATFORM_REPORT("EaseIn::create action must not be null");
-        inner = DelayTime::create(0);
-    }
     auto* ease = new EaseIn();
-    inner->retain();
+    inner = retainedInner(inner, "EaseIn::create action must not be null");
     ease->m_inner = inner;
     ease->m_rate = rate;
     ease->initWithDuration(inner->getDuration());
@@ -347,12 +347,8 @@ EaseIn* EaseIn::reverse() const {
 }
 
 EaseOut* EaseOut::create(ActionInterval* inner, float rate) {
-    if (!inner) {
-        PLATFORM_REPORT("EaseOut::create action must not be null");
-        inner = DelayTime::create(0);
-    }
     auto* ease = new EaseOut();
-    inner->retain();
+    inner = retainedInner(inner, "EaseOut::create action must not be null");
     ease->m_inner = inner;
     ease->m_rate = rate;
     ease->initWithDuration(inner->getDuration());
