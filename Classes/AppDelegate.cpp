@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "EManual.h"
-#include "ESound.h"
-#include "UIScene.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "base/UIScene.h"
 #include "platform/app/Director.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Clock.h"

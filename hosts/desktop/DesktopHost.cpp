@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "Advertisement.h"
+#include "bridge/Advertisement.h"
 #include "AppDelegate.h"
-#include "EManual.h"
+#include "data/EManual.h"
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/Gallery.h"
 #include "hosts/desktop/SceneProbe.h"

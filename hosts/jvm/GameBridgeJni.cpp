@@ -1,7 +1,7 @@
 // The native side of the host's bridge class org.starfall.GameBridge.
 #include <jni.h>
 
-#include "Advertisement.h"
+#include "bridge/Advertisement.h"
 
 // The host's rewarded-video result; the host may call it from any of its threads.
 extern "C" JNIEXPORT void JNICALL Java_org_starfall_GameBridge_onReward(JNIEnv*, jclass, jint code) {

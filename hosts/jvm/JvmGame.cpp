@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "Advertisement.h"
+#include "bridge/Advertisement.h"
 #include "AppDelegate.h"
-#include "EGameData.h"
-#include "EManual.h"
-#include "ESound.h"
-#include "TalkingData.h"
+#include "data/EGameData.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "bridge/TalkingData.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Log.h"

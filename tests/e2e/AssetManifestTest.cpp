@@ -207,7 +207,7 @@ GameSources scanGameSources() {
     fs::path classes = fs::path(STARFALL_TEST_DIR) / ".." / "Classes";
     std::error_code error;
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(classes, error)) {
+    for (const auto& entry : fs::recursive_directory_iterator(classes, error)) {
         std::string extension = entry.path().extension().string();
         if (extension == ".cpp" || extension == ".h") files.push_back(entry.path());
     }

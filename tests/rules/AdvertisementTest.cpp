@@ -1,4 +1,4 @@
-#include "Advertisement.h"
+#include "bridge/Advertisement.h"
 
 #include <functional>
 #include <memory>
@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "EGameData.h"
-#include "EManual.h"
-#include "TalkingData.h"
+#include "data/EGameData.h"
+#include "data/EManual.h"
+#include "bridge/TalkingData.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Log.h"

@@ -1,10 +1,10 @@
 // The starting board, the colour draw, the geometry and the fall and refill after a move.
 #include <gtest/gtest.h>
 
-#include "EGameData.h"
-#include "EItemBaseLogic.h"
-#include "EItemProp.h"
-#include "EItemStar.h"
+#include "data/EGameData.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemProp.h"
+#include "board/EItemStar.h"
 #include "support/game/BoardTest.h"
 
 using testing_support::BoardLayout;

@@ -1,9 +1,9 @@
 // The end bonus: which pieces become props, and the firing order of the props.
 #include <gtest/gtest.h>
 
-#include "EGameData.h"
-#include "EItemBase.h"
-#include "EItemBaseLogic.h"
+#include "data/EGameData.h"
+#include "board/EItemBase.h"
+#include "board/EItemBaseLogic.h"
 #include "platform/app/NotificationCenter.h"
 #include "support/game/BoardTest.h"
 

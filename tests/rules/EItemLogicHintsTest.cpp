@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "EGameData.h"
-#include "EItemBaseLogic.h"
-#include "EItemStar.h"
+#include "data/EGameData.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemStar.h"
 #include "platform/app/NotificationCenter.h"
 #include "support/game/BoardTest.h"
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <set>
 
-#include "EGameData.h"
-#include "EItemBaseLogic.h"
-#include "EItemStar.h"
-#include "EManual.h"
+#include "data/EGameData.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemStar.h"
+#include "data/EManual.h"
 #include "support/game/BoardTest.h"
 
 using testing_support::BoardLayout;

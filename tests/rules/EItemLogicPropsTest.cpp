@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <set>
 
-#include "EGameData.h"
-#include "EItemBaseLogic.h"
-#include "EItemProp.h"
-#include "iFormula.h"
+#include "data/EGameData.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemProp.h"
+#include "board/iFormula.h"
 #include "support/game/BoardTest.h"
 
 using testing_support::BoardLayout;

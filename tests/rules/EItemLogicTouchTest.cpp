@@ -3,10 +3,10 @@
 
 #include <limits>
 
-#include "EGameData.h"
-#include "EItemBaseLogic.h"
-#include "EItemProp.h"
-#include "EItemStar.h"
+#include "data/EGameData.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemProp.h"
+#include "board/EItemStar.h"
 #include "platform/base/Assert.h"
 #include "platform/scene/Sprite.h"
 #include "support/game/BoardTest.h"

@@ -1,4 +1,4 @@
-#include "EManual.h"
+#include "data/EManual.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EGameData.h"
+#include "data/EGameData.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"

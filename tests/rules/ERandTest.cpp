@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "ERand.h"
+#include "board/ERand.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "support/PlatformTest.h"

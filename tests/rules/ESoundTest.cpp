@@ -1,4 +1,4 @@
-#include "ESound.h"
+#include "data/ESound.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "iFormula.h"
+#include "board/iFormula.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "EGameData.h"
+#include "data/EGameData.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
 #include "support/game/TestLevel.h"

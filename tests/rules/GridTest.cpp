@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "Earray2.h"
+#include "board/Earray2.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "EItemBaseLogic.h"
-#include "EItemProp.h"
-#include "EItemPropLogic.h"
-#include "EItemStar.h"
-#include "EItemStarLogic.h"
-#include "ESound.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemProp.h"
+#include "board/EItemPropLogic.h"
+#include "board/EItemStar.h"
+#include "board/EItemStarLogic.h"
+#include "data/ESound.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Log.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "EGameData.h"
+#include "data/EGameData.h"
 #include "platform/app/NotificationCenter.h"
 #include "support/game/TestLevel.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Shake.h"
+#include "base/Shake.h"
 #include "platform/app/Director.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Node.h"

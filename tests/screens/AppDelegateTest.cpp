@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "EManual.h"
-#include "ESound.h"
-#include "UIScene.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "base/UIScene.h"
 #include "platform/app/Director.h"
 #include "platform/data/FileUtils.h"
 #include "platform/data/KeyValueStore.h"

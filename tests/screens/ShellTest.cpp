@@ -1,10 +1,10 @@
 #include <vector>
 
-#include "EBgLayer.h"
-#include "EGameScene.h"
-#include "ETouchLayer.h"
-#include "UILayer.h"
-#include "UIScene.h"
+#include "level/EBgLayer.h"
+#include "level/EGameScene.h"
+#include "level/ETouchLayer.h"
+#include "base/UILayer.h"
+#include "base/UIScene.h"
 #include "platform/app/Director.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Sprite.h"

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "EGameScene.h"
-#include "ETouchLayer.h"
+#include "level/EGameScene.h"
+#include "level/ETouchLayer.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/app/NotificationCenter.h"

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "EItemBase.h"
-#include "EItemBaseLogic.h"
-#include "EItemStar.h"
-#include "EManual.h"
-#include "ESound.h"
-#include "Earray2.h"
+#include "board/EItemBase.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemStar.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "board/Earray2.h"
 #include "platform/app/NotificationCenter.h"
 
 namespace testing_support {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "EItemLogic.h"
+#include "board/EItemLogic.h"
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "support/game/TestLevel.h"

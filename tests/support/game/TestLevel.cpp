@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "EGameData.h"
+#include "data/EGameData.h"
 #include "platform/data/FileUtils.h"
 
 namespace testing_support {

@@ -1,0 +1,145 @@
+#include "board/EItemBase.h"
+
+#include "board/EItemBaseLogic.h"
+#include "data/ESound.h"
+#include "platform/action/Actions.h"
+
+using platform::Armature;
+using platform::MovementEventType;
+using platform::Node;
+using platform::Sprite;
+using platform::Vec2;
+
+namespace {
+constexpr int kPictureZ = 10000;
+constexpr int kClearAnimZ = 10001;
+constexpr int kBreakAnimZ = 10021;
+constexpr int kMonsterHitZ = 111111;
+// Clearing waits for the burst to complete, so it is played once whatever its data says.
+constexpr int kOnce = 0;
+}  // namespace
+
+EItemBase::EItemBase() : m_pLogic(new EItemBaseLogic()) {}
+
+EItemBase::~EItemBase() {
+    if (m_pLogic) m_pLogic->release();
+}
+
+void EItemBase::onEnter() { ESprite::onEnter(); }
+
+void EItemBase::onExit() { ESprite::onExit(); }
+
+bool EItemBase::init() {
+    if (!ESprite::init()) return false;
+    m_pPicture = Sprite::create();
+    addChild(m_pPicture, kPictureZ);
+    m_pClearAnim = Armature::create("yuans3");
+    m_pClearAnim->setVisible(false);
+    m_pClearAnim->setScale(1);
+    m_pClearAnim->getAnimation()->setMovementEventCallFunc(
+        [this](Armature* armature, MovementEventType type, const std::string& movementId) {
+            movementCallBack(armature, type, movementId);
+        });
+    addChild(m_pClearAnim, kClearAnimZ);
+    return true;
+}
+
+void EItemBase::setEItemBaseLogic(EItemBaseLogic* logic) {
+    if (logic == m_pLogic) return;
+    if (logic) logic->retain();
+    if (m_pLogic) m_pLogic->release();
+    m_pLogic = logic;
+}
+
+void EItemBase::clean(float delay) {
+    hideGlow();
+    runAction(platform::Sequence::create(platform::DelayTime::create(delay),
+                                         platform::CallFunc::create([this] { runAni(); })));
+}
+
+void EItemBase::runAni() {
+    ESound::getInstance()->playEffect("baseClear.ogg", false, 1, 0, 1);
+    bool piece = m_pLogic && m_pLogic->getType() == ItemType_Star;
+    const char* breakAnim = nullptr;
+    if (piece && getKind() == Star_Ice) breakAnim = "bingkuai1";
+    if (piece && getKind() == Star_Wood) breakAnim = "tukuai1";
+    if (breakAnim) {
+        Armature* armature = Armature::create(breakAnim);
+        armature->setPosition(0, 0);
+        armature->getAnimation()->setMovementEventCallFunc(
+            [this](Armature* a, MovementEventType type, const std::string& movementId) {
+                movementCallBack(a, type, movementId);
+            });
+        addChild(armature, kBreakAnimZ);
+        armature->getAnimation()->play(kMovement, -1, kOnce);
+        setLocalZOrder(getLocalZOrder() + 10);
+        m_pPicture->setVisible(false);
+        return;
+    }
+    m_pPicture->setVisible(false);
+    m_pClearAnim->setVisible(true);
+    m_pClearAnim->getAnimation()->play(kMovement, -1, kOnce);
+}
+
+void EItemBase::movementCallBack(Armature* armature, MovementEventType type, const std::string& movementId) {
+    if (type != MovementEventType::COMPLETE || movementId != kMovement) return;
+    armature->getAnimation()->stop();
+    armature->setVisible(false);
+    runAction(platform::Sequence::create(platform::DelayTime::create(0.1f),
+                                         platform::CallFuncN::create([this](Node* node) { remove(node); })));
+}
+
+void EItemBase::hide(Node* node) {
+    if (node) node->setVisible(false);
+}
+
+void EItemBase::remove(Node* node) {
+    if (node) node->removeFromParent();
+}
+
+void EItemBase::clear(Node* node) {
+    if (node) node->removeAllChildren();
+}
+
+void EItemBase::cleanByTong(float time) {
+    hideGlow();
+    m_fSpinTime = time - 0.3f;
+    shackFinish(m_pPicture);
+}
+
+void EItemBase::shackFinish(Node*) {
+    m_pPicture->stopAllActions();
+    m_pPicture->runAction(platform::Sequence::create(
+        platform::Spawn::create(platform::RotateBy::create(0.8f, 1200), platform::FadeTo::create(0.8f, 0)),
+        platform::CallFuncN::create([this](Node* node) { shackEnd(node); })));
+}
+
+void EItemBase::shackEnd(Node*) {
+    // A colour clear shorter than its own spin would give negative durations: they start at 0.
+    float spin = m_fSpinTime > 0 ? m_fSpinTime : 0;
+    float fadeDelay = spin > 0.5f ? spin - 0.5f : 0;
+    if (m_pSameColourSprite) m_pSameColourSprite->removeFromParent();
+    m_pSameColourSprite = Sprite::createWithSpriteFrameName("tongse.png");
+    addChild(m_pSameColourSprite);
+    m_pSameColourSprite->runAction(platform::Spawn::create(
+        platform::ScaleTo::create(1, 1.5f), platform::RotateBy::create(spin * 0.8f, spin * 1200)));
+    m_pSameColourSprite->runAction(
+        platform::Sequence::create(platform::DelayTime::create(fadeDelay), platform::FadeTo::create(0.5f, 0),
+                                   platform::CallFuncN::create([this](Node* node) { clear(node); })));
+}
+
+void EItemBase::cleanByTongItem(float time, const Vec2& target) {
+    m_fSpinTime = time;
+    const platform::Size& size = getContentSize();
+    m_pPicture->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_pPicture->setPosition(size.width / 2, size.height / 2);
+    m_pPicture->runAction(platform::Sequence::create(
+        platform::RotateBy::create(0.5f, 720), platform::ScaleTo::create(0.1f, 0), platform::Hide::create()));
+    Sprite* hit = Sprite::createWithSpriteFrameName("MonsterHit.png");
+    hit->setPosition(0, 0);
+    hit->setScale(0);
+    addChild(hit, kMonsterHitZ);
+    hit->runAction(
+        platform::Sequence::create(platform::DelayTime::create(0.5f), platform::ScaleTo::create(0.1f, 1),
+                                   platform::MoveTo::create(time, target), platform::RemoveSelf::create()));
+}

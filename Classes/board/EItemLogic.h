@@ -1,0 +1,215 @@
+#pragma once
+// The rules of one running level: the 9 × 9 board and every decision about it (set-up,
+// falling and refill, a move and its score, props and their combinations, ice, group-size
+// marks, hints, dead boards, player items and the end bonus).
+//
+// The rules time nothing and draw nothing. They create item objects and set their logic
+// positions and z-order; the level screen owns time and animates what the rules decided. The
+// rules reach the screens only through notifications.
+//
+// Ownership: the rules own the grid (one reference), the grid holds one reference to every
+// piece on the board. Every list the rules hand out (a move's removal list, the combination
+// targets, the end pieces) keeps its items alive, because an item leaves the grid while it is
+// still listed (a move removes it, a new prop takes its cell) and a piece may have no other
+// owner yet (a board built without a screen, or the refill's pieces before the screen adds
+// them).
+//
+// Sources by concern: EItemLogic.cpp (fields, set-up, geometry, per-frame update),
+// EItemLogicDrop.cpp, EItemLogicTouch.cpp, EItemLogicProps.cpp, EItemLogicIce.cpp (ice and
+// marks), EItemLogicHints.cpp (hints, dead board, reshuffle, sort), EItemLogicItems.cpp,
+// EItemLogicEnd.cpp.
+#include <vector>
+
+#include "board/EItemTypes.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+
+class EArray2;
+class EItemBase;
+class EItemProp;
+class EItemStar;
+
+// A list of board items that keeps every listed item alive.
+using EItemList = std::vector<platform::RefPtr<EItemBase>>;
+using EPropList = std::vector<platform::RefPtr<EItemProp>>;
+
+class EItemLogic : public platform::Ref {
+public:
+    static constexpr int kColumns = 9;
+    static constexpr int kRows = 9;
+    // `itemKind` of a move without a player item.
+    static constexpr int kNoItem = -1;
+    // Deals of the colours refreshItem tries before it falls back to a 3 × 3 block.
+    static constexpr int kMaxReshuffles = 50;
+
+    // Constructed and initialised (init), autoreleased; null when init fails.
+    static EItemLogic* create();
+
+    EItemLogic();
+    ~EItemLogic() override;
+    // Seeds the generator from the clock, builds the starting board and starts observing
+    // "Notice_EItemStar_Rand_Ice".
+    bool init();
+
+    virtual int getStepIndex() const { return m_iStepIndex; }
+    virtual void setStepIndex(int index) { m_iStepIndex = index; }
+    virtual bool getOpeningAnim() const { return m_bOpeningAnim; }
+    virtual void setOpeningAnim(bool running) { m_bOpeningAnim = running; }
+    virtual bool getPause() const { return m_bPause; }
+    virtual void setPause(bool pause) { m_bPause = pause; }
+
+    // --- set-up, geometry, falling and refill
+    void initItems();
+    // The item of a cell or null (the grid's find: a cell outside the board is reported).
+    EItemBase* getItem(int column, int row) const;
+    // Screen position of a cell's centre: (65·column + 60, H/2 + 208 − 65·row).
+    platform::Vec2 getItemPosition(int column, int row) const;
+    platform::Vec2 getItemPosition(const platform::Vec2& cell) const;
+    // The kind of a new piece, 1–6, drawn from the level's six weights.
+    int getItemType() const;
+    // Lets pieces fall into empty cells and refills the columns from the top; appends every
+    // item that moved or was created to `moved`; returns the number of new pieces. A cell
+    // with a fixed blocker (ice, wood, block) above it stays empty.
+    int drop(EItemList& moved);
+    void swapItem(const platform::Vec2& cell1, const platform::Vec2& cell2);
+    void removeFromArray(EItemBase* item);
+    void schedulerUpdate();
+    void unSchedulerUpdate();
+    // The per-frame step: marks every 500 ms, then (unless paused or opening) the dead-board
+    // block, the idle hint and the success / step notice.
+    void update(float seconds);
+
+    // --- a move
+    // Resolves one tap at `position` (level screen coordinates). `list` receives the items
+    // the move removes, `count` the number of listed items of kind number 1–6; `itemKind` is
+    // the player item in use (kNoItem for none); `value` goes to the item step unused.
+    void touch(const platform::Vec2& position, EItemList& list, int& count, int& itemKind, int value);
+    // Appends the group of the piece at `cell` (flood fill; may list a piece twice).
+    void getEliminateItems(const platform::Vec2& cell, EItemList& list, bool withNeighbours);
+    // The piece at `cell` when it matches `piece` (same kind ≤ 7, another cell), else null.
+    EItemStar* isSameItem(EItemBase* piece, const platform::Vec2& cell);
+    // Breaks ice, clod and wood next to a removed piece and hits fruit (only when `on`).
+    void addDelItem(EItemBase* item, EItemList& list, bool on);
+    // Marks the parts of the fruit that `part` belongs to as hit in this move.
+    void DelNum(EItemBase* part, const int (&offsets)[4][2], EItemList& list);
+    // Drops later copies of an item, and items that never leave the board (holes, blocks,
+    // food, fruit not yet finished).
+    void DelRepeat(EItemList& list);
+
+    // --- props
+    // A new prop in the cell; the cell's old item loses its place in the grid.
+    EItemProp* createPointProp(int column, int row, int kind);
+    void propTouch(EItemBase* prop, EItemList& list);
+    void hengTouch2(EItemBase* prop, EItemList& list);
+    void shuTouch2(EItemBase* prop, EItemList& list);
+    void bombTouch(EItemBase* prop, EItemList& list);
+    void tongTouch(EItemBase* prop, EItemList& list);
+    // Two adjacent props, `tapped` and its neighbour `other`.
+    void propTouchOtherForm(EItemBase* tapped, EItemList& list, EItemBase* other);
+    void HengShuTouch(EItemBase* tapped, EItemList& list);
+    void HengShuBombTouch(EItemBase* tapped, EItemList& list);
+    void bigbombTouch(EItemBase* tapped, EItemList& list);
+    void TongTongTouch(EItemBase* tapped, EItemList& list);
+    void HengTongTouch(EItemBase* colourProp, EItemList& list, int kind);
+    void TongBombTouch(EItemBase* colourProp, EItemList& list);
+
+    // --- ice and marks
+    // Handler of "Notice_EItemStar_Rand_Ice": ice grows by at most one cell.
+    void AddIce(platform::Ref* object);
+    // Recomputes the group-size mark of every piece.
+    void upCover();
+
+    // --- hints, dead board, reshuffle, sort
+    void beginFlash();
+    void getFlashItems(EItemList& list);
+    void endFlash();
+    bool gameLocked();
+    bool itemLocked(const platform::Vec2& cell);
+    void resetGame();
+    void refreshItem();
+    void gameSort();
+
+    // --- player items
+    void useItemLogic(const platform::Vec2& cell, EItemList& list, int& itemKind, int value);
+    void hengTouch(EItemBase* item, EItemList& list);
+    void shuTouch(EItemBase* item, EItemList& list);
+
+    // --- end bonus
+    void endChangeType();
+    void endLogic();
+    void endFire();
+
+    // --- state the level screen reads and changes
+    EArray2* getGrid() const { return m_pGrid.get(); }
+    bool getTargetsDone() const { return m_bTargetsDone; }
+    EItemBase* getChangeTarget() const { return m_pChangeTarget.get(); }
+    EItemList& getComboTargets() { return m_vecComboTargets; }
+    EItemBase* getComboTong() const { return m_pComboTong.get(); }
+    int getComboMode() const { return m_iComboMode; }
+    void setComboMode(int mode) { m_iComboMode = mode; }
+    EPropList& getPropQueue() { return m_vecPropQueue; }
+    EItemList& getEndPieces() { return m_vecEndPieces; }
+    float getEndDelay() const { return m_fEndDelay; }
+    void setEndDelay(float seconds) { m_fEndDelay = seconds; }
+    float getFireOrder() const { return m_fFireOrder; }
+    void setFireOrder(float order) { m_fFireOrder = order; }
+    bool getReshuffled() const { return m_bReshuffled; }
+    void setReshuffled(bool reshuffled) { m_bReshuffled = reshuffled; }
+    bool getHintShown() const { return m_bHintShown; }
+    int getIdleTime() const { return m_iIdleTime; }
+
+private:
+    // The item of a cell, null outside the board or for an empty cell (never reported).
+    EItemBase* itemAt(int column, int row) const;
+    EItemBase* itemAt(const platform::Vec2& cell) const;
+    static bool inBoard(int column, int row) {
+        return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+    }
+    // An ordinary piece (ItemType_Star EItemStar) or null.
+    static EItemStar* asStar(EItemBase* item);
+    static EItemProp* asProp(EItemBase* item);
+    static bool isColour(int kind) { return kind >= Star_Colour1 && kind <= Star_Colour6; }
+    static bool contains(const EItemList& list, const EItemBase* item);
+    // One cell of a prop or item area: skipped outside the board, when empty or already
+    // listed; a prop is activated (its own area follows) when `activateProps`, every other
+    // item is appended.
+    void addAreaCell(int column, int row, EItemList& list, bool activateProps);
+    // The mark a group of `size` pieces shows (which prop a tap would leave).
+    int markForGroup(int size) const;
+    // The kind of the prop a tapped group of `count` colour pieces leaves, 0 for none.
+    int leftoverPropKind(int count, int tappedKind) const;
+    void postScoreLabel(EItemBase* first, int points);
+    // Lowers the profile's count of player item `index`.
+    static void consumeItem(int index);
+    int colourCounts(int (&counts)[7]) const;
+    // One deal of the board's colour pieces in their present numbers.
+    void dealColours();
+
+    int m_iHengCount = 5;
+    int m_iShuCount = 7;
+    int m_iBombCount = 8;
+    int m_iTongCount = 9;
+    EItemList m_vecEndPieces;
+    bool m_bTargetsDone = false;
+    platform::RefPtr<EItemBase> m_pChangeTarget;
+    EItemList m_vecComboTargets;
+    platform::RefPtr<EItemBase> m_pComboTong;
+    int m_iComboMode = 0;
+    EPropList m_vecPropQueue;
+    float m_fEndDelay = 0;
+    bool m_bReshuffled = false;
+    platform::RefPtr<EArray2> m_pGrid;
+    int m_iIdleTime = 0;
+    int m_iMarkTime = 0;
+    bool m_bHintShown = false;
+    float m_fFireOrder = 0;
+    EItemList m_vecHitFruit;
+    EItemList m_vecFruitToCount;
+    int m_iStepIndex = 0;
+    bool m_bOpeningAnim = true;
+    bool m_bPause = false;
+
+    // The order of the next gameSort, shared by every board of the process: false sorts the
+    // lowest colour first.
+    static bool s_bSortHighestFirst;
+};

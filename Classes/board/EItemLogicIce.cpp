@@ -1,0 +1,90 @@
+// Ice growth and the group-size marks.
+#include <cstdlib>
+
+#include "data/EGameData.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemLogic.h"
+#include "board/EItemStar.h"
+#include "board/EItemStarLogic.h"
+#include "board/Earray2.h"
+#include "platform/app/NotificationCenter.h"
+
+using platform::Vec2;
+
+void EItemLogic::AddIce(platform::Ref* /*object*/) {
+    std::vector<EItemStar*> ice;
+    for (int column = 0; column < kColumns; ++column) {
+        for (int row = 0; row < kRows; ++row) {
+            EItemStar* piece = asStar(itemAt(column, row));
+            if (piece && piece->getKind() == Star_Ice) ice.push_back(piece);
+        }
+    }
+
+    static const int kUpLeftRightDown[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+    const EGameData* data = EGameData::getInstance();
+    while (!ice.empty()) {
+        // With several candidates the last one collected is never the one tried first.
+        std::size_t index = ice.size() == 1 ? 0 : static_cast<std::size_t>(lrand48()) % (ice.size() - 1);
+        Vec2 tile = ice[index]->getEItemBaseLogic()->getTilePosition();
+        int x = static_cast<int>(tile.x);
+        int y = static_cast<int>(tile.y);
+        for (const auto& offset : kUpLeftRightDown) {
+            int column = x + offset[0];
+            int row = y + offset[1];
+            if (!inBoard(column, row)) continue;
+            EItemBase* neighbour = itemAt(column, row);
+            if (neighbour) {
+                EItemStar* piece = asStar(neighbour);
+                if (!piece || !isColour(piece->getKind())) continue;
+                piece->setcoverType(0);
+                piece->getEItemBaseLogic()->setType(ItemType_Star);
+                piece->getEItemStarLogic()->setType(Star_Ice);
+                return;
+            }
+            if (data->m_iSetting[row][column] == 0) continue;
+            EItemStar* grown = EItemStar::create(Star_Ice);
+            if (!grown) return;  // the factory has reported it
+            Vec2 position = getItemPosition(column, row);
+            grown->setLocalZOrder(10000);
+            grown->getEItemBaseLogic()->setTilePosition(Vec2(column, row));
+            grown->getEItemBaseLogic()->setTargetPosition(position);
+            grown->setPosition(position);
+            grown->setVisible(true);
+            m_pGrid->addObject(grown, Vec2(column, row));
+            platform::NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Add_Child",
+                                                                         grown);
+            return;
+        }
+        ice.erase(ice.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+int EItemLogic::markForGroup(int size) const {
+    if (size >= m_iTongCount) return 4;
+    if (size == m_iBombCount) return 3;
+    if (size == m_iShuCount) return 2;
+    if (size >= m_iHengCount) return 1;
+    return 0;
+}
+
+void EItemLogic::upCover() {
+    // Every member of a group has the same group, so each group is searched once per pass.
+    bool marked[kRows][kColumns] = {};
+    EItemList group;
+    group.reserve(kRows * kColumns);
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            if (marked[row][column]) continue;
+            group.clear();
+            getEliminateItems(Vec2(column, row), group, false);
+            DelRepeat(group);
+            int mark = markForGroup(static_cast<int>(group.size()));
+            for (const auto& member : group) {
+                EItemStar* piece = static_cast<EItemStar*>(member.get());
+                piece->setcoverType(mark);
+                Vec2 tile = piece->getEItemBaseLogic()->getTilePosition();
+                marked[static_cast<int>(tile.y)][static_cast<int>(tile.x)] = true;
+            }
+        }
+    }
+}

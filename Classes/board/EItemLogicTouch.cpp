@@ -1,0 +1,236 @@
+// One tap on the board: the group, the neighbour effects, the leftover prop, points, step.
+#include <cstdio>
+
+#include "data/EGameData.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemLogic.h"
+#include "board/EItemProp.h"
+#include "board/EItemStar.h"
+#include "board/Earray2.h"
+#include "board/iFormula.h"
+#include "platform/app/Director.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/base/Assert.h"
+#include "platform/scene/Sprite.h"
+
+using platform::NotificationCenter;
+using platform::Vec2;
+
+namespace {
+
+const char* const kChangeIce = "Notice_EItemStar_Change_Ice";
+
+// Neighbour orders of the rules; each rule names its own.
+const int kUpRightDownLeft[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+const int kUpLeftRightDown[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+
+// Offsets from a fruit part to the four parts of its 2 × 2 fruit, by part (1001 … 1004).
+const int kFruitOffsets[4][4][2] = {
+    {{0, 0}, {0, 1}, {1, 0}, {1, 1}},
+    {{0, 0}, {-1, 0}, {-1, 1}, {0, 1}},
+    {{0, 0}, {0, -1}, {1, -1}, {1, 0}},
+    {{0, 0}, {-1, -1}, {0, -1}, {-1, 0}},
+};
+
+int columnOf(EItemBase* item) { return static_cast<int>(item->getEItemBaseLogic()->getTilePosition().x); }
+int rowOf(EItemBase* item) { return static_cast<int>(item->getEItemBaseLogic()->getTilePosition().y); }
+
+}  // namespace
+
+void EItemLogic::touch(const Vec2& position, EItemList& list, int& count, int& itemKind, int value) {
+    m_iIdleTime = 0;
+    m_iComboMode = 0;
+
+    float height = platform::Director::getInstance().getWinSize().height;
+    float u = position.x - 60.0f + 32.0f;
+    float v = position.y - (height / 2.0f - 312.0f) + 32.0f;
+    // Compared before any conversion: a point far off the board (or not a number) must not
+    // reach an int it cannot fit in.
+    if (!(u >= 0 && v >= 0 && u / 65.0f < kColumns && v / 65.0f < kRows)) return;
+    int column = static_cast<int>(u / 65.0f);
+    int row = 8 - static_cast<int>(v / 65.0f);
+
+    // The move keeps the tapped item alive even when a new prop takes its cell.
+    platform::RefPtr<EItemBase> tapped = itemAt(column, row);
+    if (!tapped) return;
+
+    bool usingItem = itemKind >= 0;
+    if (!usingItem) {
+        if (EItemProp* prop = asProp(tapped.get())) {
+            EItemBase* partner = nullptr;
+            for (const auto& offset : kUpLeftRightDown) {
+                partner = asProp(itemAt(column + offset[0], row + offset[1]));
+                if (partner) break;
+            }
+            if (partner) {
+                propTouchOtherForm(prop, list, partner);
+            } else {
+                propTouch(prop, list);
+            }
+        } else if (asStar(tapped.get()) && tapped->getKind() > Star_Colour7) {
+            return;  // blockers, fruit and food cannot be tapped
+        } else {
+            getEliminateItems(Vec2(column, row), list, true);
+        }
+    } else {
+        useItemLogic(Vec2(column, row), list, itemKind, value);
+    }
+
+    DelRepeat(list);
+    endFlash();
+
+    for (const auto& item : list) {
+        int kind = item->getKind();
+        if (isColour(kind)) ++count;
+        if (kind == Star_Ice) NotificationCenter::getInstance().postNotification(kChangeIce);
+    }
+
+    m_vecHitFruit.clear();
+    if (count > 1) {
+        for (const auto& part : m_vecFruitToCount) {
+            EItemStar* piece = asStar(part.get());
+            if (!piece) continue;
+            piece->setDelNum(piece->getDelNum() - 1);
+            if (piece->getDelNum() < 1) list.push_back(part);
+        }
+    }
+    m_vecFruitToCount.clear();
+
+    bool voidMove = (count <= 1 && !usingItem) || list.empty();
+    if (voidMove && !(!list.empty() && asProp(list.front().get()))) return;
+
+    if (!asProp(tapped.get()) && !usingItem) {
+        int kind = leftoverPropKind(count, tapped->getKind());
+        if (kind > 0) createPointProp(column, row, kind);
+    }
+
+    if (m_iComboMode != 0) {
+        // The screen converts the colour's pieces and fires them; only the tapped prop goes now.
+        m_pGrid->removeObject(list.front().get());
+    } else {
+        for (const auto& item : list) m_pGrid->removeObject(item.get());
+        int points = iFormula::getInstance()->getScore(static_cast<int>(list.size()));
+        EGameData* data = EGameData::getInstance();
+        data->setRunScore(data->getRunScore() + points);
+        postScoreLabel(list.front().get(), points);
+    }
+
+    if (!usingItem && !m_bPause) {
+        EGameData* data = EGameData::getInstance();
+        data->setRunSteps(data->getRunSteps() + 1);
+        NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Step_Refresh");
+    }
+}
+
+int EItemLogic::leftoverPropKind(int count, int tappedKind) const {
+    if (count >= m_iTongCount) return tappedKind + 3;
+    if (count == m_iBombCount) return Prop_Bomb;
+    if (count == m_iShuCount) return Prop_Shu;
+    if (count >= m_iHengCount && count < m_iShuCount) return Prop_Heng;
+    return 0;
+}
+
+void EItemLogic::postScoreLabel(EItemBase* first, int points) {
+    platform::Sprite* label = platform::Sprite::create();
+    if (!label) return;
+    label->setPosition(first->getPosition());
+    NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Show_Score", label);
+
+    char digits[16];
+    int length = std::snprintf(digits, sizeof digits, "%d", points);
+    for (int k = 0; k < 6; ++k) {
+        int digit = k < length ? digits[k] - '0' : 0;
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "num_score_%d.png", digit);
+        platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
+        if (!sprite) continue;
+        sprite->setPosition(Vec2(16.0f * k, 0));
+        sprite->setVisible(k < length);
+        label->addChild(sprite);
+    }
+}
+
+void EItemLogic::getEliminateItems(const Vec2& cell, EItemList& list, bool withNeighbours) {
+    EItemStar* piece = asStar(itemAt(cell));
+    if (!piece || piece->getEItemBaseLogic()->getLocked()) return;
+    if (withNeighbours && piece->getKind() <= Star_Colour6) addDelItem(piece, list, true);
+
+    int column = static_cast<int>(cell.x);
+    int row = static_cast<int>(cell.y);
+    EItemStar* candidates[4];
+    int candidateCount = 0;
+    for (const auto& offset : kUpRightDownLeft) {
+        int c = column + offset[0];
+        int r = row + offset[1];
+        if (!inBoard(c, r)) continue;
+        EItemStar* same = isSameItem(piece, Vec2(c, r));
+        if (same && !contains(list, same)) candidates[candidateCount++] = same;
+    }
+    list.push_back(piece);
+    for (int i = 0; i < candidateCount; ++i) {
+        getEliminateItems(candidates[i]->getEItemBaseLogic()->getTilePosition(), list, withNeighbours);
+    }
+}
+
+EItemStar* EItemLogic::isSameItem(EItemBase* piece, const Vec2& cell) {
+    if (!piece) {
+        PLATFORM_REPORT("EItemLogic::isSameItem error");
+        return nullptr;
+    }
+    EItemStar* item = asStar(itemAt(cell));
+    if (!item) return nullptr;
+    int kind = piece->getKind();
+    if (kind > Star_Colour7 || kind != item->getKind()) return nullptr;
+    if (item->getEItemBaseLogic()->getTilePosition() == piece->getEItemBaseLogic()->getTilePosition()) {
+        return nullptr;
+    }
+    return item;
+}
+
+void EItemLogic::addDelItem(EItemBase* item, EItemList& list, bool on) {
+    if (!on || !item || item->getKind() <= 0) return;
+    int column = columnOf(item);
+    int row = rowOf(item);
+    for (const auto& offset : kUpLeftRightDown) {
+        EItemBase* neighbour = itemAt(column + offset[0], row + offset[1]);
+        if (!neighbour) continue;
+        int kind = neighbour->getKind();
+        bool breakable = asStar(neighbour) && (kind == Star_Ice || kind == Star_Clod || kind == Star_Wood);
+        if (breakable && !contains(list, neighbour)) {
+            list.push_back(neighbour);
+            if (kind == Star_Ice) NotificationCenter::getInstance().postNotification(kChangeIce);
+        } else if (!breakable && !contains(m_vecHitFruit, neighbour) && kind >= Star_Fruit1 &&
+                   kind <= Star_Fruit4) {
+            DelNum(neighbour, kFruitOffsets[kind - Star_Fruit1], list);
+        }
+    }
+}
+
+void EItemLogic::DelNum(EItemBase* part, const int (&offsets)[4][2], EItemList& /*list*/) {
+    int column = columnOf(part);
+    int row = rowOf(part);
+    for (const auto& offset : offsets) {
+        EItemStar* piece = asStar(itemAt(column + offset[0], row + offset[1]));
+        // Only fruit parts count down: a fruit laid out incompletely must not drag a
+        // neighbouring piece off the board with it.
+        if (!piece || !isFruitKind(piece->getKind())) continue;
+        m_vecHitFruit.push_back(piece);
+        m_vecFruitToCount.push_back(piece);
+    }
+}
+
+void EItemLogic::DelRepeat(EItemList& list) {
+    EItemList kept;
+    kept.reserve(list.size());
+    for (auto& item : list) {
+        if (contains(kept, item.get())) continue;
+        int kind = item->getKind();
+        if (kind == Star_Hole) continue;
+        if (EItemStar* piece = asStar(item.get())) {
+            if (kind == Star_Block || isFoodKind(kind)) continue;
+            if (isFruitKind(kind) && piece->getDelNum() != 0) continue;
+        }
+        kept.push_back(std::move(item));
+    }
+    list.swap(kept);
+}

@@ -1,0 +1,174 @@
+#include "board/EItemStar.h"
+
+#include <cstdio>
+#include <string>
+
+#include "base/ECreate.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemStarLogic.h"
+#include "platform/action/Actions.h"
+#include "platform/app/NotificationCenter.h"
+
+using platform::Armature;
+using platform::NotificationCenter;
+using platform::Sprite;
+using platform::Vec2;
+
+namespace {
+constexpr int kPictureZ = 10000;
+constexpr int kTipsZ = 10000;
+constexpr float kRefreshInterval = 0.2f;
+constexpr const char* kRefreshKey = "EItemStar::update";
+constexpr const char* kNoticeReset = "Notice_EItemStar_Reset";
+constexpr const char* kNoticeTipsBegin = "Notice_EItemStar_Tips_Begin";
+constexpr const char* kNoticeTipsEnd = "Notice_EItemStar_Tips_End";
+// Where an ordinary picture stands: bottom centre, 33 points below the cell centre.
+const Vec2 kPictureAnchor(0.5f, 0.0f);
+const Vec2 kPicturePosition(0, -33);
+
+std::string format(const char* pattern, int a, int b = 0) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, a, b);
+    return name;
+}
+}  // namespace
+
+EItemStar* EItemStar::create(int kind) {
+    return eCreate<EItemStar>("EItemStar", "create", [kind](EItemStar* star) { return star->init(kind); });
+}
+
+EItemStar::EItemStar() : m_pStarLogic(new EItemStarLogic()) {}
+
+EItemStar::~EItemStar() {
+    NotificationCenter::getInstance().removeAllObservers(this);
+    if (m_pStarLogic) m_pStarLogic->release();
+}
+
+bool EItemStar::init(int kind) {
+    if (!EItemBase::init()) return false;
+
+    if (isFruitKind(kind)) {
+        if (isFruitTopLeft(kind)) {
+            // The whole fruit is drawn by its top-left part, hanging from the cell's corner.
+            m_pPicture->setSpriteFrame(format("item_star_%d_0.png", kind));
+            m_pPicture->setAnchorPoint(Vec2(0, 1));
+            m_pPicture->setPosition(-33, 33);
+            static const Vec2 kFlowerPositions[3] = {Vec2(40, 65), Vec2(58, 80), Vec2(85, 70)};
+            for (int i = 0; i < 3; ++i) {
+                m_pFlowers[i] = Sprite::createWithSpriteFrameName("flower.png");
+                m_pFlowers[i]->setPosition(kFlowerPositions[i]);
+                m_pPicture->addChild(m_pFlowers[i], 0, i + 1);
+            }
+        }
+    } else if (kind > kPropPictureKindBase) {
+        m_pPicture->setSpriteFrame(format("item_prop_%d.png", kind % kPropPictureKindBase));
+        m_pPicture->setAnchorPoint(Vec2(0.5f, 0.5f));
+    } else if (kind != Star_Hole) {
+        m_pPicture->setSpriteFrame(format("item_star_%d_0.png", kind));
+        m_pPicture->setAnchorPoint(kPictureAnchor);
+        m_pPicture->setPosition(kPicturePosition);
+    }
+
+    m_pLogic->setType(ItemType_Star);
+    m_pStarLogic->setType(kind);
+
+    m_pTipsAnim = Armature::create("tishi");
+    m_pTipsAnim->setVisible(false);
+    addChild(m_pTipsAnim, kTipsZ);
+
+    if (isFruitKind(kind)) m_iDelNum = 3;
+    if (isFoodKind(kind)) {
+        // Food shimmers for its whole life, with the movement's own length and loop flag.
+        m_pTipsAnim->setVisible(true);
+        m_pTipsAnim->getAnimation()->play(kMovement);
+    }
+
+    schedule([this](float dt) { update(dt); }, kRefreshInterval, kRefreshKey);
+    return true;
+}
+
+int EItemStar::getKind() const { return m_pStarLogic ? m_pStarLogic->getType() : 0; }
+
+void EItemStar::setEItemStarLogic(EItemStarLogic* logic) {
+    if (logic == m_pStarLogic) return;
+    if (logic) logic->retain();
+    if (m_pStarLogic) m_pStarLogic->release();
+    m_pStarLogic = logic;
+}
+
+void EItemStar::onEnter() {
+    EItemBase::onEnter();
+    NotificationCenter& centre = NotificationCenter::getInstance();
+    centre.addObserver(this, kNoticeReset, [this](platform::Ref* object) { reset(object); });
+    centre.addObserver(this, kNoticeTipsBegin, [this](platform::Ref* object) { beginTips(object); });
+    centre.addObserver(this, kNoticeTipsEnd, [this](platform::Ref* object) { endTips(object); });
+}
+
+void EItemStar::onExit() {
+    NotificationCenter& centre = NotificationCenter::getInstance();
+    centre.removeObserver(this, kNoticeReset);
+    centre.removeObserver(this, kNoticeTipsBegin);
+    centre.removeObserver(this, kNoticeTipsEnd);
+    EItemBase::onExit();
+}
+
+void EItemStar::update(float) { refreshPicture(); }
+
+void EItemStar::refreshPicture() {
+    int kind = getKind();
+    if (m_iCoverType >= 0 && kind != Star_Hole && !isFruitKind(kind) && kind <= 9999) {
+        std::string name = format("item_star_%d_%d.png", kind, m_iCoverType);
+        if (m_pPicture->getPictureName() != name) m_pPicture->setSpriteFrame(name);
+    }
+    // The flowers exist only on a piece built as a top-left part; one that became it later
+    // through a kind change has none.
+    if (isFruitTopLeft(kind) && m_pFlowers[2]) {
+        if (m_iDelNum <= 2) m_pFlowers[2]->setVisible(false);
+        if (m_iDelNum <= 1) m_pFlowers[1]->setVisible(false);
+    }
+}
+
+void EItemStar::reset(platform::Ref* object) {
+    if (object != this) return;
+    m_pPicture->setSpriteFrame(format("item_star_%d.png", getKind()));
+}
+
+void EItemStar::beginTips(platform::Ref* object) {
+    if (object != this) return;
+    m_pTipsAnim->setVisible(true);
+    m_pTipsAnim->getAnimation()->play(kMovement);
+    butFinish();
+}
+
+void EItemStar::butFinish() {
+    m_pPicture->stopAllActions();
+    m_pPicture->setPosition(kPicturePosition);
+    // One round of the wobble, repeated until the hint ends.
+    m_pPicture->runAction(platform::RepeatForever::create(platform::Sequence::create(
+        platform::ScaleTo::create(0.5f, 1), platform::ScaleTo::create(0.4f, 0.94f, 1.06f),
+        platform::ScaleTo::create(0.4f, 1.02f, 0.98f), platform::ScaleTo::create(0.2f, 0.97f, 1.03f),
+        platform::ScaleTo::create(0.2f, 1, 1))));
+}
+
+void EItemStar::endTips(platform::Ref*) {
+    if (isFoodKind(getKind())) return;
+    m_pTipsAnim->getAnimation()->stop();
+    m_pTipsAnim->setVisible(false);
+    m_pPicture->stopAllActions();
+    m_pPicture->setScale(1);
+}
+
+void EItemStar::dropFlash() {
+    m_pPicture->stopAllActions();
+    m_pPicture->setPosition(kPicturePosition);
+    // The sequence ends by itself after its last part, which leaves the picture unscaled.
+    m_pPicture->runAction(platform::Sequence::create(
+        platform::ScaleTo::create(0, 1.15f, 0.8f), platform::ScaleTo::create(0.2f, 1.05f, 0.93f),
+        platform::ScaleTo::create(0.3f, 0.97f, 1.03f), platform::ScaleTo::create(0.2f, 1, 1),
+        platform::ScaleTo::create(0.18f, 1.07f, 0.94f), platform::ScaleTo::create(0.15f, 1, 1)));
+}
+
+Sprite* EItemStar::getFlower(int index) const {
+    if (index < 0 || index > 2) return nullptr;
+    return m_pFlowers[index];
+}

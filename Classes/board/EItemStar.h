@@ -1,0 +1,63 @@
+#pragma once
+// An ordinary piece: a colour, a blocker, a part of a fruit, a food piece or an invisible
+// hole. Its picture follows its kind and group-size mark at a timed refresh every 0.2 s, so
+// the rules may change the kind or mark silently. While in the scene it observes
+// "Notice_EItemStar_Reset", "Notice_EItemStar_Tips_Begin" and "Notice_EItemStar_Tips_End".
+#include "board/EItemBase.h"
+
+class EItemStarLogic;
+
+class EItemStar : public EItemBase {
+public:
+    // Two-phase creation with init(kind); the creator sets z-order and logic positions.
+    static EItemStar* create(int kind);
+
+    EItemStar();
+    ~EItemStar() override;
+    using EItemBase::init;
+    bool init(int kind);
+
+    void onEnter() override;
+    void onExit() override;
+    // The timed refresh (every 0.2 s): mark picture and the fruit's flowers.
+    void update(float dt) override;
+
+    int getKind() const override;
+
+    virtual EItemStarLogic* getEItemStarLogic() const { return m_pStarLogic; }
+    // Takes a reference to `logic` and gives up the previous one.
+    virtual void setEItemStarLogic(EItemStarLogic* logic);
+    virtual platform::Armature* getTipsAnim() const { return m_pTipsAnim; }
+    virtual void setTipsAnim(platform::Armature* anim) { m_pTipsAnim = anim; }
+    // The group-size mark shown in the picture name "item_star_<kind>_<mark>.png".
+    virtual int getcoverType() const { return m_iCoverType; }
+    virtual void setcoverType(int coverType) { m_iCoverType = coverType; }
+    // Hits left on a fruit part (3 when built, −1 for other pieces).
+    virtual int getDelNum() const { return m_iDelNum; }
+    virtual void setDelNum(int delNum) { m_iDelNum = delNum; }
+
+    // Landing squash after a fall.
+    void dropFlash();
+
+    // --- notification handlers and animation callbacks
+    // When `object` is this piece: show "item_star_<kind>.png".
+    void reset(platform::Ref* object);
+    // When `object` is this piece: the "tishi" shimmer and the wobble loop.
+    void beginTips(platform::Ref* object);
+    // Whatever the object: every piece but food stops its shimmer and wobble.
+    void endTips(platform::Ref* object);
+    // (Re)starts the wobble loop of the picture.
+    void butFinish();
+
+    // One of the three flowers of a top-left fruit part (index 0–2), null on other pieces.
+    platform::Sprite* getFlower(int index) const;
+
+private:
+    void refreshPicture();
+
+    platform::Sprite* m_pFlowers[3] = {nullptr, nullptr, nullptr};
+    EItemStarLogic* m_pStarLogic = nullptr;
+    platform::Armature* m_pTipsAnim = nullptr;
+    int m_iCoverType = 0;
+    int m_iDelNum = -1;
+};

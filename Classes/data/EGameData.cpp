@@ -1,0 +1,224 @@
+#include "data/EGameData.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/app/NotificationCenter.h"
+#include "platform/base/Assert.h"
+#include "platform/base/Log.h"
+#include "platform/base/Value.h"
+#include "platform/data/PlistReader.h"
+
+using platform::Value;
+using platform::ValueMap;
+
+EGameData* EGameData::s_Instance = nullptr;
+int32_t EGameData::m_iMaxHitsEnergy = 20;
+
+namespace {
+
+// The level file's numbers: atoi semantics (leading blanks, digits up to the first other
+// character, 0 for text). A key that is missing reads as "" and so as 0.
+int readNumber(const ValueMap& dict, const char* key) {
+    auto it = dict.find(key);
+    if (it == dict.end()) return 0;
+    return std::atoi(it->second.asString().c_str());
+}
+
+// A list "5,,3" → {5, 3}: split like strtok, so consecutive separators count as one and
+// empty fields are skipped. strtok_r keeps no hidden state between calls.
+std::vector<int> splitList(const std::string& text) {
+    std::vector<int> values;
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    char* save = nullptr;
+    for (char* field = strtok_r(buffer.data(), ",", &save); field; field = strtok_r(nullptr, ",", &save)) {
+        values.push_back(std::atoi(field));
+    }
+    return values;
+}
+
+std::vector<int> readList(const ValueMap& dict, const char* key) {
+    auto it = dict.find(key);
+    if (it == dict.end()) return {};
+    return splitList(it->second.asString());
+}
+
+// The strings of an array key; a missing key (or one of another type) is empty.
+std::vector<std::string> readStrings(const ValueMap& dict, const char* key) {
+    std::vector<std::string> strings;
+    auto it = dict.find(key);
+    if (it == dict.end()) return strings;
+    for (const Value& entry : it->second.asValueVector()) strings.push_back(entry.asString());
+    return strings;
+}
+
+// Up to 9 rows of up to 9 values; anything beyond is ignored.
+void readGrid(const ValueMap& dict, const char* key, int32_t (&grid)[9][9]) {
+    std::vector<std::string> rows = readStrings(dict, key);
+    for (std::size_t row = 0; row < rows.size() && row < 9; ++row) {
+        std::vector<int> values = splitList(rows[row]);
+        for (std::size_t column = 0; column < values.size() && column < 9; ++column) {
+            grid[row][column] = values[column];
+        }
+    }
+}
+
+}  // namespace
+
+EGameData* EGameData::getInstance() {
+    if (!s_Instance) {
+        s_Instance = new (std::nothrow) EGameData();
+        if (!s_Instance) PLATFORM_REPORT("EGameData::getInstance new memory error");
+    }
+    return s_Instance;
+}
+
+void EGameData::destroy() {
+    if (!s_Instance) return;
+    EGameData* instance = s_Instance;
+    s_Instance = nullptr;
+    instance->release();
+}
+
+EGameData::EGameData() {
+    std::memset(m_iSetting, 0xff, sizeof(m_iSetting));  // −1 everywhere: random pieces
+    std::memset(m_iBlisters, 0, sizeof(m_iBlisters));
+    std::memset(m_iStarScore, 0, sizeof(m_iStarScore));
+    std::memset(m_iProbability, 0, sizeof(m_iProbability));
+    ValueMap root = platform::PlistReader::readDictionary(kLevelFile);
+    m_iMaxLevel = readNumber(root, "MaxLevel");
+}
+
+EGameData::~EGameData() { clearMonsters(); }
+
+void EGameData::clearMonsters() {
+    for (auto& entry : m_mapMonster) delete entry.second;
+    m_mapMonster.clear();
+}
+
+void EGameData::reset() {
+    clearMonsters();
+    for (auto& row : m_iSetting)
+        for (int32_t& cell : row) cell = -1;
+    std::memset(m_iBlisters, 0, sizeof(m_iBlisters));
+    std::memset(m_iProbability, 0, sizeof(m_iProbability));
+    m_iScore = 0;
+    m_mapTarget.clear();
+}
+
+void EGameData::init(int level) {
+    m_iNowLevel = level;
+    reset();
+
+    ValueMap root = platform::PlistReader::readDictionary(kLevelFile);
+    char key[32];
+    std::snprintf(key, sizeof key, "level%d", level);
+    auto found = root.find(key);
+    bool present = found != root.end() && found->second.getType() == Value::Type::Dict;
+    if (!present) {
+        platform::logError("EGameData::init: %s has no dictionary \"%s\"; the level is empty", kLevelFile,
+                           key);
+    }
+    // An absent level reads as an empty dictionary: no layout, no targets, no steps.
+    static const ValueMap kEmpty;
+    const ValueMap& dict = present ? found->second.asValueMap() : kEmpty;
+
+    m_bNoSetting = readStrings(dict, "setting").empty();
+    readGrid(dict, "setting", m_iSetting);
+    readGrid(dict, "blisters", m_iBlisters);
+
+    std::vector<std::string> monsters = readStrings(dict, "monster");
+    for (std::size_t i = 0; i < monsters.size(); ++i) {
+        MONSTER* monster = new (std::nothrow) MONSTER();
+        if (!monster) {
+            PLATFORM_REPORT("EGameData::init new memory error");
+            break;
+        }
+        std::vector<int> values = splitList(monsters[i]);
+        int32_t* fields[] = {&monster->iScore, &monster->iIngore, &monster->iValue3, &monster->iValue4};
+        for (std::size_t j = 0; j < values.size() && j < 4; ++j) *fields[j] = values[j];
+        m_iScore += monster->iScore;
+        m_mapMonster[static_cast<int32_t>(i + 1)] = monster;
+    }
+
+    m_iHitsTimes = 0;
+    m_iHitsEnergy = 0;
+    m_fRunningTime = 0;
+    m_fGameTime = 1000.0f;
+    m_iStps = readNumber(dict, "MaxStep");
+    m_iRunSteps = 0;
+
+    std::vector<int> stars = readList(dict, "starScore");
+    for (std::size_t i = 0; i < stars.size() && i < 3; ++i) m_iStarScore[i] = stars[i];
+
+    int code = 1;
+    for (int value : readList(dict, "DelElement")) {
+        if (value > 0) m_mapTarget[code] = value;
+        ++code;
+    }
+
+    static const struct {
+        const char* key;
+        int code;
+    } kSingleTargets[] = {{"ice", 8},         {"wood", 11},
+                          {"water", 13},      {"clod", 10},
+                          {"fruitNum", 1001}, {"foodNum0", 2002},
+                          {"foodNum1", 2003}, {"foodNum2", 2004},
+                          {"foodNum3", 2005}, {"killMosterNum", kMonsterTarget}};
+    for (const auto& target : kSingleTargets) {
+        int value = readNumber(dict, target.key);
+        if (value > 0) m_mapTarget[target.code] = value;
+    }
+
+    std::vector<int> weights = readList(dict, "Probabily");
+    for (std::size_t i = 0; i < weights.size() && i < 6; ++i) m_iProbability[i + 1] = weights[i];
+
+    m_iRunScore = 0;
+    m_iNowMonster = 1;
+}
+
+int EGameData::getStep() const {
+    int left = m_iStps - m_iRunSteps;
+    return left < 0 ? 0 : left;
+}
+
+int EGameData::getMonsterScore() const {
+    auto it = m_mapMonster.find(m_iNowMonster);
+    return it == m_mapMonster.end() ? 1 : it->second->iScore;
+}
+
+int EGameData::getMonsterIngore() const {
+    auto it = m_mapMonster.find(m_iNowMonster);
+    return it == m_mapMonster.end() ? 0 : it->second->iIngore;
+}
+
+void EGameData::countMonsterKill() {
+    auto it = m_mapTarget.find(kMonsterTarget);
+    if (it == m_mapTarget.end() || it->second <= 0) return;
+    --it->second;
+    platform::NotificationCenter::getInstance().postNotification("Notice_EItemStar_Refresh_LevelPoint");
+}
+
+int EGameData::getNeedScore() {
+    if (m_iScore - m_iRunScore < 0) {
+        countMonsterKill();
+        return 0;
+    }
+    while (true) {
+        int rest = 0;
+        for (auto it = m_mapMonster.upper_bound(m_iNowMonster); it != m_mapMonster.end(); ++it) {
+            rest += it->second->iScore;
+        }
+        int need = m_iScore - m_iRunScore - rest;
+        if (need > 0) return need;
+        ++m_iNowMonster;
+        countMonsterKill();
+        platform::NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Change_Monster");
+        if (need == 0) return 0;
+    }
+}

@@ -1,0 +1,95 @@
+#include "data/ESound.h"
+
+#include <new>
+
+#include "base/ECreate.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/base/Assert.h"
+#include "platform/data/KeyValueStore.h"
+
+ESound* ESound::s_Instance = nullptr;
+
+ESound* ESound::getInstance() {
+    return eSingleton(s_Instance, "ESound", "getInstance", [] { return new (std::nothrow) ESound(); });
+}
+
+void ESound::destroyInstance() {
+    delete s_Instance;
+    s_Instance = nullptr;
+}
+
+ESound::~ESound() = default;
+
+bool ESound::init() {
+    platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
+    m_bMusic = store.getIntegerForKey(kMusicKey, 1) != 0;
+    m_bEffect = store.getIntegerForKey(kEffectKey, 1) != 0;
+    return true;
+}
+
+void ESound::storeSwitch(const char* key, bool on) {
+    platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
+    store.setIntegerForKey(key, on ? 1 : 0);
+    store.flush();
+}
+
+void ESound::playBackgroundMusic(const std::string& file, bool loop) {
+    if (m_strMusicFile.empty()) m_strMusicFile = file;
+    if (!m_bMusic) return;
+    m_bMusicStarted = true;
+    platform::Audio::get().playBackgroundMusic(file, loop);
+}
+
+void ESound::openMusic() {
+    m_bMusic = true;
+    if (!m_bMusicStarted) {
+        // Music that was off at start-up: the first requested file, once.
+        if (!m_strMusicFile.empty()) {
+            m_bMusicStarted = true;
+            platform::Audio::get().playBackgroundMusic(m_strMusicFile, false);
+        }
+    } else {
+        platform::Audio::get().resumeBackgroundMusic();
+    }
+    storeSwitch(kMusicKey, true);
+}
+
+void ESound::closeMusic() {
+    m_bMusic = false;
+    platform::Audio::get().pauseBackgroundMusic();
+    storeSwitch(kMusicKey, false);
+}
+
+bool ESound::toggleMusic() {
+    if (m_bMusic) {
+        closeMusic();
+    } else {
+        openMusic();
+    }
+    return m_bMusic;
+}
+
+unsigned ESound::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    if (!m_bEffect) return 0;
+    return platform::Audio::get().playEffect(file, loop, pitch, pan, gain);
+}
+
+void ESound::openEffect() {
+    m_bEffect = true;
+    storeSwitch(kEffectKey, true);
+}
+
+void ESound::closeEffect() {
+    m_bEffect = false;
+    platform::Audio::get().stopAllEffects();
+    storeSwitch(kEffectKey, false);
+}
+
+bool ESound::toggleEffect() {
+    if (m_bEffect) {
+        closeEffect();
+    } else {
+        openEffect();
+    }
+    return m_bEffect;
+}
