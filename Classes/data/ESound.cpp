@@ -93,3 +93,7 @@ bool ESound::toggleEffect() {
     }
     return m_bEffect;
 }
+
+void ESound::playClick() {
+    if (ESound* sound = getInstance()) sound->playEffect("butMusic.mp3", false, 1.0f, 0.0f, 1.0f);
+}

@@ -1,0 +1,63 @@
+#include "base/ScreenKit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/app/Director.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Sprite.h"
+
+namespace screen {
+
+std::vector<int> decimalDigits(int value) {
+    long long magnitude = std::llabs(static_cast<long long>(value));
+    std::vector<int> digits;
+    do {
+        digits.insert(digits.begin(), static_cast<int>(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    return digits;
+}
+
+std::string digitFrame(const std::string& pattern, int digit) {
+    char name[128];
+    std::snprintf(name, sizeof name, pattern.c_str(), digit);
+    return name;
+}
+
+std::vector<platform::Sprite*> addDigits(platform::Node* parent, const std::string& pattern, int value,
+                                         const platform::Vec2& first, const platform::Vec2& step, int z) {
+    std::vector<platform::Sprite*> sprites;
+    std::vector<int> digits = decimalDigits(value);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(digitFrame(pattern, digits[i]));
+        if (!sprite) continue;
+        sprite->setPosition(first + step * static_cast<float>(i));
+        if (parent) parent->addChild(sprite, z);
+        sprites.push_back(sprite);
+    }
+    return sprites;
+}
+
+void addModalBackdrop(platform::Node* dialog, const platform::Size& dimSize) {
+    if (!dialog) return;
+    platform::Director& director = platform::Director::getInstance();
+    platform::Size visible = director.getVisibleSize();
+    platform::Vec2 origin = director.getVisibleOrigin();
+
+    platform::Button* blocker = platform::Button::create("kong.png", "kong.png", "kong.png",
+                                                         platform::TextureResType::PLIST);
+    if (blocker) {
+        blocker->setPosition(origin + platform::Vec2(visible.width / 2, visible.height / 2));
+        blocker->setTouchEnabled(true);
+        blocker->setScale(20);
+        dialog->addChild(blocker, -15);
+    }
+
+    platform::Size size = (dimSize.width > 0 && dimSize.height > 0) ? dimSize : visible;
+    platform::LayerColor* dim = platform::LayerColor::create(platform::Color4B(0, 0, 0, 110), size.width, size.height);
+    if (dim) dialog->addChild(dim, -10);
+}
+
+}  // namespace screen

@@ -1,0 +1,33 @@
+#pragma once
+// Small pieces every screen uses: numbers drawn as digit pictures and the modal backdrop of a
+// dialog. (The button click lives with the sound switches: ESound::playClick.)
+#include <string>
+#include <vector>
+
+#include "platform/base/Geometry.h"
+
+namespace platform {
+class Node;
+class Sprite;
+}  // namespace platform
+
+namespace screen {
+
+// The decimal digits of `value`, most significant first (a negative value draws its
+// magnitude; its sign has no picture).
+std::vector<int> decimalDigits(int value);
+
+// The atlas frame of one digit: `pattern` holds one "%d" ("start_step_%d.png").
+std::string digitFrame(const std::string& pattern, int digit);
+
+// One sprite per digit of `value`, added to `parent` at z `z`: digit i at `first` + i·`step`.
+// Returns the sprites, most significant first; the parent owns them.
+std::vector<platform::Sprite*> addDigits(platform::Node* parent, const std::string& pattern, int value,
+                                         const platform::Vec2& first, const platform::Vec2& step, int z = 0);
+
+// The backdrop that makes a dialog modal: an invisible full-screen "kong.png" button (touch
+// enabled, scale 20, z −15) that swallows every touch, and a black layer of opacity 110 at
+// z −10, `dimSize` large at the origin (the visible size when zero).
+void addModalBackdrop(platform::Node* dialog, const platform::Size& dimSize = {0, 0});
+
+}  // namespace screen

@@ -1,0 +1,269 @@
+#pragma once
+// The layer of the level scene on which a level is played. It owns the board rules
+// (EItemLogic), shows the pieces the rules create, and around the board draws the steps-left
+// counter, the score bar with its star marks, up to four target counters, the monster with
+// its health bar (or the mascot), the item bar and the settings buttons. The rules decide;
+// this layer owns time: every delay and duration of a move is set here.
+//
+// Ownership: the layer holds one reference to the rules. Every picture, button and label field
+// is a child of the layer (or of one of its children) and only looked at through the field;
+// the bucket lists keep their pieces alive while a bucket converts them.
+//
+// Sources by concern: EItemLayer.cpp (fields, creation), EItemLayerSetup.cpp (the screen's
+// layout and opening), EItemLayerEvents.cpp (observers, the 0.1 s tick, pause, settings),
+// EItemLayerTouch.cpp (touch filter and move animation), EItemLayerBucket.cpp (bucket
+// combinations), EItemLayerDrop.cpp (refill, landing, praise), EItemLayerTargets.cpp (steps,
+// targets, score bar, score popup), EItemLayerMonster.cpp (monster and mascot), EItemLayerEnd.cpp
+// (end of a level), EItemLayerItems.cpp (item bar and colour change), EItemLayerGuide.cpp (the
+// new-player guide).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "base/UILayer.h"
+#include "board/EItemLogic.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+#include "platform/scene/Armature.h"
+#include "platform/scene/Button.h"
+
+namespace platform {
+class BarIndicator;
+class Label;
+class LayerColor;
+class Node;
+class Sprite;
+}  // namespace platform
+
+class LoadingSpri;
+
+class EItemLayer final : public UILayer {
+public:
+    using TouchType = platform::Button::TouchEventType;
+
+    static constexpr int kItemCount = 5;
+    static constexpr int kMaxTargets = 4;
+    // Digit slots of the steps counter and of each target counter: the third holds counts of
+    // 100 or more, which a two-slot counter would misstate.
+    static constexpr int kDigitSlots = 3;
+
+    static EItemLayer* create();
+
+    EItemLayer();
+    ~EItemLayer() override;
+
+    // --- creation and layout (EItemLayerSetup.cpp)
+    bool init() override;
+    EItemLogic* getItemLogic() const { return m_pItemLogic.get(); }
+    void setItemLogic(EItemLogic* logic) { m_pItemLogic = logic; }
+    void openingAnimation();
+    void openingAnimationStep();
+    void openingAnimationFinish();
+    void removeLoading();
+
+    // --- events, tick, pause and settings (EItemLayerEvents.cpp)
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+    void gameRestart();
+    void gameRefresh(platform::Ref* object);
+    void dealySort();
+    void bgClick(platform::Ref* sender, TouchType type);
+    void closeClick(platform::Ref* sender, TouchType type);
+    void backClick(platform::Ref* sender, TouchType type);
+    void returnChoice(platform::Node* node);
+    void soundClick(platform::Ref* sender, TouchType type);
+    void musicClick(platform::Ref* sender, TouchType type);
+    void addNeedChild(platform::Ref* object);
+    void changIceMark(platform::Ref* object);
+
+    // --- a move from touch to refill (EItemLayerTouch.cpp, EItemLayerBucket.cpp, EItemLayerDrop.cpp)
+    void touch(platform::Ref* object);
+    void dropLogic(EItemList& items, const platform::Vec2& point);
+    void drop();
+    void dropFinish(platform::Node* node);
+    void endDrop(platform::Ref* object);
+    void createProp(platform::Ref* object);
+    void aniDelayStart(platform::Node* node);
+    void aniEndCallBack(platform::Armature* armature, platform::MovementEventType type,
+                        const std::string& movementId);
+    void showScoreFinish(platform::Node* node);
+    void synTongLogic(int bucket);
+    void tongTouchMove(platform::Node* node);
+    void endTongMove(platform::Node* node);
+    void shackFinish(platform::Node* node);
+    void endTongClear();
+    static float getAngle(const platform::Vec2& from, const platform::Vec2& to);
+
+    // --- counters, score and monsters (EItemLayerTargets.cpp, EItemLayerMonster.cpp)
+    void refreshLevelPoint(platform::Ref* object);
+    void refreshStep(platform::Ref* object);
+    void showScore(platform::Ref* object);
+    void createHitMonster(platform::Node* node);
+    void hitMonsterFinish(platform::Node* node);
+    void showTargetFinish(platform::Node* node);
+    void killMonster(float scale, bool withNext);
+    void changeMonster(platform::Ref* object);
+    void showMonster(platform::Node* node);
+    void movementCallBack(platform::Armature* armature, platform::MovementEventType type,
+                          const std::string& movementId);
+    void changeTumBi(platform::Ref* object);
+    void tumbiChange(platform::Node* node);
+    void NullReturn(platform::Node* node);
+
+    // --- the end of a level (EItemLayerEnd.cpp)
+    void Success(platform::Ref* object);
+    void endDel();
+    void useEndStep(platform::Ref* object);
+    void spriFinish();
+    void playRunEffct();
+    void end(platform::Ref* object);
+    void addEndUI();
+    void addFailUI();
+    void Fail(platform::Ref* object);
+    void AddStep(platform::Ref* object);
+
+    // --- item bar and colour change (EItemLayerItems.cpp)
+    void itemClick(platform::Ref* sender, TouchType type);
+    void changeColorClick(platform::Ref* sender, TouchType type);
+    void addChangColor();
+    void useChangItem(platform::Ref* object);
+
+    // --- the new-player guide (EItemLayerGuide.cpp)
+    void NewPlayerGuide();
+    void nullClick(platform::Ref* sender, TouchType type);
+    void touchmove(platform::Node* node);
+    void biaoJimove(platform::Node* node);
+    void txtmove(platform::Node* node);
+
+    // --- state tests and the other screens read
+    int getSelectItem() const { return m_iSelectItem; }
+    void setSelectItem(int item) { m_iSelectItem = item; }
+    int getChangeColor() const { return m_iChangeColor; }
+    int getFallingCount() const { return m_iFallingCount; }
+    int getGuideStep() const { return m_iGuideStep; }
+    bool getBeforeFirstMove() const { return m_bBeforeFirstMove; }
+    bool getIceMaySpread() const { return m_bIceMaySpread; }
+    float getIceTimer() const { return m_fIceTimer; }
+    bool getChargeLife() const { return m_bChargeLife; }
+    bool getMonsterAlive() const { return m_bMonsterAlive; }
+    bool getSuccessShown() const { return m_bSuccessShown; }
+    bool getFailPosted() const { return m_bFailPosted; }
+    bool getSuccessStarted() const { return m_bSuccessStarted; }
+    float getHitTime() const { return m_fHitTime; }
+    float getDropDelay() const { return m_fDropDelay; }
+
+    platform::Sprite* getItemSlot(int i) const { return m_pItemSlot[i]; }
+    platform::Button* getItemButton(int i) const { return m_pItemButton[i]; }
+    platform::Label* getItemCount(int i) const { return m_pItemCount[i]; }
+    platform::Sprite* getTargetIcon(int t) const { return m_pTargetIcon[t]; }
+    platform::Sprite* getTargetDigit(int t, int j) const { return m_pTargetDigit[t][j]; }
+    platform::Sprite* getTargetDone(int t) const { return m_pTargetDone[t]; }
+    platform::Sprite* getStepDigit(int i) const { return m_pStepDigit[i]; }
+    platform::Button* getPauseButton() const { return m_pPauseButton; }
+    platform::Button* getEffectButton() const { return m_pEffectButton; }
+    platform::Button* getMusicButton() const { return m_pMusicButton; }
+    platform::Button* getBackButton() const { return m_pBackButton; }
+    platform::Label* getMonsterLabel() const { return m_pMonsterLabel; }
+    platform::BarIndicator* getMonsterBarLeft() const { return m_pMonsterBarLeft; }
+    platform::BarIndicator* getMonsterBarRight() const { return m_pMonsterBarRight; }
+    platform::Sprite* getMonsterBarBg() const { return m_pMonsterBarBg; }
+    platform::Sprite* getMonster() const { return m_pMonster; }
+    platform::Sprite* getMascot() const { return m_pMascot; }
+    platform::Sprite* getIgnoreBadge() const { return m_pIgnoreBadge; }
+    platform::Armature* getHitEffect() const { return m_pHitEffect; }
+    platform::Sprite* getWaterMark(int row, int column) const { return m_pWaterMark[row * 9 + column]; }
+    platform::Sprite* getStarMark(int i) const { return m_pStarMark[i]; }
+    platform::BarIndicator* getScoreBar() const { return m_pScoreBar; }
+    platform::Sprite* getScoreGlow() const { return m_pScoreGlow; }
+    platform::Sprite* getBottomBar() const { return m_pBottomBar; }
+    platform::LayerColor* getDimLayer() const { return m_pDimLayer; }
+    platform::Button* getBgButton() const { return m_pBgButton; }
+    platform::Sprite* getColorPanel() const { return m_pColorPanel; }
+    platform::Button* getColorButton(int i) const { return m_pColorButton[i]; }
+    platform::Sprite* getColorItem() const { return m_pColorItem; }
+    platform::Button* getGuideButton() const { return m_pGuideButton; }
+    platform::Sprite* getGuideLayer() const { return m_pGuideLayer; }
+    platform::Node* getFrameContainer() const { return m_pFrameContainer; }
+    LoadingSpri* getLoading() const { return m_pLoading; }
+    const EItemList& getTongs() const { return m_vecTong; }
+
+private:
+    // The parts of the 0.1 s tick, each defined with its concern; update() runs them in order.
+    void tickIce(float dt);         // EItemLayerEvents.cpp
+    void tickItemCounts();          // EItemLayerItems.cpp
+    void tickScoreBar();            // EItemLayerTargets.cpp
+    void tickMonster(float dt);     // EItemLayerMonster.cpp
+    void tickItemWiggle();          // EItemLayerEvents.cpp
+    void tickMascot();              // EItemLayerMonster.cpp
+
+    // Private helpers, one block per source file (prefer file-local functions where a helper
+    // needs no fields).
+    // -- EItemLayerSetup.cpp
+    // -- EItemLayerEvents.cpp
+    // -- EItemLayerTouch.cpp
+    // -- EItemLayerBucket.cpp
+    // -- EItemLayerDrop.cpp
+    // -- EItemLayerTargets.cpp
+    // -- EItemLayerMonster.cpp
+    // -- EItemLayerEnd.cpp
+    // -- EItemLayerItems.cpp
+    // -- EItemLayerGuide.cpp
+
+    // Bucket lists: m_vecTongTargets[k] is the copy of the targets of bucket k of this level.
+    std::vector<EItemList> m_vecTongTargets;
+    int m_iSelectItem = -1;
+    platform::Sprite* m_pItemSlot[kItemCount] = {};
+    platform::Button* m_pItemButton[kItemCount] = {};
+    platform::Sprite* m_pTargetIcon[kMaxTargets] = {};
+    platform::Sprite* m_pTargetDigit[kMaxTargets][kDigitSlots] = {};
+    platform::Sprite* m_pTargetDone[kMaxTargets] = {};
+    platform::Button* m_pPauseButton = nullptr;
+    platform::Button* m_pEffectButton = nullptr;
+    platform::Button* m_pMusicButton = nullptr;
+    platform::Button* m_pBackButton = nullptr;
+    platform::Sprite* m_pStepDigit[kDigitSlots] = {};
+    platform::Label* m_pMonsterLabel = nullptr;
+    platform::BarIndicator* m_pMonsterBarLeft = nullptr;
+    platform::BarIndicator* m_pMonsterBarRight = nullptr;
+    platform::Sprite* m_pMonster = nullptr;
+    platform::Sprite* m_pWaterMark[81] = {};
+    platform::Sprite* m_pStarMark[3] = {};
+    platform::BarIndicator* m_pScoreBar = nullptr;
+    LoadingSpri* m_pLoading = nullptr;
+    platform::Sprite* m_pBottomBar = nullptr;
+    platform::Sprite* m_pScoreGlow = nullptr;
+    bool m_bBeforeFirstMove = false;
+    platform::LayerColor* m_pDimLayer = nullptr;
+    platform::Button* m_pBgButton = nullptr;
+    platform::Sprite* m_pColorPanel = nullptr;
+    platform::Button* m_pColorButton[6] = {};
+    platform::Sprite* m_pColorItem = nullptr;
+    platform::Label* m_pItemCount[kItemCount] = {};
+    float m_fDropDelay = 0.01f;
+    platform::Button* m_pGuideButton = nullptr;
+    int m_iGuideStep = 0;
+    platform::Sprite* m_pGuideLayer = nullptr;
+    int m_iLastTouchTime = 0;
+    platform::Armature* m_pHitEffect = nullptr;
+    platform::Sprite* m_pMascot = nullptr;
+    int m_iChangeColor = -1;
+    int m_iFallingCount = 0;
+    float m_fIceTimer = 0;
+    bool m_bIceMaySpread = true;
+    platform::Sprite* m_pIgnoreBadge = nullptr;
+    float m_fHitTime = 0;
+    bool m_bMonsterHit = false;
+    bool m_bChargeLife = true;
+    bool m_bSuccessShown = false;
+    bool m_bFailPosted = false;
+    EItemList m_vecTong;
+    platform::RefPtr<EItemLogic> m_pItemLogic;
+    bool m_bMonsterAlive = true;
+    platform::Sprite* m_pMonsterBarBg = nullptr;
+    int m_iLastWiggleTime = 0;
+    int m_iLastMascotTime = 0;
+    bool m_bSuccessStarted = false;
+    // The empty picture that holds the board's frame pieces (set-up step 13).
+    platform::Node* m_pFrameContainer = nullptr;
+};

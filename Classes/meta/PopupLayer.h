@@ -1,0 +1,56 @@
+#pragma once
+// The one modal message box of the game. A fresh popup is an animated empty panel; the caller
+// fills it with one of three contents (AddPoint: the level's targets for 2 s; AddTili: the
+// time to the next life; AddStep: the offer of extra steps), or creates it in its
+// confirmation form (yes / no with a callback). Every popup closes on "Other".
+#include <functional>
+
+#include "base/UILayer.h"
+#include "platform/scene/Button.h"
+
+namespace platform {
+class Node;
+class Sprite;
+}  // namespace platform
+
+class PopupLayer final : public UILayer {
+public:
+    using TouchType = platform::Button::TouchEventType;
+    using Callback = std::function<void(platform::Node*)>;
+
+    static PopupLayer* create(bool confirmation);
+
+    PopupLayer() = default;
+    ~PopupLayer() override;
+    bool init(bool confirmation);
+    using UILayer::init;
+
+    // The confirmation's "yes": called with the sender before the popup closes.
+    void setCallbackFunc(platform::Ref* target, const Callback& callback);
+    void AddPoint();
+    void AddTili();
+    void AddStep();
+
+    void closeClick(platform::Ref* sender, TouchType type);
+    void returnClick(platform::Ref* sender, TouchType type);
+    void FreeAddStepClick(platform::Ref* sender, TouchType type);
+    void Closelayer(platform::Ref* object);
+    void remove();
+    // The countdown of the out-of-lives form, every 1 s.
+    void update(float dt) override;
+    void starShack(platform::Node* node);
+    void backgroundFinish();
+
+    platform::Sprite* getPanel() const { return m_pPanel; }
+    // The countdown digits (minutes tens, minutes, seconds tens, seconds); null outside AddTili.
+    platform::Sprite* getCountdownDigit(int i) const;
+
+private:
+    platform::Sprite* m_pPanel = nullptr;
+    platform::Ref* m_pCallbackTarget = nullptr;
+    Callback m_pfnCallback;
+    platform::Sprite* m_pMinuteTens = nullptr;
+    platform::Sprite* m_pSecondTens = nullptr;
+    platform::Sprite* m_pMinuteOnes = nullptr;
+    platform::Sprite* m_pSecondOnes = nullptr;
+};
