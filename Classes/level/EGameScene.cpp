@@ -1,6 +1,7 @@
 #include "level/EGameScene.h"
 
 #include "level/EBgLayer.h"
+#include "level/EItemLayer.h"
 #include "level/ETouchLayer.h"
 
 EGameScene::~EGameScene() = default;
@@ -12,8 +13,9 @@ bool EGameScene::init() {
     if (!background) return false;
     addChild(background, 0);
 
-    // TODO(level screen): the level play screen, EItemLayer::create(), is added here at
-    // depth 0, between the background and the touch catcher, once it exists.
+    EItemLayer* screen = EItemLayer::create();
+    if (!screen) return false;
+    addChild(screen, 0);
 
     ETouchLayer* touches = ETouchLayer::create();
     if (!touches) return false;

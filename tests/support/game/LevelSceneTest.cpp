@@ -1,0 +1,156 @@
+#include "support/game/LevelSceneTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "board/BoardGeometry.h"
+#include "board/iFormula.h"
+#include "bridge/Advertisement.h"
+#include "bridge/TalkingData.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "level/EGameScene.h"
+#include "level/EItemLayer.h"
+#include "meta/SceneFlow.h"
+#include "platform/app/Director.h"
+#include "platform/app/EventDispatcher.h"
+#include "platform/base/Clock.h"
+#include "platform/scene/Armature.h"
+#include "platform/scene/SpriteFrameCache.h"
+
+namespace testing_support {
+
+namespace {
+
+// The shared assets of the loading screen, in its order: a frame list with its texture, or an
+// animation (texture, frame list, description).
+struct SharedAsset {
+    const char* texture;
+    const char* frames;
+    const char* animation;  // null for a plain atlas
+};
+
+constexpr SharedAsset kSharedAssets[] = {
+    {"ItemRes.png", "ItemRes.plist", nullptr},
+    {"Guide.png", "Guide.plist", nullptr},
+    {"clean.png", "clean.plist", "cleanAnim.ExportJson"},
+    {"SuccessFail.png", "SuccessFail.plist", nullptr},
+    {"zadan10.png", "zadan10.plist", "zadan1.ExportJson"},
+    {"tishi0.png", "tishi0.plist", "tishi.ExportJson"},
+    {"gift.png", "gift.plist", nullptr},
+    {"cuizhi1.png", "cuizhi1.plist", nullptr},
+    {"cuizhi2.png", "cuizhi2.plist", nullptr},
+    {"cuizhi0.png", "cuizhi0.plist", "cuizhi.ExportJson"},
+    {"shoujit0.png", "shoujit0.plist", "shoujit.ExportJson"},
+    {"henshu10.png", "henshu10.plist", "henshu1.ExportJson"},
+    {"yuans30.png", "yuans30.plist", "yuans3.ExportJson"},
+    {"hecheng10.png", "hecheng10.plist", "hecheng1.ExportJson"},
+    {"huoqiu10.png", "huoqiu10.plist", "huoqiu1.ExportJson"},
+    {"jiac10.png", "jiac10.plist", "jiac1.ExportJson"},
+    {"xxbz0.png", "xxbz0.plist", "xxbz.ExportJson"},
+    {"slxc10.png", "slxc10.plist", "slxc1.ExportJson"},
+    {"xzgq0.png", "xzgq0.plist", "xzgq.ExportJson"},
+    {"bingkuai10.png", "bingkuai10.plist", "bingkuai1.ExportJson"},
+    {"tukuai10.png", "tukuai10.plist", "tukuai1.ExportJson"},
+    {"dianji_shou0.png", "dianji_shou0.plist", "dianji_shou.ExportJson"},
+    {"hecheng1_10.png", "hecheng1_10.plist", "hecheng1_1.ExportJson"},
+};
+
+constexpr double kOpeningSeconds = 5.1;
+
+}  // namespace
+
+void LevelSceneTest::SetUp() { TestLevelFixture::SetUp(); }
+
+void LevelSceneTest::TearDown() {
+    // The scene goes first, while the director and the singletons its layers reach still
+    // exist; then every game singleton, so the next test starts from a fresh process state.
+    m_layer.reset();
+    m_scene.reset();
+    platform::Director::reset();
+    platform::AutoreleasePool::instance().clear();
+    EManual::destroyInstance();
+    ESound::destroyInstance();
+    Advertisement::destroyInstance();
+    TalkingData::destroyInstance();
+    iFormula::destroyInstance();
+    flow::reset();
+    platform::SpriteFrameCache::getInstance().removeAll();
+    platform::ArmatureDataManager::getInstance().removeAll();
+    TestLevelFixture::TearDown();
+}
+
+void LevelSceneTest::loadSharedAssets() {
+    for (const SharedAsset& asset : kSharedAssets) {
+        if (asset.animation) {
+            platform::ArmatureDataManager::getInstance().addArmatureFileInfo(asset.texture, asset.frames,
+                                                                             asset.animation);
+        } else {
+            platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(asset.frames, asset.texture);
+        }
+    }
+}
+
+EItemLayer& LevelSceneTest::openLevel(const LevelRows& rows, const LevelKeys& keys, int level) {
+    loadLevel(rows, keys, level);
+    loadSharedAssets();
+    m_openedAt = platform::Clock::seconds();
+    m_scene = EGameScene::create();
+    m_layer.reset();
+    if (m_scene) {
+        for (platform::Node* child : m_scene->getChildren()) {
+            if (auto* found = dynamic_cast<EItemLayer*>(child)) m_layer = found;
+        }
+        platform::Director::getInstance().runWithScene(m_scene.get());
+    }
+    stepFrames(1);
+    return layer();
+}
+
+EItemLayer& LevelSceneTest::layer() {
+    if (!m_layer) {
+        ADD_FAILURE() << "no level screen: openLevel first (or the level scene failed to build)";
+        std::abort();
+    }
+    return *m_layer;
+}
+
+EItemLogic& LevelSceneTest::logic() {
+    EItemLogic* rules = layer().getItemLogic();
+    if (!rules) {
+        ADD_FAILURE() << "the level screen has no rules";
+        std::abort();
+    }
+    return *rules;
+}
+
+double LevelSceneTest::secondsSinceOpen() const { return platform::Clock::seconds() - m_openedAt; }
+
+void LevelSceneTest::skipOpening() {
+    while (secondsSinceOpen() < kOpeningSeconds) stepFrames(1);
+}
+
+void LevelSceneTest::tapPoint(const platform::Vec2& point) {
+    platform::EventDispatcher& input = platform::Director::getInstance().getEventDispatcher();
+    int id = m_nextTouchId++;
+    input.dispatchTouches(platform::TouchPhase::Began, {{id, point}});
+    input.dispatchTouches(platform::TouchPhase::Ended, {{id, point}});
+}
+
+void LevelSceneTest::tapCell(int column, int row) { tapPoint(board::cellCentre(column, row)); }
+
+platform::Vec2 LevelSceneTest::centreOf(const platform::Node* node) {
+    const platform::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(platform::Vec2(size.width / 2, size.height / 2));
+}
+
+void LevelSceneTest::tapNode(platform::Node* button) {
+    if (!button) {
+        ADD_FAILURE() << "tapNode: no button";
+        return;
+    }
+    tapPoint(centreOf(button));
+}
+
+}  // namespace testing_support
