@@ -95,7 +95,7 @@ void LevelSceneTest::loadSharedAssets() {
 EItemLayer& LevelSceneTest::openLevel(const LevelRows& rows, const LevelKeys& keys, int level) {
     loadLevel(rows, keys, level);
     loadSharedAssets();
-    m_openedAt = platform::Clock::seconds();
+    m_openedAt = platform::Clock::now();
     m_scene = EGameScene::create();
     m_layer.reset();
     if (m_scene) {
@@ -125,7 +125,7 @@ EItemLogic& LevelSceneTest::logic() {
     return *rules;
 }
 
-double LevelSceneTest::secondsSinceOpen() const { return platform::Clock::seconds() - m_openedAt; }
+double LevelSceneTest::secondsSinceOpen() const { return platform::Clock::now() - m_openedAt; }
 
 void LevelSceneTest::skipOpening() {
     while (secondsSinceOpen() < kOpeningSeconds) stepFrames(1);
