@@ -19,7 +19,9 @@ constexpr int kPieceZ = 10000;
 
 inline float windowHeight() { return platform::Director::getInstance().getWinSize().height; }
 
-inline bool inBoard(int column, int row) { return column >= 0 && column < kColumns && row >= 0 && row < kRows; }
+inline bool inBoard(int column, int row) {
+    return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+}
 
 // The centre of a cell. The sum is written the way the rules always computed it, so every
 // position is the same float to the last bit.

@@ -11,8 +11,7 @@ using platform::Sprite;
 using platform::Vec2;
 
 namespace {
-constexpr int kPictureZ = 10000;
-constexpr int kClearAnimZ = 10001;
+constexpr int kClearAnimZ = EItemBase::kPictureZ + 1;
 constexpr int kBreakAnimZ = 10021;
 constexpr int kMonsterHitZ = 111111;
 // Clearing waits for the burst to complete, so it is played once whatever its data says.

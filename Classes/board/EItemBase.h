@@ -3,7 +3,7 @@
 // The rules change only the logic objects; the level screen places the item and runs the
 // clearing animations defined here. The item owns its logic objects (one reference each).
 //
-// Layout inside an item: its own position is the cell centre; m_pPicture (z 10000) is the
+// Layout inside an item: its own position is the cell centre; m_pPicture (kPictureZ) is the
 // visible picture, m_pClearAnim (z 10001) the burst shown when it is cleared.
 #include <string>
 
@@ -18,13 +18,15 @@ class EItemBase : public ESprite {
 public:
     // Movement name every animation of the game plays.
     static constexpr const char* kMovement = "Animation1";
+    // z-order of m_pPicture inside the item (the clear burst goes just above it).
+    static constexpr int kPictureZ = 10000;
 
     EItemBase();
     ~EItemBase() override;
 
     void onEnter() override;
     void onExit() override;
-    // Sprite set-up, an empty picture (z 10000) and the hidden clear burst "yuans3" (z 10001).
+    // Sprite set-up, an empty picture (kPictureZ) and the hidden clear burst "yuans3" (z 10001).
     bool init() override;
 
     virtual EItemBaseLogic* getEItemBaseLogic() const { return m_pLogic; }

@@ -3,21 +3,18 @@
 #include <cstdlib>
 
 #include "base/ECreate.h"
-#include "data/EGameData.h"
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemProp.h"
 #include "board/EItemStar.h"
 #include "board/Earray2.h"
+#include "data/EGameData.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/app/Scheduler.h"
 #include "platform/base/Clock.h"
 
 using platform::Vec2;
-
-namespace {
-const char* const kRandIce = "Notice_EItemStar_Rand_Ice";
-}
 
 bool EItemLogic::s_bSortHighestFirst = false;
 
@@ -30,14 +27,14 @@ EItemLogic::EItemLogic() : m_pGrid(EArray2::create(kColumns, kRows)) {}
 EItemLogic::~EItemLogic() {
     // No frame or notification may reach the rules once they are gone, whatever the screen did.
     platform::Director::getInstance().getScheduler().unscheduleUpdate(this);
-    platform::NotificationCenter::getInstance().removeObserver(this, kRandIce);
+    platform::NotificationCenter::getInstance().removeObserver(this, notice::kRandIce);
 }
 
 bool EItemLogic::init() {
     srand48(platform::Clock::seconds());
     initItems();
     platform::NotificationCenter::getInstance().addObserver(
-        this, kRandIce, [this](platform::Ref* object) { AddIce(object); });
+        this, notice::kRandIce, [this](platform::Ref* object) { AddIce(object); });
     return true;
 }
 
@@ -56,7 +53,7 @@ void EItemLogic::initItems() {
                 item = EItemStar::create(code);
             }
             if (!item) continue;  // the factory has reported it
-            item->setLocalZOrder(10000);
+            item->setLocalZOrder(board::kPieceZ);
             item->getEItemBaseLogic()->setTilePosition(Vec2(column, row));
             item->getEItemBaseLogic()->setTargetPosition(getItemPosition(column, row));
             m_pGrid->addObject(item, Vec2(column, row));
@@ -68,11 +65,7 @@ EItemBase* EItemLogic::getItem(int column, int row) const {
     return dynamic_cast<EItemBase*>(m_pGrid->find(column, row));
 }
 
-Vec2 EItemLogic::getItemPosition(int column, int row) const {
-    float height = platform::Director::getInstance().getWinSize().height;
-    return Vec2(65.0f * column + 60.0f,
-                (((height * 0.5f - 260.0f) - 32.0f) - 20.0f) + (520.0f - 65.0f * row));
-}
+Vec2 EItemLogic::getItemPosition(int column, int row) const { return board::cellCentre(column, row); }
 
 Vec2 EItemLogic::getItemPosition(const Vec2& cell) const {
     return getItemPosition(static_cast<int>(cell.x), static_cast<int>(cell.y));
@@ -121,7 +114,7 @@ void EItemLogic::update(float seconds) {
 
     m_iIdleTime = static_cast<int>(m_iIdleTime + milliseconds);
     if (m_iIdleTime > 3000 && !m_bHintShown) {
-        platform::NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Change_TB");
+        platform::NotificationCenter::getInstance().postNotification(notice::kChangeMascot);
         beginFlash();
     }
 
@@ -129,8 +122,8 @@ void EItemLogic::update(float seconds) {
     for (const auto& target : EGameData::getInstance()->m_mapTarget) {
         if (target.second > 0) m_bTargetsDone = false;
     }
-    platform::NotificationCenter::getInstance().postNotification(
-        m_bTargetsDone ? "Notice_EItemLayer_Success" : "Notice_UIGameLayer_Step_Refresh");
+    platform::NotificationCenter::getInstance().postNotification(m_bTargetsDone ? notice::kSuccess
+                                                                                : notice::kStepRefresh);
 }
 
 // --- helpers shared by the concerns

@@ -20,6 +20,7 @@
 // EItemLogicEnd.cpp.
 #include <vector>
 
+#include "board/BoardGeometry.h"
 #include "board/EItemTypes.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
@@ -35,8 +36,8 @@ using EPropList = std::vector<platform::RefPtr<EItemProp>>;
 
 class EItemLogic : public platform::Ref {
 public:
-    static constexpr int kColumns = 9;
-    static constexpr int kRows = 9;
+    static constexpr int kColumns = board::kColumns;
+    static constexpr int kRows = board::kRows;
     // `itemKind` of a move without a player item.
     static constexpr int kNoItem = -1;
     // Deals of the colours refreshItem tries before it falls back to a 3 × 3 block.
@@ -48,7 +49,7 @@ public:
     EItemLogic();
     ~EItemLogic() override;
     // Seeds the generator from the clock, builds the starting board and starts observing
-    // "Notice_EItemStar_Rand_Ice".
+    // notice::kRandIce.
     bool init();
 
     virtual int getStepIndex() const { return m_iStepIndex; }
@@ -62,7 +63,7 @@ public:
     void initItems();
     // The item of a cell or null (the grid's find: a cell outside the board is reported).
     EItemBase* getItem(int column, int row) const;
-    // Screen position of a cell's centre: (65·column + 60, H/2 + 208 − 65·row).
+    // Screen position of a cell's centre (board::cellCentre).
     platform::Vec2 getItemPosition(int column, int row) const;
     platform::Vec2 getItemPosition(const platform::Vec2& cell) const;
     // The kind of a new piece, 1–6, drawn from the level's six weights.
@@ -114,7 +115,7 @@ public:
     void TongBombTouch(EItemBase* colourProp, EItemList& list);
 
     // --- ice and marks
-    // Handler of "Notice_EItemStar_Rand_Ice": ice grows by at most one cell.
+    // Handler of notice::kRandIce: ice grows by at most one cell.
     void AddIce(platform::Ref* object);
     // Recomputes the group-size mark of every piece.
     void upCover();
@@ -162,9 +163,7 @@ private:
     // The item of a cell, null outside the board or for an empty cell (never reported).
     EItemBase* itemAt(int column, int row) const;
     EItemBase* itemAt(const platform::Vec2& cell) const;
-    static bool inBoard(int column, int row) {
-        return column >= 0 && column < kColumns && row >= 0 && row < kRows;
-    }
+    static bool inBoard(int column, int row) { return board::inBoard(column, row); }
     // An ordinary piece (ItemType_Star EItemStar) or null.
     static EItemStar* asStar(EItemBase* item);
     static EItemProp* asProp(EItemBase* item);

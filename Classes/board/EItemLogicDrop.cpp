@@ -18,7 +18,7 @@ bool isFixedBlocker(EItemBase* item) {
 // Holes and fruit parts stay in place and let pieces fall past them.
 bool staysInPlace(EItemBase* item) {
     int kind = item->getKind();
-    return kind == Star_Hole || (kind >= 1000 && kind <= 2000);
+    return kind == Star_Hole || isFruitKind(kind);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ int EItemLogic::drop(EItemList& moved) {
             EItemStar* piece = EItemStar::create(getItemType());
             if (!piece) continue;  // the factory has reported it
             Vec2 target = getItemPosition(column, row);
-            piece->setLocalZOrder(10000);
+            piece->setLocalZOrder(board::kPieceZ);
             piece->getEItemBaseLogic()->setNewItem(true);
             piece->getEItemBaseLogic()->setTilePosition(Vec2(column, row));
             piece->getEItemBaseLogic()->setTargetPosition(target);

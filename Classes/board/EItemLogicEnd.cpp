@@ -1,9 +1,10 @@
 // The end bonus of a won level: which pieces become props, and the firing order of the props.
-#include "data/EGameData.h"
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemLogic.h"
 #include "board/EItemProp.h"
 #include "board/EItemStar.h"
+#include "data/EGameData.h"
 #include "platform/app/NotificationCenter.h"
 
 using platform::NotificationCenter;
@@ -27,7 +28,7 @@ void EItemLogic::endChangeType() {
             }
         }
     }
-    NotificationCenter::getInstance().postNotification("Notice_EItemLayer_Use_Success_Step");
+    NotificationCenter::getInstance().postNotification(notice::kUseSuccessStep);
 }
 
 void EItemLogic::endLogic() {
@@ -36,7 +37,6 @@ void EItemLogic::endLogic() {
 }
 
 void EItemLogic::endFire() {
-    static const int kUpLeftRightDown[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
     m_fFireOrder += m_fEndDelay;
     for (int column = 0; column < kColumns; ++column) {
         for (int row = 0; row < kRows; ++row) {
@@ -46,7 +46,7 @@ void EItemLogic::endFire() {
             int kind = prop->getKind();
             if (kind >= Prop_Tong1 && kind <= Prop_Tong6) {
                 bool nextToProp = false;
-                for (const auto& offset : kUpLeftRightDown) {
+                for (const auto& offset : board::kUpLeftRightDown) {
                     if (asProp(itemAt(column + offset[0], row + offset[1]))) nextToProp = true;
                 }
                 if (nextToProp) {
@@ -57,9 +57,9 @@ void EItemLogic::endFire() {
             }
             m_fFireOrder += 1;
             prop->setTime(static_cast<int>(m_fFireOrder));
-            NotificationCenter::getInstance().postNotification("Notice_EItemLayer_End_Success", prop.get());
+            NotificationCenter::getInstance().postNotification(notice::kEndSuccess, prop.get());
         }
     }
     m_fEndDelay = 0;
-    NotificationCenter::getInstance().postNotification("Notice_EItemLayer_End_Drop");
+    NotificationCenter::getInstance().postNotification(notice::kEndDrop);
 }

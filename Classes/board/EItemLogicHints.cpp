@@ -1,6 +1,7 @@
 // Hints, the dead-board test and its 3 × 3 block, the reshuffle after a fall, the sort item.
 #include <cstdlib>
 
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemLogic.h"
 #include "board/EItemStar.h"
@@ -18,7 +19,7 @@ void EItemLogic::beginFlash() {
     getFlashItems(group);
     if (group.empty()) return;
     for (const auto& item : group) {
-        NotificationCenter::getInstance().postNotification("Notice_EItemStar_Tips_Begin", item.get());
+        NotificationCenter::getInstance().postNotification(notice::kTipsBegin, item.get());
     }
     m_bHintShown = true;
 }
@@ -38,7 +39,7 @@ void EItemLogic::getFlashItems(EItemList& list) {
 void EItemLogic::endFlash() {
     m_bHintShown = false;
     m_iIdleTime = 0;
-    NotificationCenter::getInstance().postNotification("Notice_EItemStar_Tips_End");
+    NotificationCenter::getInstance().postNotification(notice::kTipsEnd);
 }
 
 bool EItemLogic::itemLocked(const Vec2& cell) {
@@ -98,7 +99,7 @@ void EItemLogic::refreshItem() {
         getFlashItems(group);
         if (!group.empty()) {
             if (m_bReshuffled) {
-                NotificationCenter::getInstance().postNotification("Notice_EItemLayer_Refresh");
+                NotificationCenter::getInstance().postNotification(notice::kBoardRefresh);
                 m_bReshuffled = false;
             }
             return;
@@ -120,7 +121,7 @@ void EItemLogic::refreshItem() {
     resetGame();
     getFlashItems(group);
     if (!group.empty()) {
-        NotificationCenter::getInstance().postNotification("Notice_EItemLayer_Refresh");
+        NotificationCenter::getInstance().postNotification(notice::kBoardRefresh);
         m_bReshuffled = false;
     }
 }

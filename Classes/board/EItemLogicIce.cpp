@@ -1,12 +1,13 @@
 // Ice growth and the group-size marks.
 #include <cstdlib>
 
-#include "data/EGameData.h"
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemLogic.h"
 #include "board/EItemStar.h"
 #include "board/EItemStarLogic.h"
 #include "board/Earray2.h"
+#include "data/EGameData.h"
 #include "platform/app/NotificationCenter.h"
 
 using platform::Vec2;
@@ -20,7 +21,6 @@ void EItemLogic::AddIce(platform::Ref* /*object*/) {
         }
     }
 
-    static const int kUpLeftRightDown[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
     const EGameData* data = EGameData::getInstance();
     while (!ice.empty()) {
         // With several candidates the last one collected is never the one tried first.
@@ -28,7 +28,7 @@ void EItemLogic::AddIce(platform::Ref* /*object*/) {
         Vec2 tile = ice[index]->getEItemBaseLogic()->getTilePosition();
         int x = static_cast<int>(tile.x);
         int y = static_cast<int>(tile.y);
-        for (const auto& offset : kUpLeftRightDown) {
+        for (const auto& offset : board::kUpLeftRightDown) {
             int column = x + offset[0];
             int row = y + offset[1];
             if (!inBoard(column, row)) continue;
@@ -45,14 +45,13 @@ void EItemLogic::AddIce(platform::Ref* /*object*/) {
             EItemStar* grown = EItemStar::create(Star_Ice);
             if (!grown) return;  // the factory has reported it
             Vec2 position = getItemPosition(column, row);
-            grown->setLocalZOrder(10000);
+            grown->setLocalZOrder(board::kPieceZ);
             grown->getEItemBaseLogic()->setTilePosition(Vec2(column, row));
             grown->getEItemBaseLogic()->setTargetPosition(position);
             grown->setPosition(position);
             grown->setVisible(true);
             m_pGrid->addObject(grown, Vec2(column, row));
-            platform::NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Add_Child",
-                                                                         grown);
+            platform::NotificationCenter::getInstance().postNotification(notice::kAddChild, grown);
             return;
         }
         ice.erase(ice.begin() + static_cast<std::ptrdiff_t>(index));

@@ -1,5 +1,6 @@
 // The player's items on the board: remove a piece, clear a row, clear a column, recolour.
 // The reshuffle item never reaches the rules (the level screen sorts the board itself).
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemLogic.h"
 #include "board/EItemStar.h"
@@ -18,7 +19,7 @@ void EItemLogic::consumeItem(int index) {
 
 void EItemLogic::useItemLogic(const Vec2& cell, EItemList& list, int& itemKind, int /*value*/) {
     m_pChangeTarget = nullptr;
-    NotificationCenter::getInstance().postNotification("Notice_EItemStar_Change_Ice");
+    NotificationCenter::getInstance().postNotification(notice::kChangeIce);
     EItemBase* item = itemAt(cell);
     if (!item) return;
 
@@ -44,7 +45,7 @@ void EItemLogic::useItemLogic(const Vec2& cell, EItemList& list, int& itemKind, 
             if (!piece || !isColour(piece->getKind())) break;
             setPause(true);
             m_pChangeTarget = piece;
-            NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Use_Chang_Item", piece);
+            NotificationCenter::getInstance().postNotification(notice::kUseChangeItem, piece);
             consumeItem(3);
             break;
         }

@@ -4,12 +4,13 @@
 // prop reached by a row, column, square or cross area is activated in turn (its own area
 // follows it in the list); an item already listed is never listed or activated again, which
 // is what ends a chain. Prop areas have no neighbour effects.
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemLogic.h"
 #include "board/EItemProp.h"
 #include "board/EItemStar.h"
-#include "data/ESound.h"
 #include "board/Earray2.h"
+#include "data/ESound.h"
 #include "platform/action/Actions.h"
 #include "platform/app/NotificationCenter.h"
 
@@ -31,13 +32,13 @@ EItemProp* EItemLogic::createPointProp(int column, int row, int kind) {
     EItemProp* prop = EItemProp::create(kind);
     if (!prop) return nullptr;  // the factory has reported it
     Vec2 position = getItemPosition(column, row);
-    prop->setLocalZOrder(10000);
+    prop->setLocalZOrder(board::kPieceZ);
     prop->getEItemBaseLogic()->setTilePosition(Vec2(column, row));
     prop->getEItemBaseLogic()->setTargetPosition(position);
     prop->setPosition(position);
     prop->runAction(platform::MoveTo::create(0.1f, position));
     m_pGrid->addObject(prop, Vec2(column, row));
-    platform::NotificationCenter::getInstance().postNotification("Notice_EItemLayer_Prop", prop);
+    platform::NotificationCenter::getInstance().postNotification(notice::kProp, prop);
     if (kind >= Prop_Heng && kind <= Prop_Tong6)
         ESound::getInstance()->playEffect("propAdd.mp3", false, 1, 0, 1);
     return prop;

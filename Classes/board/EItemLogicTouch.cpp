@@ -1,14 +1,13 @@
 // One tap on the board: the group, the neighbour effects, the leftover prop, points, step.
-#include <cstdio>
-
-#include "data/EGameData.h"
+#include "base/Notices.h"
+#include "base/ScreenKit.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemLogic.h"
 #include "board/EItemProp.h"
 #include "board/EItemStar.h"
 #include "board/Earray2.h"
 #include "board/iFormula.h"
-#include "platform/app/Director.h"
+#include "data/EGameData.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Assert.h"
 #include "platform/scene/Sprite.h"
@@ -17,12 +16,6 @@ using platform::NotificationCenter;
 using platform::Vec2;
 
 namespace {
-
-const char* const kChangeIce = "Notice_EItemStar_Change_Ice";
-
-// Neighbour orders of the rules; each rule names its own.
-const int kUpRightDownLeft[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-const int kUpLeftRightDown[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
 
 // Offsets from a fruit part to the four parts of its 2 × 2 fruit, by part (1001 … 1004).
 const int kFruitOffsets[4][4][2] = {
@@ -41,14 +34,9 @@ void EItemLogic::touch(const Vec2& position, EItemList& list, int& count, int& i
     m_iIdleTime = 0;
     m_iComboMode = 0;
 
-    float height = platform::Director::getInstance().getWinSize().height;
-    float u = position.x - 60.0f + 32.0f;
-    float v = position.y - (height / 2.0f - 312.0f) + 32.0f;
-    // Compared before any conversion: a point far off the board (or not a number) must not
-    // reach an int it cannot fit in.
-    if (!(u >= 0 && v >= 0 && u / 65.0f < kColumns && v / 65.0f < kRows)) return;
-    int column = static_cast<int>(u / 65.0f);
-    int row = 8 - static_cast<int>(v / 65.0f);
+    int column = 0;
+    int row = 0;
+    if (!board::cellAt(position, column, row)) return;
 
     // The move keeps the tapped item alive even when a new prop takes its cell.
     platform::RefPtr<EItemBase> tapped = itemAt(column, row);
@@ -58,7 +46,7 @@ void EItemLogic::touch(const Vec2& position, EItemList& list, int& count, int& i
     if (!usingItem) {
         if (EItemProp* prop = asProp(tapped.get())) {
             EItemBase* partner = nullptr;
-            for (const auto& offset : kUpLeftRightDown) {
+            for (const auto& offset : board::kUpLeftRightDown) {
                 partner = asProp(itemAt(column + offset[0], row + offset[1]));
                 if (partner) break;
             }
@@ -82,7 +70,7 @@ void EItemLogic::touch(const Vec2& position, EItemList& list, int& count, int& i
     for (const auto& item : list) {
         int kind = item->getKind();
         if (isColour(kind)) ++count;
-        if (kind == Star_Ice) NotificationCenter::getInstance().postNotification(kChangeIce);
+        if (kind == Star_Ice) NotificationCenter::getInstance().postNotification(notice::kChangeIce);
     }
 
     m_vecHitFruit.clear();
@@ -118,7 +106,7 @@ void EItemLogic::touch(const Vec2& position, EItemList& list, int& count, int& i
     if (!usingItem && !m_bPause) {
         EGameData* data = EGameData::getInstance();
         data->setRunSteps(data->getRunSteps() + 1);
-        NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Step_Refresh");
+        NotificationCenter::getInstance().postNotification(notice::kStepRefresh);
     }
 }
 
@@ -134,20 +122,8 @@ void EItemLogic::postScoreLabel(EItemBase* first, int points) {
     platform::Sprite* label = platform::Sprite::create();
     if (!label) return;
     label->setPosition(first->getPosition());
-    NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Show_Score", label);
-
-    char digits[16];
-    int length = std::snprintf(digits, sizeof digits, "%d", points);
-    for (int k = 0; k < 6; ++k) {
-        int digit = k < length ? digits[k] - '0' : 0;
-        char frame[32];
-        std::snprintf(frame, sizeof frame, "num_score_%d.png", digit);
-        platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
-        if (!sprite) continue;
-        sprite->setPosition(Vec2(16.0f * k, 0));
-        sprite->setVisible(k < length);
-        label->addChild(sprite);
-    }
+    NotificationCenter::getInstance().postNotification(notice::kShowScore, label);
+    screen::addDigits(label, "num_score_%d.png", points, Vec2(0, 0), Vec2(16.0f, 0));
 }
 
 void EItemLogic::getEliminateItems(const Vec2& cell, EItemList& list, bool withNeighbours) {
@@ -159,7 +135,7 @@ void EItemLogic::getEliminateItems(const Vec2& cell, EItemList& list, bool withN
     int row = static_cast<int>(cell.y);
     EItemStar* candidates[4];
     int candidateCount = 0;
-    for (const auto& offset : kUpRightDownLeft) {
+    for (const auto& offset : board::kUpRightDownLeft) {
         int c = column + offset[0];
         int r = row + offset[1];
         if (!inBoard(c, r)) continue;
@@ -191,14 +167,14 @@ void EItemLogic::addDelItem(EItemBase* item, EItemList& list, bool on) {
     if (!on || !item || item->getKind() <= 0) return;
     int column = columnOf(item);
     int row = rowOf(item);
-    for (const auto& offset : kUpLeftRightDown) {
+    for (const auto& offset : board::kUpLeftRightDown) {
         EItemBase* neighbour = itemAt(column + offset[0], row + offset[1]);
         if (!neighbour) continue;
         int kind = neighbour->getKind();
         bool breakable = asStar(neighbour) && (kind == Star_Ice || kind == Star_Clod || kind == Star_Wood);
         if (breakable && !contains(list, neighbour)) {
             list.push_back(neighbour);
-            if (kind == Star_Ice) NotificationCenter::getInstance().postNotification(kChangeIce);
+            if (kind == Star_Ice) NotificationCenter::getInstance().postNotification(notice::kChangeIce);
         } else if (!breakable && !contains(m_vecHitFruit, neighbour) && kind >= Star_Fruit1 &&
                    kind <= Star_Fruit4) {
             DelNum(neighbour, kFruitOffsets[kind - Star_Fruit1], list);

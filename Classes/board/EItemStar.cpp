@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/ECreate.h"
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemStarLogic.h"
 #include "platform/action/Actions.h"
@@ -15,13 +16,9 @@ using platform::Sprite;
 using platform::Vec2;
 
 namespace {
-constexpr int kPictureZ = 10000;
-constexpr int kTipsZ = 10000;
+constexpr int kTipsZ = EItemBase::kPictureZ;
 constexpr float kRefreshInterval = 0.2f;
 constexpr const char* kRefreshKey = "EItemStar::update";
-constexpr const char* kNoticeReset = "Notice_EItemStar_Reset";
-constexpr const char* kNoticeTipsBegin = "Notice_EItemStar_Tips_Begin";
-constexpr const char* kNoticeTipsEnd = "Notice_EItemStar_Tips_End";
 // Where an ordinary picture stands: bottom centre, 33 points below the cell centre.
 const Vec2 kPictureAnchor(0.5f, 0.0f);
 const Vec2 kPicturePosition(0, -33);
@@ -99,16 +96,16 @@ void EItemStar::setEItemStarLogic(EItemStarLogic* logic) {
 void EItemStar::onEnter() {
     EItemBase::onEnter();
     NotificationCenter& centre = NotificationCenter::getInstance();
-    centre.addObserver(this, kNoticeReset, [this](platform::Ref* object) { reset(object); });
-    centre.addObserver(this, kNoticeTipsBegin, [this](platform::Ref* object) { beginTips(object); });
-    centre.addObserver(this, kNoticeTipsEnd, [this](platform::Ref* object) { endTips(object); });
+    centre.addObserver(this, notice::kStarReset, [this](platform::Ref* object) { reset(object); });
+    centre.addObserver(this, notice::kTipsBegin, [this](platform::Ref* object) { beginTips(object); });
+    centre.addObserver(this, notice::kTipsEnd, [this](platform::Ref* object) { endTips(object); });
 }
 
 void EItemStar::onExit() {
     NotificationCenter& centre = NotificationCenter::getInstance();
-    centre.removeObserver(this, kNoticeReset);
-    centre.removeObserver(this, kNoticeTipsBegin);
-    centre.removeObserver(this, kNoticeTipsEnd);
+    centre.removeObserver(this, notice::kStarReset);
+    centre.removeObserver(this, notice::kTipsBegin);
+    centre.removeObserver(this, notice::kTipsEnd);
     EItemBase::onExit();
 }
 

@@ -2,7 +2,7 @@
 // An ordinary piece: a colour, a blocker, a part of a fruit, a food piece or an invisible
 // hole. Its picture follows its kind and group-size mark at a timed refresh every 0.2 s, so
 // the rules may change the kind or mark silently. While in the scene it observes
-// "Notice_EItemStar_Reset", "Notice_EItemStar_Tips_Begin" and "Notice_EItemStar_Tips_End".
+// notice::kStarReset, notice::kTipsBegin and notice::kTipsEnd.
 #include "board/EItemBase.h"
 
 class EItemStarLogic;

@@ -1,6 +1,7 @@
 #include "board/EItemStarLogic.h"
 
 #include "base/ECreate.h"
+#include "base/Notices.h"
 #include "board/ERand.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
@@ -17,7 +18,7 @@ void EItemStarLogic::reset() { reset(ERand::getRandExcept(1, 7, m_eType)); }
 
 void EItemStarLogic::reset(int kind) {
     m_eType = kind;
-    platform::NotificationCenter::getInstance().postNotification("Notice_EItemStar_Reset");
+    platform::NotificationCenter::getInstance().postNotification(notice::kStarReset);
 }
 
 void EItemStarLogic::schedulerUpdate() {

@@ -15,9 +15,9 @@ public:
     virtual int getType() const { return m_eType; }
     virtual void setType(int type) { m_eType = type; }
 
-    // A random colour 1–6 other than the current kind, then "Notice_EItemStar_Reset".
+    // A random colour 1–6 other than the current kind, then notice::kStarReset.
     void reset();
-    // The given kind, then "Notice_EItemStar_Reset".
+    // The given kind, then notice::kStarReset.
     void reset(int kind);
 
     void schedulerUpdate();

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/ECreate.h"
+#include "base/Notices.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
@@ -37,7 +38,8 @@ void callVoid(const char* method, const char* missingText) {
 }  // namespace
 
 Advertisement* Advertisement::sharedAdvertisement() {
-    return eSingleton(s_Instance, "Advertisement", "sharedAdvertisement", [] { return new (std::nothrow) Advertisement(); });
+    return eSingleton(s_Instance, "Advertisement", "sharedAdvertisement",
+                      [] { return new (std::nothrow) Advertisement(); });
 }
 
 void Advertisement::destroyInstance() {
@@ -82,5 +84,5 @@ void Advertisement::rewardCallback(int code) {
     platform::log("Callback:%d", code);
     // The host may call from any of its threads; the profile hears it on the frame thread.
     platform::NotificationCenter::getInstance().postFromAnyThread(
-        "CallBack", [code]() -> platform::Ref* { return platform::Integer::create(code); });
+        notice::kHostCallBack, [code]() -> platform::Ref* { return platform::Integer::create(code); });
 }

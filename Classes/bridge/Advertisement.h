@@ -30,7 +30,7 @@ public:
     void ExitGame();
 
     // Entry point for the host's reward result; may be called from any thread. Logs
-    // "Callback:%d" and posts "CallBack" with a platform::Integer carrying the code on the
+    // "Callback:%d" and posts notice::kHostCallBack with a platform::Integer carrying the code on the
     // next frame.
     static void rewardCallback(int code);
 

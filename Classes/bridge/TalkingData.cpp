@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "bridge/Advertisement.h"
 #include "base/ECreate.h"
+#include "bridge/Advertisement.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/host/HostBridge.h"
@@ -26,7 +26,8 @@ void sendLevel(const char* method, int level, const char* missingText) {
 }  // namespace
 
 TalkingData* TalkingData::sharedTalkingData() {
-    return eSingleton(s_Instance, "TalkingData", "sharedTalkingData", [] { return new (std::nothrow) TalkingData(); });
+    return eSingleton(s_Instance, "TalkingData", "sharedTalkingData",
+                      [] { return new (std::nothrow) TalkingData(); });
 }
 
 void TalkingData::destroyInstance() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Notices.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
@@ -201,7 +202,7 @@ void EGameData::countMonsterKill() {
     auto it = m_mapTarget.find(kMonsterTarget);
     if (it == m_mapTarget.end() || it->second <= 0) return;
     --it->second;
-    platform::NotificationCenter::getInstance().postNotification("Notice_EItemStar_Refresh_LevelPoint");
+    platform::NotificationCenter::getInstance().postNotification(notice::kRefreshLevelPoint);
 }
 
 int EGameData::getNeedScore() {
@@ -218,7 +219,7 @@ int EGameData::getNeedScore() {
         if (need > 0) return need;
         ++m_iNowMonster;
         countMonsterKill();
-        platform::NotificationCenter::getInstance().postNotification("Notice_UIGameLayer_Change_Monster");
+        platform::NotificationCenter::getInstance().postNotification(notice::kChangeMonster);
         if (need == 0) return 0;
     }
 }

@@ -49,7 +49,7 @@ public:
     int getMonsterIngore() const;
     // Run score still needed to defeat the current monster. Advances the monster sequence:
     // each defeated monster lowers the kill target (posting
-    // "Notice_EItemStar_Refresh_LevelPoint") and posts "Notice_UIGameLayer_Change_Monster".
+    // notice::kRefreshLevelPoint) and posts notice::kChangeMonster.
     int getNeedScore();
 
     virtual int getStps() const { return m_iStps; }

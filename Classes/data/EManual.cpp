@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/ECreate.h"
+#include "base/Notices.h"
 #include "data/EGameData.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
@@ -26,7 +27,6 @@ const char* const kFirstInLevel = "FirstInLevel";
 const char* const kAddLifeTime = "AddLifeTime";
 const char* const kLife = "Life";
 const char* const kGold = "GOLD";
-const char* const kCallBack = "CallBack";
 const int kFirstRunLife = 99;
 
 std::string itemKey(int index) { return "ITEM" + std::to_string(index + 1); }
@@ -61,7 +61,7 @@ bool EManual::init() {
     }
     loadProData();
     platform::NotificationCenter::getInstance().addObserver(
-        this, kCallBack, [this](platform::Ref* object) { switchStateChanged(object); });
+        this, notice::kHostCallBack, [this](platform::Ref* object) { switchStateChanged(object); });
     return true;
 }
 
@@ -168,8 +168,8 @@ void EManual::switchStateChanged(platform::Ref* object) {
             EGameData* run = EGameData::getInstance();
             run->setRunSteps(run->getRunSteps() - kRewardStepsAmount);
             platform::NotificationCenter& centre = platform::NotificationCenter::getInstance();
-            centre.postNotification("Notice_EItemLayer_Add_RunStep");
-            centre.postNotification("Other");
+            centre.postNotification(notice::kAddRunStep);
+            centre.postNotification(notice::kOther);
             break;
         }
         default:

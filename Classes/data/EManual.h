@@ -37,7 +37,7 @@ public:
     void update(float dt);
     void HaveInGame();
     void HaveExitGame();
-    // The "CallBack" observer: the host's reward code.
+    // The notice::kHostCallBack observer: the host's reward code.
     void switchStateChanged(platform::Ref* object);
 
     std::map<int, int> m_mapLevelScore;

@@ -1,5 +1,6 @@
 #include "level/ETouchLayer.h"
 
+#include "base/Notices.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/app/NotificationCenter.h"
@@ -31,7 +32,7 @@ void ETouchLayer::onExit() { UILayer::onExit(); }
 
 void ETouchLayer::onTouchesBegan(const std::vector<platform::Touch*>& touches, platform::Event*) {
     for (platform::Touch* touch : touches) {
-        platform::NotificationCenter::getInstance().postNotification(kTouchNotice, touch);
+        platform::NotificationCenter::getInstance().postNotification(notice::kTouch, touch);
     }
 }
 

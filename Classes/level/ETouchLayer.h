@@ -1,6 +1,6 @@
 #pragma once
 // The level scene's touch catcher: every touch that begins on the board (no button claimed
-// it) becomes one "Notice_EItemLayer_Touch" with the touch as its object, in the order of
+// it) becomes one notice::kTouch with the touch as its object, in the order of
 // the event. Moved, ended and cancelled touches post nothing.
 #include <vector>
 
@@ -21,6 +21,4 @@ public:
     void onTouchesMoved(const std::vector<platform::Touch*>& touches, platform::Event* event) override;
     void onTouchesEnded(const std::vector<platform::Touch*>& touches, platform::Event* event) override;
     void onTouchesCancelled(const std::vector<platform::Touch*>& touches, platform::Event* event) override;
-
-    static constexpr const char* kTouchNotice = "Notice_EItemLayer_Touch";
 };

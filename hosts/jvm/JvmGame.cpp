@@ -12,12 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/Advertisement.h"
 #include "AppDelegate.h"
+#include "base/Notices.h"
+#include "bridge/Advertisement.h"
+#include "bridge/TalkingData.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "bridge/TalkingData.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Log.h"
@@ -41,11 +42,11 @@ const int kNoticeRecorder = 0;  // the address is the recorder's observer key
 
 void recordNotices() {
     platform::NotificationCenter& centre = platform::NotificationCenter::getInstance();
-    centre.addObserver(&kNoticeRecorder, "CallBack", [](platform::Ref* object) {
+    centre.addObserver(&kNoticeRecorder, notice::kHostCallBack, [](platform::Ref* object) {
         auto* code = dynamic_cast<platform::Integer*>(object);
         g_game->notices.push_back("CallBack(" + (code ? std::to_string(code->getValue()) : "?") + ")");
     });
-    for (const char* name : {"Notice_EItemLayer_Add_RunStep", "Other"}) {
+    for (const char* name : {notice::kAddRunStep, notice::kOther}) {
         std::string recorded = name;
         centre.addObserver(&kNoticeRecorder, name,
                            [recorded](platform::Ref*) { g_game->notices.push_back(recorded); });
@@ -75,7 +76,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     platform::FileUtils::getInstance().setDataRoot(data ? data : ".");
 
     platform::Director::getInstance().setView(platform::View::create("jvm", platform::Size(640, 1136)));
-    recordNotices();  // before the profile, so "CallBack" is recorded ahead of what it causes
+    recordNotices();  // before the profile, so the reward notice is recorded ahead of what it causes
     g_game->app = std::make_unique<AppDelegate>();
     if (!g_game->app->applicationDidFinishLaunching()) platform::logError("jvm: the game did not start");
     return JNI_VERSION_1_6;

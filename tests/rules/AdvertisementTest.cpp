@@ -7,9 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/Notices.h"
+#include "bridge/TalkingData.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
-#include "bridge/TalkingData.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Log.h"
@@ -156,11 +157,11 @@ protected:
     void SetUp() override {
         AdvertisementTest::SetUp();
         auto& centre = platform::NotificationCenter::getInstance();
-        centre.addObserver(this, "CallBack", [this](platform::Ref* object) {
+        centre.addObserver(this, notice::kHostCallBack, [this](platform::Ref* object) {
             auto* code = dynamic_cast<platform::Integer*>(object);
             m_posted.push_back("CallBack(" + (code ? std::to_string(code->getValue()) : "?") + ")");
         });
-        for (const char* name : {"Notice_EItemLayer_Add_RunStep", "Other"}) {
+        for (const char* name : {notice::kAddRunStep, notice::kOther}) {
             std::string recorded = name;
             centre.addObserver(this, name,
                                [this, recorded](platform::Ref*) { m_posted.push_back(recorded); });
@@ -197,8 +198,8 @@ TEST_F(AdvertisementRewardTest, RewardsReachTheProfileThroughTheFrameLoop) {
 
     EXPECT_EQ(profile->m_iGold, gold + 150);
     EXPECT_EQ(EGameData::getInstance()->getRunSteps(), 7);
-    EXPECT_EQ(m_posted, (std::vector<std::string>{"CallBack(103)", "CallBack(302)",
-                                                  "Notice_EItemLayer_Add_RunStep", "Other"}));
+    EXPECT_EQ(m_posted, (std::vector<std::string>{"CallBack(103)", "CallBack(302)", notice::kAddRunStep,
+                                                  notice::kOther}));
 }
 
 }  // namespace

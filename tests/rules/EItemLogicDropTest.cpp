@@ -1,10 +1,10 @@
 // The starting board, the colour draw, the geometry and the fall and refill after a move.
 #include <gtest/gtest.h>
 
-#include "data/EGameData.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemProp.h"
 #include "board/EItemStar.h"
+#include "data/EGameData.h"
 #include "support/game/BoardTest.h"
 
 using testing_support::BoardLayout;
@@ -70,7 +70,7 @@ TEST_F(EItemLogicDrop, TheStartingBoardFollowsTheLayoutCodes) {
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->getEItemBaseLogic()->getTilePosition(), platform::Vec2(column, row));
             EXPECT_EQ(cell->getEItemBaseLogic()->getTargetPosition(), logic().getItemPosition(column, row));
-            EXPECT_EQ(cell->getLocalZOrder(), 10000);
+            EXPECT_EQ(cell->getLocalZOrder(), board::kPieceZ);
         }
     }
 }
@@ -135,7 +135,7 @@ TEST_F(EItemLogicDrop, PiecesFallPastAHoleAndNewPiecesStackFromTheBottom) {
         EXPECT_EQ(made->getEItemBaseLogic()->getTilePosition(), platform::Vec2(3, row));
         EXPECT_EQ(made->getEItemBaseLogic()->getTargetPosition(), logic().getItemPosition(3, row));
         EXPECT_EQ(made->getPosition(), platform::Vec2(255, spriteY[row])) << row;
-        EXPECT_EQ(made->getLocalZOrder(), 10000);
+        EXPECT_EQ(made->getLocalZOrder(), board::kPieceZ);
     }
     EXPECT_EQ(moved.size(), 8u);
 }

@@ -1,9 +1,10 @@
 // The end bonus: which pieces become props, and the firing order of the props.
 #include <gtest/gtest.h>
 
-#include "data/EGameData.h"
+#include "base/Notices.h"
 #include "board/EItemBase.h"
 #include "board/EItemBaseLogic.h"
+#include "data/EGameData.h"
 #include "platform/app/NotificationCenter.h"
 #include "support/game/BoardTest.h"
 
@@ -44,7 +45,7 @@ TEST_F(EItemLogicEnd, StepsLeftPickEvenlySpacedPieces) {
         Cells expected;
         for (int n : c.picked) expected.push_back(nth(n));
         EXPECT_EQ(cellsOf(logic().getEndPieces()), expected);
-        EXPECT_EQ(notices().count("Notice_EItemLayer_Use_Success_Step"), 1);
+        EXPECT_EQ(notices().count(notice::kUseSuccessStep), 1);
     }
 }
 
@@ -53,14 +54,14 @@ TEST_F(EItemLogicEnd, NothingIsPickedWithoutStepsOrWhilePiecesArePending) {
     EGameData::getInstance()->setRunSteps(7);  // overspent: no step left
     logic().endChangeType();
     EXPECT_TRUE(logic().getEndPieces().empty());
-    EXPECT_EQ(notices().count("Notice_EItemLayer_Use_Success_Step"), 0);
+    EXPECT_EQ(notices().count(notice::kUseSuccessStep), 0);
 
     EGameData::getInstance()->setRunSteps(0);
     logic().endChangeType();
     ASSERT_EQ(logic().getEndPieces().size(), 5u);
     logic().endChangeType();
     EXPECT_EQ(logic().getEndPieces().size(), 5u);
-    EXPECT_EQ(notices().count("Notice_EItemLayer_Use_Success_Step"), 1);
+    EXPECT_EQ(notices().count(notice::kUseSuccessStep), 1);
 }
 
 TEST_F(EItemLogicEnd, PropsFireInColumnOrderAfterTheScreensDelay) {
@@ -68,16 +69,16 @@ TEST_F(EItemLogicEnd, PropsFireInColumnOrderAfterTheScreensDelay) {
     logic().setEndDelay(2.5f);
     logic().endLogic();
 
-    auto fired = notices().objects("Notice_EItemLayer_End_Success");
+    auto fired = notices().objects(notice::kEndSuccess);
     ASSERT_EQ(fired, (std::vector<platform::Ref*>{item(1, 2), item(1, 8), item(6, 0)}));
     EXPECT_EQ(item(1, 2)->getTime(), 3);
     EXPECT_EQ(item(1, 8)->getTime(), 4);
     EXPECT_EQ(item(6, 0)->getTime(), 5);
     EXPECT_FLOAT_EQ(logic().getFireOrder(), 5.5f);
     EXPECT_EQ(logic().getEndDelay(), 0.0f);
-    auto order = notices().names({"Notice_EItemLayer_End_Success", "Notice_EItemLayer_End_Drop"});
-    EXPECT_EQ(order.back(), "Notice_EItemLayer_End_Drop");
-    EXPECT_EQ(notices().count("Notice_EItemLayer_End_Drop"), 1);
+    auto order = notices().names({notice::kEndSuccess, notice::kEndDrop});
+    EXPECT_EQ(order.back(), notice::kEndDrop);
+    EXPECT_EQ(notices().count(notice::kEndDrop), 1);
 
     logic().endLogic();  // a second round counts from 1 again
     EXPECT_EQ(item(1, 2)->getTime(), 1);
@@ -98,13 +99,12 @@ TEST_F(EItemLogicEnd, APropTakenOffTheBoardWhileItFiresIsStillNumbered) {
     // The screen fires each prop from inside the post, which takes it off the grid.
     build(BoardLayout().set(2, 2, 10001).set(5, 5, 10002));
     std::vector<int> times;
-    platform::NotificationCenter::getInstance().addObserver(this, "Notice_EItemLayer_End_Success",
-                                                            [&](platform::Ref* o) {
-                                                                auto* prop = static_cast<EItemBase*>(o);
-                                                                logic().removeFromArray(prop);
-                                                                platform::AutoreleasePool::instance().clear();
-                                                                times.push_back(prop->getTime());
-                                                            });
+    platform::NotificationCenter::getInstance().addObserver(this, notice::kEndSuccess, [&](platform::Ref* o) {
+        auto* prop = static_cast<EItemBase*>(o);
+        logic().removeFromArray(prop);
+        platform::AutoreleasePool::instance().clear();
+        times.push_back(prop->getTime());
+    });
     logic().endLogic();
     platform::NotificationCenter::getInstance().removeAllObservers(this);
     EXPECT_EQ(times, (std::vector<int>{1, 2}));

@@ -3,9 +3,10 @@
 
 #include <algorithm>
 
-#include "data/EGameData.h"
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemStar.h"
+#include "data/EGameData.h"
 #include "platform/app/NotificationCenter.h"
 #include "support/game/BoardTest.h"
 
@@ -52,33 +53,33 @@ TEST_F(EItemLogicHints, TheHintStartsAfterThreeIdleSecondsOnTheFirstGroupInReadi
     build(BoardLayout().set({{5, 6}, {5, 7}}, 1).set({{6, 2}, {7, 2}}, 2).set({{2, 2}, {2, 3}}, 3),
           kOpenTarget);
     updateFrames(187);  // 2992 ms
-    EXPECT_EQ(notices().count("Notice_EItemStar_Tips_Begin"), 0);
+    EXPECT_EQ(notices().count(notice::kTipsBegin), 0);
     EXPECT_FALSE(logic().getHintShown());
     updateFrames(1);  // 3008 ms
-    auto shimmering = notices().objects("Notice_EItemStar_Tips_Begin");
+    auto shimmering = notices().objects(notice::kTipsBegin);
     EXPECT_EQ(shimmering, (std::vector<platform::Ref*>{item(2, 2), item(2, 3)}));
-    EXPECT_EQ(notices().count("Notice_UIGameLayer_Change_TB"), 1);
+    EXPECT_EQ(notices().count(notice::kChangeMascot), 1);
     EXPECT_TRUE(logic().getHintShown());
     updateFrames(100);
-    EXPECT_EQ(notices().count("Notice_UIGameLayer_Change_TB"), 1);  // once per idle spell
+    EXPECT_EQ(notices().count(notice::kChangeMascot), 1);  // once per idle spell
 
     notices().clear();
     tap(4, 4);  // a lone piece still ends the hint and restarts the wait
-    EXPECT_EQ(notices().count("Notice_EItemStar_Tips_End"), 1);
+    EXPECT_EQ(notices().count(notice::kTipsEnd), 1);
     EXPECT_FALSE(logic().getHintShown());
     updateFrames(187);
-    EXPECT_EQ(notices().count("Notice_EItemStar_Tips_Begin"), 0);
+    EXPECT_EQ(notices().count(notice::kTipsBegin), 0);
     updateFrames(1);
-    EXPECT_EQ(notices().count("Notice_EItemStar_Tips_Begin"), 2);
+    EXPECT_EQ(notices().count(notice::kTipsBegin), 2);
 }
 
 TEST_F(EItemLogicHints, TheDirectorDrivesTheUpdateOnlyWhileScheduled) {
     build(BoardLayout().set({{2, 2}, {2, 3}}, 3), kOpenTarget);
     logic().schedulerUpdate();
     stepFrames(187);  // 1/60 s a frame counts 16 ms
-    EXPECT_EQ(notices().count("Notice_EItemStar_Tips_Begin"), 0);
+    EXPECT_EQ(notices().count(notice::kTipsBegin), 0);
     stepFrames(1);
-    EXPECT_EQ(notices().count("Notice_EItemStar_Tips_Begin"), 2);
+    EXPECT_EQ(notices().count(notice::kTipsBegin), 2);
 
     logic().unSchedulerUpdate();
     notices().clear();
@@ -97,7 +98,7 @@ TEST_F(EItemLogicHints, ABoardThatIsGoneHearsAndRunsNothing) {
     platform::AutoreleasePool::instance().clear();
     notices().clear();
     stepFrames(5);
-    platform::NotificationCenter::getInstance().postNotification("Notice_EItemStar_Rand_Ice");
+    platform::NotificationCenter::getInstance().postNotification(notice::kRandIce);
     EXPECT_TRUE(notices().names().empty());
 }
 
@@ -106,7 +107,7 @@ TEST_F(EItemLogicHints, ADeadBoardBecomesABlockOfOneColourWithinAFrame) {
     ASSERT_TRUE(logic().gameLocked());
     logic().update(0.016f);
     EXPECT_GE(blockCorner(), 0);
-    EXPECT_EQ(notices().count("Notice_EItemStar_Reset"), 9);
+    EXPECT_EQ(notices().count(notice::kStarReset), 9);
     EXPECT_FALSE(logic().gameLocked());
 }
 
@@ -162,23 +163,23 @@ TEST_F(EItemLogicHints, EveryFrameReportsSuccessOnceAllTargetsAreMet) {
         const char* expected;
     };
     const Case cases[] = {
-        {{}, "Notice_EItemLayer_Success"},
-        {kOpenTarget, "Notice_UIGameLayer_Step_Refresh"},
-        {{{"ice", "2"}}, "Notice_UIGameLayer_Step_Refresh"},
+        {{}, notice::kSuccess},
+        {kOpenTarget, notice::kStepRefresh},
+        {{{"ice", "2"}}, notice::kStepRefresh},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         build(BoardLayout().set({{0, 0}, {1, 0}}, 1), c.keys);
         updateFrames(3);
-        EXPECT_EQ(notices().names({"Notice_EItemLayer_Success", "Notice_UIGameLayer_Step_Refresh"}),
+        EXPECT_EQ(notices().names({notice::kSuccess, notice::kStepRefresh}),
                   std::vector<std::string>(3, c.expected));
-        EXPECT_EQ(logic().getTargetsDone(), std::string(c.expected) == "Notice_EItemLayer_Success");
+        EXPECT_EQ(logic().getTargetsDone(), std::string(c.expected) == notice::kSuccess);
     }
     build(BoardLayout().set({{0, 0}, {1, 0}}, 1), kOpenTarget);
     EGameData::getInstance()->m_mapTarget[3] = 0;  // the screen counted the last piece down
     notices().clear();
     logic().update(0.016f);
-    EXPECT_EQ(notices().count("Notice_EItemLayer_Success"), 1);
+    EXPECT_EQ(notices().count(notice::kSuccess), 1);
 }
 
 TEST_F(EItemLogicHints, AReshuffleDealsTheSameColoursAgainAndAnnouncesItOnce) {
@@ -192,10 +193,10 @@ TEST_F(EItemLogicHints, AReshuffleDealsTheSameColoursAgainAndAnnouncesItOnce) {
         colourCounts(after);
         EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
         EXPECT_TRUE(hasGroup());
-        EXPECT_EQ(notices().count("Notice_EItemLayer_Refresh"), 1);
+        EXPECT_EQ(notices().count(notice::kBoardRefresh), 1);
         EXPECT_FALSE(logic().getReshuffled());
         logic().refreshItem();  // a board with a move is left alone
-        EXPECT_EQ(notices().count("Notice_EItemLayer_Refresh"), 1);
+        EXPECT_EQ(notices().count(notice::kBoardRefresh), 1);
     }
 }
 
@@ -206,7 +207,7 @@ TEST_F(EItemLogicHints, AReshuffleLeavesABoardWithAPropAloneAndTheFrameMakesABlo
     for (int c = 0; c < 8; ++c) {
         for (int r = 0; r < 8; ++r) EXPECT_EQ(kind(c, r), untouched.at(c, r));
     }
-    EXPECT_EQ(notices().count("Notice_EItemLayer_Refresh"), 0);
+    EXPECT_EQ(notices().count(notice::kBoardRefresh), 0);
     logic().update(0.016f);
     EXPECT_GE(blockCorner(), 0);
 }
@@ -219,7 +220,7 @@ TEST_F(EItemLogicHints, ABoardNoDealCanSaveEndsWithABlockInsteadOfDealingForever
     logic().refreshItem();
     EXPECT_TRUE(hasGroup());
     EXPECT_GE(blockCorner(), 0);
-    EXPECT_EQ(notices().count("Notice_EItemLayer_Refresh"), 1);
+    EXPECT_EQ(notices().count(notice::kBoardRefresh), 1);
 }
 
 TEST_F(EItemLogicHints, SortPutsTheColoursInBandsAlternatingLowestAndHighestFirst) {

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "data/EGameData.h"
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemStar.h"
+#include "data/EGameData.h"
 #include "platform/app/NotificationCenter.h"
 #include "support/game/BoardTest.h"
 
@@ -18,9 +19,7 @@ namespace {
 
 class EItemLogicIce : public testing_support::BoardTest {
 protected:
-    void growIce() {
-        platform::NotificationCenter::getInstance().postNotification("Notice_EItemStar_Rand_Ice");
-    }
+    void growIce() { platform::NotificationCenter::getInstance().postNotification(notice::kRandIce); }
     Cells iceCells() {
         Cells cells;
         for (int c = 0; c < 9; ++c) {
@@ -73,13 +72,13 @@ TEST_F(EItemLogicIce, IceGrowsIntoTheFirstNeighbourThatTakesIt) {
         EXPECT_EQ(grown->getcoverType(), 0);
         if (target) {
             EXPECT_EQ(grown, target);  // the piece itself turns to ice
-            EXPECT_EQ(notices().count("Notice_UIGameLayer_Add_Child"), 0);
+            EXPECT_EQ(notices().count(notice::kAddChild), 0);
         } else {
-            EXPECT_EQ(notices().objects("Notice_UIGameLayer_Add_Child"), std::vector<platform::Ref*>{grown});
+            EXPECT_EQ(notices().objects(notice::kAddChild), std::vector<platform::Ref*>{grown});
             EXPECT_EQ(grown->getEItemBaseLogic()->getTilePosition(),
                       platform::Vec2(c.grown.first, c.grown.second));
             EXPECT_EQ(grown->getPosition(), logic().getItemPosition(c.grown.first, c.grown.second));
-            EXPECT_EQ(grown->getLocalZOrder(), 10000);
+            EXPECT_EQ(grown->getLocalZOrder(), board::kPieceZ);
         }
     }
 }
@@ -92,7 +91,7 @@ TEST_F(EItemLogicIce, IceFillsTheEmptyCellUnderWood) {
     ASSERT_EQ(item(4, 3), nullptr);
     growIce();
     EXPECT_EQ(kind(4, 3), Star_Ice);
-    EXPECT_EQ(notices().count("Notice_UIGameLayer_Add_Child"), 1);
+    EXPECT_EQ(notices().count(notice::kAddChild), 1);
 }
 
 TEST_F(EItemLogicIce, TheLastIceCollectedIsNeverTriedFirst) {

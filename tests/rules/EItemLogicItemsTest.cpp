@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <set>
 
-#include "data/EGameData.h"
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemStar.h"
+#include "data/EGameData.h"
 #include "data/EManual.h"
 #include "support/game/BoardTest.h"
 
@@ -37,7 +38,7 @@ TEST_F(EItemLogicItems, TheHammerRemovesALonePieceForFiftyPointsWithoutAStep) {
     EXPECT_EQ(data().getRunSteps(), 0);
     EXPECT_EQ(owned(0), 8);
     EXPECT_EQ(audio().countFile("playEffect", "useItem_1.mp3"), 1);
-    EXPECT_EQ(notices().count("Notice_EItemLayer_Prop"), 0);  // no leftover prop with an item
+    EXPECT_EQ(notices().count(notice::kProp), 0);  // no leftover prop with an item
 }
 
 TEST_F(EItemLogicItems, TheHammerOnSomethingThatNeverLeavesIsSpentForNothing) {
@@ -95,22 +96,21 @@ TEST_F(EItemLogicItems, ThePaintItemPausesTheBoardOnAColourPieceOnly) {
     EXPECT_FALSE(logic().getPause());
     EXPECT_EQ(owned(3), 9);
     EXPECT_EQ(logic().getChangeTarget(), nullptr);
-    EXPECT_EQ(notices().count("Notice_UIGameLayer_Use_Chang_Item"), 0);
+    EXPECT_EQ(notices().count(notice::kUseChangeItem), 0);
 
     Move onPiece = tap(5, 5, 3);
     EXPECT_TRUE(onPiece.list.empty());
     EXPECT_TRUE(logic().getPause());
     EXPECT_EQ(owned(3), 8);
     EXPECT_EQ(logic().getChangeTarget(), item(5, 5));
-    EXPECT_EQ(notices().objects("Notice_UIGameLayer_Use_Chang_Item"),
-              std::vector<platform::Ref*>{item(5, 5)});
+    EXPECT_EQ(notices().objects(notice::kUseChangeItem), std::vector<platform::Ref*>{item(5, 5)});
     EXPECT_NE(item(5, 5), nullptr);
 
     // Paused for the colour choice: no hint and no dead-board block however long it waits.
     notices().clear();
     updateFrames(400);
-    EXPECT_EQ(notices().count("Notice_EItemStar_Tips_Begin"), 0);
-    EXPECT_EQ(notices().count("Notice_EItemStar_Reset"), 0);
+    EXPECT_EQ(notices().count(notice::kTipsBegin), 0);
+    EXPECT_EQ(notices().count(notice::kStarReset), 0);
 }
 
 TEST_F(EItemLogicItems, EveryItemUseStopsTheIceFromSpreading) {
@@ -120,7 +120,7 @@ TEST_F(EItemLogicItems, EveryItemUseStopsTheIceFromSpreading) {
         tap(4, 4, kind);
         auto names = notices().names();
         ASSERT_FALSE(names.empty());
-        EXPECT_EQ(names.front(), "Notice_EItemStar_Change_Ice");
+        EXPECT_EQ(names.front(), notice::kChangeIce);
     }
     EXPECT_EQ(owned(4), 9);
 }

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <set>
 
-#include "data/EGameData.h"
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemProp.h"
 #include "board/iFormula.h"
+#include "data/EGameData.h"
 #include "support/game/BoardTest.h"
 
 using testing_support::BoardLayout;
@@ -89,7 +90,7 @@ TEST_F(EItemLogicProps, EachSinglePropListsItsAreaInOrderAtEdgesAndCorners) {
         EXPECT_EQ(EGameData::getInstance()->getRunScore(),
                   iFormula::getInstance()->getScore(static_cast<int>(c.expected.size())));
         EXPECT_EQ(EGameData::getInstance()->getRunSteps(), 1);
-        EXPECT_EQ(notices().count("Notice_EItemLayer_Prop"), 0);  // an activation leaves no prop
+        EXPECT_EQ(notices().count(notice::kProp), 0);  // an activation leaves no prop
     }
 }
 
@@ -257,7 +258,7 @@ TEST_F(EItemLogicProps, PropAreasBreakNothingBeyondWhatTheyCover) {
     EXPECT_NE(item(5, 4), nullptr);  // dropped from the list: blocks and food never leave
     EXPECT_NE(item(6, 4), nullptr);
     EXPECT_EQ(move.list.size(), 7u);
-    EXPECT_EQ(notices().count("Notice_EItemStar_Change_Ice"), 0);
+    EXPECT_EQ(notices().count(notice::kChangeIce), 0);
 }
 
 }  // namespace

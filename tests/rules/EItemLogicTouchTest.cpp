@@ -3,10 +3,11 @@
 
 #include <limits>
 
-#include "data/EGameData.h"
+#include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemProp.h"
 #include "board/EItemStar.h"
+#include "data/EGameData.h"
 #include "platform/base/Assert.h"
 #include "platform/scene/Sprite.h"
 #include "support/game/BoardTest.h"
@@ -57,16 +58,16 @@ TEST_F(EItemLogicTouch, GroupSizeDecidesPointsStepAndLeftoverProp) {
             EXPECT_EQ(item(0, 4), tapped);
             EXPECT_EQ(data().getRunScore(), 0);
             EXPECT_EQ(data().getRunSteps(), 0);
-            EXPECT_EQ(notices().count("Notice_UIGameLayer_Step_Refresh"), 0);
+            EXPECT_EQ(notices().count(notice::kStepRefresh), 0);
             continue;
         }
         EXPECT_EQ(data().getRunScore(), c.points);
         EXPECT_EQ(data().getRunSteps(), 1);
-        EXPECT_EQ(notices().count("Notice_UIGameLayer_Step_Refresh"), 1);
+        EXPECT_EQ(notices().count(notice::kStepRefresh), 1);
         for (int column = 1; column < c.size; ++column) EXPECT_EQ(item(column, 4), nullptr) << column;
         if (c.propKind == 0) {
             EXPECT_EQ(item(0, 4), nullptr);
-            EXPECT_EQ(notices().count("Notice_EItemLayer_Prop"), 0);
+            EXPECT_EQ(notices().count(notice::kProp), 0);
             continue;
         }
         auto* prop = dynamic_cast<EItemProp*>(item(0, 4));
@@ -74,8 +75,8 @@ TEST_F(EItemLogicTouch, GroupSizeDecidesPointsStepAndLeftoverProp) {
         EXPECT_EQ(prop->getKind(), c.propKind);
         EXPECT_EQ(prop->getEItemBaseLogic()->getTilePosition(), platform::Vec2(0, 4));
         EXPECT_EQ(prop->getEItemBaseLogic()->getTargetPosition(), logic().getItemPosition(0, 4));
-        EXPECT_EQ(prop->getLocalZOrder(), 10000);
-        ASSERT_EQ(notices().objects("Notice_EItemLayer_Prop"), std::vector<platform::Ref*>{prop});
+        EXPECT_EQ(prop->getLocalZOrder(), board::kPieceZ);
+        ASSERT_EQ(notices().objects(notice::kProp), std::vector<platform::Ref*>{prop});
         EXPECT_EQ(audio().countFile("playEffect", "propAdd.mp3"), 1);
         // The tapped piece stays listed for the screen to animate, though the prop took its cell.
         EXPECT_EQ(move.list.front().get(), tapped);
@@ -86,21 +87,19 @@ TEST_F(EItemLogicTouch, ScoreLabelCarriesTheDigitsOfThePoints) {
     build(BoardLayout().set(rowCells(4, 0, 5), 1));
     Move move = tap(0, 4);
 
-    auto labels = notices().objects("Notice_UIGameLayer_Show_Score");
+    auto labels = notices().objects(notice::kShowScore);
     ASSERT_EQ(labels.size(), 1u);
     auto* label = dynamic_cast<platform::Sprite*>(labels[0]);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getPosition(), move.list.front()->getPosition());
     const char* shown[] = {"num_score_3.png", "num_score_5.png", "num_score_9.png"};  // 359
-    ASSERT_EQ(label->getChildrenCount(), 6u);
-    for (int k = 0; k < 6; ++k) {
+    ASSERT_EQ(label->getChildrenCount(), 3u);
+    for (int k = 0; k < 3; ++k) {
         auto* digit = dynamic_cast<platform::Sprite*>(label->getChildren()[k]);
         ASSERT_NE(digit, nullptr);
         EXPECT_EQ(digit->getPosition(), platform::Vec2(16.0f * k, 0)) << k;
-        EXPECT_EQ(digit->isVisible(), k < 3) << k;
-        if (k < 3) {
-            EXPECT_EQ(digit->getPictureName(), shown[k]);
-        }
+        EXPECT_TRUE(digit->isVisible()) << k;
+        EXPECT_EQ(digit->getPictureName(), shown[k]);
     }
 }
 
@@ -120,7 +119,7 @@ TEST_F(EItemLogicTouch, IceNextToAGroupBreaksAndIsAnnouncedTwice) {
     EXPECT_EQ(data().getRunScore(), 200);
     EXPECT_EQ(item(3, 5), nullptr);
     // Once when the group reaches it, once when the move's items are counted.
-    EXPECT_EQ(notices().count("Notice_EItemStar_Change_Ice"), 2);
+    EXPECT_EQ(notices().count(notice::kChangeIce), 2);
 }
 
 TEST_F(EItemLogicTouch, ClodAndWoodBreakWithTheGroupWithoutCounting) {
@@ -133,7 +132,7 @@ TEST_F(EItemLogicTouch, ClodAndWoodBreakWithTheGroupWithoutCounting) {
         EXPECT_EQ(item(2, 3), nullptr);
         EXPECT_NE(item(3, 3), nullptr);  // a block never breaks
         EXPECT_EQ(data().getRunScore(), 150);
-        EXPECT_EQ(notices().count("Notice_EItemStar_Change_Ice"), 0);
+        EXPECT_EQ(notices().count(notice::kChangeIce), 0);
     }
 }
 
@@ -175,7 +174,7 @@ TEST_F(EItemLogicTouch, WhilePausedAMoveScoresWithoutSpendingAStep) {
     tap(0, 4);
     EXPECT_EQ(data().getRunScore(), 100);
     EXPECT_EQ(data().getRunSteps(), 0);
-    EXPECT_EQ(notices().count("Notice_UIGameLayer_Step_Refresh"), 0);
+    EXPECT_EQ(notices().count(notice::kStepRefresh), 0);
 }
 
 TEST_F(EItemLogicTouch, TapsOnNothingTappableChangeNothingAndKeepTheHint) {

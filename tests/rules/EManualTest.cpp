@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Notices.h"
 #include "data/EGameData.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Clock.h"
@@ -230,14 +231,14 @@ class EManualCallBackTest : public EManualTest {
 protected:
     void SetUp() override {
         EManualTest::SetUp();
-        for (const char* name : {"Notice_EItemLayer_Add_RunStep", "Other"}) {
+        for (const char* name : {notice::kAddRunStep, notice::kOther}) {
             std::string recorded = name;
             platform::NotificationCenter::getInstance().addObserver(
                 this, name, [this, recorded](platform::Ref*) { m_posted.push_back(recorded); });
         }
     }
     void post(int code) {
-        platform::NotificationCenter::getInstance().postNotification("CallBack",
+        platform::NotificationCenter::getInstance().postNotification(notice::kHostCallBack,
                                                                      platform::Integer::create(code));
     }
     std::vector<std::string> m_posted;
@@ -254,7 +255,7 @@ struct CallBackCase {
 TEST_F(EManualCallBackTest, RewardCodesChangeTheProfileAndTheRun) {
     const CallBackCase cases[] = {
         {103, 150, 0, true, {}},
-        {302, 0, -5, false, {"Notice_EItemLayer_Add_RunStep", "Other"}},
+        {302, 0, -5, false, {notice::kAddRunStep, notice::kOther}},
         {5, 0, 0, false, {}},
         {0, 0, 0, false, {}},
     };
@@ -289,7 +290,7 @@ TEST_F(EManualCallBackTest, TheVideoPendingFlagTogglesWithEachWatchedVideo) {
 TEST_F(EManualCallBackTest, ACallBackWithoutACodeIsLoggedAndIgnored) {
     EManual* profile = EManual::getInstance();
     platform::LogCapture log;
-    platform::NotificationCenter::getInstance().postNotification("CallBack");
+    platform::NotificationCenter::getInstance().postNotification(notice::kHostCallBack);
     EXPECT_EQ(log.count("without a code", platform::LogLevel::Error), 1);
     EXPECT_EQ(profile->m_iGold, 0);
     EXPECT_TRUE(m_posted.empty());
@@ -298,7 +299,7 @@ TEST_F(EManualCallBackTest, ACallBackWithoutACodeIsLoggedAndIgnored) {
 TEST_F(EManualCallBackTest, ADestroyedProfileNoLongerObservesCallBack) {
     EManual::getInstance();
     EManual::destroyInstance();
-    EXPECT_EQ(platform::NotificationCenter::getInstance().observerCount("CallBack"), 0);
+    EXPECT_EQ(platform::NotificationCenter::getInstance().observerCount(notice::kHostCallBack), 0);
     post(302);
     EXPECT_TRUE(m_posted.empty());
 }

@@ -197,7 +197,8 @@ TEST_F(GameData, MissingKeysReadAsZeroAndEmpty) {
     TestLevelContents contents;
     contents.setting = {"1,2,3"};
     contents.keys = {{"ice", "5"}};
-    contents.omit = {"setting", "blisters", "monster", "MaxStep", "starScore", "DelElement", "wood", "Probabily"};
+    contents.omit = {"setting",   "blisters",   "monster", "MaxStep",
+                     "starScore", "DelElement", "wood",    "Probabily"};
     loadLevelContents(contents);
     EGameData& level = *data();
     EXPECT_TRUE(level.m_bNoSetting);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/Notices.h"
+#include "board/BoardGeometry.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemProp.h"
 #include "board/EItemPropLogic.h"
@@ -37,13 +39,13 @@ protected:
     EItemStar* addStar(int kind) {
         EItemStar* star = EItemStar::create(kind);
         star->setPosition(320, 480);
-        scene->addChild(star, 10000);
+        scene->addChild(star, board::kPieceZ);
         return star;
     }
     EItemProp* addProp(int kind) {
         EItemProp* prop = EItemProp::create(kind);
         prop->setPosition(320, 480);
-        scene->addChild(prop, 10000);
+        scene->addChild(prop, board::kPieceZ);
         return prop;
     }
     // Slightly more than one timed refresh of a piece.
@@ -80,7 +82,7 @@ TEST_F(Items, APiecesPictureFollowsItsKind) {
         EXPECT_EQ(star->getEItemBaseLogic()->getType(), ItemType_Star) << c.kind;
         EXPECT_EQ(star->getKind(), c.kind);
         EXPECT_EQ(star->getEItemStarLogic()->getType(), c.kind);
-        EXPECT_EQ(star->getPicture()->getLocalZOrder(), 10000);
+        EXPECT_EQ(star->getPicture()->getLocalZOrder(), EItemBase::kPictureZ);
     }
 }
 
@@ -154,7 +156,7 @@ TEST_F(Items, TheHintShimmersOnTheNamedPieceAndStopsEverywhereButOnFood) {
     EXPECT_EQ(food->getTipsAnim()->getAnimation()->getCurrentMovementID(), "Animation1");
     EXPECT_FALSE(hinted->getTipsAnim()->isVisible());
 
-    NotificationCenter::getInstance().postNotification("Notice_EItemStar_Tips_Begin", hinted);
+    NotificationCenter::getInstance().postNotification(notice::kTipsBegin, hinted);
     EXPECT_TRUE(hinted->getTipsAnim()->isVisible());
     EXPECT_EQ(hinted->getTipsAnim()->getAnimation()->getCurrentMovementID(), "Animation1");
     EXPECT_FALSE(other->getTipsAnim()->isVisible());
@@ -164,7 +166,7 @@ TEST_F(Items, TheHintShimmersOnTheNamedPieceAndStopsEverywhereButOnFood) {
     stepSeconds(2.0f);
     EXPECT_GT(hinted->getPicture()->getNumberOfRunningActions(), 0u);  // the wobble goes on
 
-    NotificationCenter::getInstance().postNotification("Notice_EItemStar_Tips_End");
+    NotificationCenter::getInstance().postNotification(notice::kTipsEnd);
     EXPECT_FALSE(hinted->getTipsAnim()->isVisible());
     EXPECT_EQ(hinted->getPicture()->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(hinted->getPicture()->getScaleX(), 1.0f);
@@ -174,8 +176,7 @@ TEST_F(Items, TheHintShimmersOnTheNamedPieceAndStopsEverywhereButOnFood) {
 
 TEST_F(Items, PiecesListenOnlyWhileTheyAreInTheScene) {
     EItemStar* star = addStar(1);
-    const char* names[] = {"Notice_EItemStar_Reset", "Notice_EItemStar_Tips_Begin",
-                           "Notice_EItemStar_Tips_End"};
+    const char* names[] = {notice::kStarReset, notice::kTipsBegin, notice::kTipsEnd};
     for (const char* name : names)
         EXPECT_TRUE(NotificationCenter::getInstance().hasObserver(star, name)) << name;
     star->retain();
@@ -187,7 +188,7 @@ TEST_F(Items, PiecesListenOnlyWhileTheyAreInTheScene) {
 
 TEST_F(Items, AResetPieceTakesAnotherColourAndAnnouncesIt) {
     int notices = 0;
-    NotificationCenter::getInstance().addObserver(this, "Notice_EItemStar_Reset",
+    NotificationCenter::getInstance().addObserver(this, notice::kStarReset,
                                                   [&](platform::Ref*) { ++notices; });
     EItemStar* star = addStar(4);
     srand48(5);
@@ -259,7 +260,7 @@ TEST_F(Items, CleanPlaysTheBurstAfterItsDelayAndThenLeavesTheBoard) {
             EXPECT_TRUE(found) << c.breakAnim;
             EXPECT_FALSE(star->getClearAnim()->isVisible());
         } else {
-            EXPECT_EQ(star->getLocalZOrder(), 10000);
+            EXPECT_EQ(star->getLocalZOrder(), board::kPieceZ);
             EXPECT_EQ(star->getClearAnim()->getAnimation()->getCurrentMovementID(), "Animation1");
         }
         stepSeconds(4.0f);

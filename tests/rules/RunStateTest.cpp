@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Notices.h"
 #include "data/EGameData.h"
 #include "platform/app/NotificationCenter.h"
 #include "support/game/TestLevel.h"
@@ -13,9 +14,8 @@ protected:
     void SetUp() override {
         TestLevelFixture::SetUp();
         auto& centre = platform::NotificationCenter::getInstance();
-        centre.addObserver(this, "Notice_UIGameLayer_Change_Monster", [this](platform::Ref*) { ++changes; });
-        centre.addObserver(this, "Notice_EItemStar_Refresh_LevelPoint",
-                           [this](platform::Ref*) { ++refreshes; });
+        centre.addObserver(this, notice::kChangeMonster, [this](platform::Ref*) { ++changes; });
+        centre.addObserver(this, notice::kRefreshLevelPoint, [this](platform::Ref*) { ++refreshes; });
     }
     // Monsters of 300 and 500 points (total 800), `kills` of them to defeat.
     void loadMonsters(const char* kills) {

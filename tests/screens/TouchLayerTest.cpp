@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Notices.h"
 #include "level/EGameScene.h"
 #include "level/ETouchLayer.h"
 #include "platform/app/Director.h"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         platform::NotificationCenter::getInstance().addObserver(
-            this, "Notice_EItemLayer_Touch", [this](platform::Ref* object) {
+            this, notice::kTouch, [this](platform::Ref* object) {
                 auto* touch = dynamic_cast<platform::Touch*>(object);
                 ASSERT_NE(touch, nullptr);
                 m_touched.push_back(touch->getLocation());

@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/Notices.h"
 #include "board/EItemBase.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemStar.h"
+#include "board/Earray2.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "board/Earray2.h"
 #include "platform/app/NotificationCenter.h"
 
 namespace testing_support {
@@ -17,14 +18,10 @@ namespace testing_support {
 namespace {
 
 const char* const kRuleNotices[] = {
-    "Notice_EItemStar_Change_Ice",        "Notice_UIGameLayer_Show_Score",
-    "Notice_UIGameLayer_Step_Refresh",    "Notice_EItemLayer_Prop",
-    "Notice_UIGameLayer_Add_Child",       "Notice_EItemStar_Reset",
-    "Notice_EItemStar_Tips_Begin",        "Notice_EItemStar_Tips_End",
-    "Notice_EItemLayer_Refresh",          "Notice_UIGameLayer_Change_TB",
-    "Notice_UIGameLayer_Use_Chang_Item",  "Notice_EItemLayer_Success",
-    "Notice_EItemLayer_Use_Success_Step", "Notice_EItemLayer_End_Success",
-    "Notice_EItemLayer_End_Drop",
+    notice::kChangeIce,      notice::kShowScore,    notice::kStepRefresh,   notice::kProp,
+    notice::kAddChild,       notice::kStarReset,    notice::kTipsBegin,     notice::kTipsEnd,
+    notice::kBoardRefresh,   notice::kChangeMascot, notice::kUseChangeItem, notice::kSuccess,
+    notice::kUseSuccessStep, notice::kEndSuccess,   notice::kEndDrop,
 };
 
 }  // namespace
