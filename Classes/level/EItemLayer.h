@@ -202,10 +202,24 @@ private:
     // -- EItemLayerSetup.cpp
     // -- EItemLayerEvents.cpp
     // -- EItemLayerTouch.cpp
+    void playItemEffect(EItemBase* first);
+    // A prop's effect, hidden until `wait` seconds have passed (aniDelayStart).
+    platform::Armature* addPropEffect(const std::string& name, const platform::Vec2& at, int z, float wait);
+    // The water and colour targets a cleared piece counts for.
+    void countClearedTarget(EItemBase* piece);
+    // The piece's hit on the monster, `delay` seconds from now.
+    void scheduleHit(EItemBase* piece, float delay);
     // -- EItemLayerBucket.cpp
+    void startBucketCombination(EItemBase* bucket, EItemBase* other, float t0, float endSeconds);
+    // The prop kind each bucket converts to (the rules' mode when it started), by bucket index.
+    std::vector<int> m_vecTongModes;
     // -- EItemLayerDrop.cpp
+    void showPraise(int newPieces);
+    // Food that reached the bottom row leaves the board and counts for its target.
+    void collectFallen(EItemBase* piece);
     // -- EItemLayerTargets.cpp
     // -- EItemLayerMonster.cpp
+    void mascotCheer();
     // -- EItemLayerEnd.cpp
     // -- EItemLayerItems.cpp
     // -- EItemLayerGuide.cpp

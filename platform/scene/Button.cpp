@@ -297,6 +297,7 @@ void Button::touchEnded(Touch* touch) {
         return;
     }
     const bool inside = hitTest(touch->getLocation());
+    m_touchEndPosition = touch->getLocation();
     m_trackingPress = false;
     m_pressed = false;
     showState();

@@ -60,6 +60,9 @@ public:
     bool hitTest(const Vec2& worldPoint) const;
     // Cancels a press in progress (reports CANCELED); used by an enclosing scroll view.
     void cancelPress();
+    // Where the last touch that ended on this button was lifted (world points); the level
+    // screen hands a guide's tap on to the board at that point.
+    Vec2 getTouchEndPosition() const { return m_touchEndPosition; }
 
     void onEnter() override;
     void onExit() override;
@@ -90,6 +93,7 @@ protected:
     bool m_trackingPress = false;  // a claimed touch whose press has not ended or been cancelled
     float m_scaleBeforePress = 1;
     int m_reporting = 0;  // > 0 while the handler runs
+    Vec2 m_touchEndPosition;
 };
 
 }  // namespace platform
