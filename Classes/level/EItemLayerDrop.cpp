@@ -1,8 +1,167 @@
+#include <cstdio>
+
+#include "base/Notices.h"
+#include "board/BoardGeometry.h"
+#include "board/EItemBase.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemStar.h"
+#include "data/EGameData.h"
+#include "data/ESound.h"
 #include "level/EItemLayer.h"
+#include "platform/action/Actions.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/base/Assert.h"
+#include "platform/base/Clock.h"
+#include "platform/scene/Sprite.h"
 
-// Not built yet: the bodies below only let the level screen link while it is written.
+using platform::Node;
+using platform::Vec2;
 
-void EItemLayer::drop() {}
-void EItemLayer::dropFinish(platform::Node*) {}
-void EItemLayer::endDrop(platform::Ref*) {}
-void EItemLayer::createProp(platform::Ref*) {}
+namespace {
+
+constexpr int kPraiseZ = 100000;
+constexpr int kSmokeZ = 99999;
+constexpr int kCollectedCopyZ = 10008;
+constexpr int kBottomRow = 8;
+// A fall of one screen height takes this long.
+constexpr float kScreenFallSeconds = 0.7f;
+
+// The praise picture and sound for a refill of `newPieces`, or none (level 0).
+int praiseLevel(int newPieces) {
+    if (newPieces >= 15) return 5;
+    if (newPieces >= 13) return 4;
+    if (newPieces >= 11) return 3;
+    if (newPieces >= 9) return 2;
+    if (newPieces >= 7) return 1;
+    return 0;
+}
+
+}  // namespace
+
+void EItemLayer::drop() {
+    for (const auto& bucket : m_vecTong) bucket->removeFromParent();
+
+    EItemLogic* logic = m_pItemLogic.get();
+    EItemList moving;
+    const int newPieces = logic->drop(moving);
+    showPraise(newPieces);
+
+    const float height = board::windowHeight();
+    const int wholeHeight = static_cast<int>(height);
+    for (const auto& item : moving) {
+        EItemBaseLogic* state = item->getEItemBaseLogic();
+        if (state->getNewItem()) {
+            item->setPositionY(item->getPositionY() + height + getPositionY());
+            if (!item->getParent()) addChild(item.get(), item->getLocalZOrder());
+            state->setNewItem(false);
+        }
+        state->setLocked(true);
+        const Vec2 target = state->getTargetPosition();
+        const float seconds =
+            (item->getPositionY() - target.y) * kScreenFallSeconds / static_cast<float>(wholeHeight);
+        item->runAction(platform::Sequence::create(
+            platform::MoveTo::create(seconds, target),
+            platform::CallFuncN::create([this](Node* node) { dropFinish(node); })));
+        ++m_iFallingCount;
+    }
+    if (moving.empty() && logic->getPause()) logic->endChangeType();
+
+    logic->setReshuffled(false);
+    runAction(platform::Sequence::create(platform::DelayTime::create(1.0f),
+                                         platform::CallFunc::create([this] { addEndUI(); })));
+}
+
+void EItemLayer::showPraise(int newPieces) {
+    const int level = praiseLevel(newPieces);
+    if (level == 0) return;
+    const float height = board::windowHeight();
+    const Vec2 centre(320, height / 2);
+    char name[32];
+
+    std::snprintf(name, sizeof name, "goodScore_%d.png", level);
+    platform::Sprite* praise = platform::Sprite::createWithSpriteFrameName(name);
+    praise->setPosition(centre);
+    praise->setScale(0);
+    addChild(praise, kPraiseZ);
+    praise->runAction(
+        platform::Sequence::create(platform::ScaleTo::create(0.5f, 1.0f), platform::DelayTime::create(0.5f),
+                                   platform::ScaleTo::create(0.3f, 0), platform::RemoveSelf::create()));
+    std::snprintf(name, sizeof name, "surprise_%d.mp3", level);
+    ESound::getInstance()->playEffect(name, false, 1, 0, 1);
+
+    if (level < 4) return;
+    platform::Sprite* smoke = platform::Sprite::createWithSpriteFrameName("yanwu.png");
+    smoke->setPosition(centre);
+    smoke->setScale(0.8f);
+    addChild(smoke, kSmokeZ);
+    smoke->runAction(platform::Sequence::create(platform::DelayTime::create(0.5f + 0.5f),
+                                                platform::ScaleTo::create(0.3f, 0),
+                                                platform::RemoveSelf::create()));
+    mascotCheer();
+}
+
+void EItemLayer::dropFinish(Node* node) {
+    auto* piece = dynamic_cast<EItemBase*>(node);
+    if (!piece) return;
+    EItemLogic* logic = m_pItemLogic.get();
+    EItemBaseLogic* state = piece->getEItemBaseLogic();
+
+    if (state->getType() == ItemType_Star) {
+        if (auto* star = dynamic_cast<EItemStar*>(piece)) star->dropFlash();
+    }
+    --m_iFallingCount;
+    state->setLocked(false);
+    m_fIceTimer = 0.4f;
+
+    if (m_iFallingCount < 1 && logic->getPause() && static_cast<int>(logic->getFireOrder()) > 0)
+        logic->endChangeType();
+    if (!logic->getPause() && m_iFallingCount < 1) logic->refreshItem();
+
+    const int kind = piece->getKind();
+    if (static_cast<int>(state->getTilePosition().y) != kBottomRow || !isFoodKind(kind)) return;
+    collectFallen(piece);
+}
+
+void EItemLayer::collectFallen(EItemBase* piece) {
+    EItemLogic* logic = m_pItemLogic.get();
+    const int kind = piece->getKind();
+    m_fIceTimer = 1.5f;
+    logic->removeFromArray(piece);
+
+    char name[32];
+    std::snprintf(name, sizeof name, "item_star_%d_0.png", kind);
+    platform::Sprite* copy = platform::Sprite::createWithSpriteFrameName(name);
+    copy->setPosition(piece->getPosition());
+    copy->setScale(0.8f);
+    addChild(copy, kCollectedCopyZ);
+    copy->runAction(
+        platform::Sequence::create(platform::MoveTo::create(0.8f, Vec2(29, board::windowHeight() - 45)),
+                                   platform::RemoveSelf::create()));
+
+    piece->clean(0);
+    runAction(platform::Sequence::create(platform::DelayTime::create(1.4f),
+                                         platform::CallFunc::create([this] { drop(); })));
+    logic->setEndDelay(logic->getEndDelay() + 1.0f);
+
+    auto& targets = EGameData::getInstance()->m_mapTarget;
+    auto target = targets.find(kind);
+    if (target != targets.end() && target->second > 0) {
+        --target->second;
+        platform::NotificationCenter::getInstance().postNotification(notice::kRefreshLevelPoint);
+    }
+}
+
+void EItemLayer::endDrop(platform::Ref*) {
+    runAction(platform::Sequence::create(platform::DelayTime::create(m_fDropDelay),
+                                         platform::CallFunc::create([this] { drop(); })));
+    m_fDropDelay = 0;
+}
+
+void EItemLayer::createProp(platform::Ref* object) {
+    auto* prop = dynamic_cast<EItemBase*>(object);
+    if (!prop) {
+        PLATFORM_REPORT("EItemLayer::createProp prop is nullptr");
+        return;
+    }
+    if (!prop->getParent()) addChild(prop, prop->getLocalZOrder());
+}
