@@ -10,6 +10,7 @@
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
+#include "platform/render/QuadSplit.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Label.h"
@@ -39,7 +40,7 @@ SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 // (possibly flipped) copy, which loses a quarter turn between the picture and the screen
 // (a rotated node, or a mirrored rotated atlas frame). Such quads go one triangle per call,
 // which no renderer mistakes for a copy.
-bool quarterTurnedOnScreen(const SDL_Vertex (&v)[4]) {
+bool quarterTurnedOnScreen(const SDL_Vertex* v) {
     constexpr float kFlat = 1e-3f;
     const float sx = v[1].position.x - v[0].position.x, sy = v[1].position.y - v[0].position.y;
     const float tx = v[1].tex_coord.x - v[0].tex_coord.x, ty = v[1].tex_coord.y - v[0].tex_coord.y;
@@ -47,7 +48,8 @@ bool quarterTurnedOnScreen(const SDL_Vertex (&v)[4]) {
            (std::fabs(sx) < kFlat && std::fabs(ty) < kFlat * 1e-3f);
 }
 
-void renderTexturedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex (&v)[4]) {
+// `v`: four corners, bl, br, tr, tl.
+void renderOneQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* v) {
     if (!quarterTurnedOnScreen(v)) {
         SDL_RenderGeometry(renderer, texture, v, 4, kQuadIndices, 6);
         return;
@@ -140,6 +142,9 @@ Renderer::Renderer(SDL_Renderer* renderer, void* ownedSurface, bool offscreen, b
       m_textures(std::make_unique<TextureCache>(renderer)),
       m_text(std::make_unique<TextRenderer>(renderer)) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    m_softwareTriangles =
+        offscreen || (SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
     refreshOutputSize();
 }
 
@@ -160,6 +165,20 @@ void Renderer::refreshOutputSize() {
 }
 
 std::size_t Renderer::loadedTextureCount() const { return m_textures->loadedCount(); }
+
+void Renderer::renderTexturedQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4]) {
+    if (!m_softwareTriangles) {
+        renderOneQuad(m_renderer, texture, v);
+        return;
+    }
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return;
+    SDL_Rect area{0, 0, m_outputWidth, m_outputHeight};
+    if (!m_clips.empty())
+        area = SDL_Rect{m_clips.back().x, m_clips.back().y, m_clips.back().w, m_clips.back().h};
+    const QuadPieces pieces = splitForSoftwareRenderer(v, width, height, area);
+    for (int i = 0; i < pieces.count(); ++i) renderOneQuad(m_renderer, texture, &pieces.corners[4 * i]);
+}
 
 void Renderer::beginFrame(Color4B clearColour) {
     if (!m_clips.empty()) {
@@ -226,7 +245,7 @@ void Renderer::drawTexture(const TextureRegion& region, const Quad& quad, Color4
         vertices[i].color = toSdl(tint);
         vertices[i].tex_coord = SDL_FPoint{texel.x / texture->width, texel.y / texture->height};
     }
-    renderTexturedQuad(m_renderer, texture->texture, vertices);
+    renderTexturedQuad(texture->texture, vertices);
 }
 
 void Renderer::drawSolid(const Quad& quad, Color4B colour) {
@@ -272,7 +291,7 @@ void Renderer::drawText(const std::string& utf8, const std::string& fontName, fl
             vertices[c].color = toSdl(colour);
             vertices[c].tex_coord = texels[c];
         }
-        renderTexturedQuad(m_renderer, line.texture, vertices);
+        renderTexturedQuad(line.texture, vertices);
     }
 }
 

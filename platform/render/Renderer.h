@@ -21,6 +21,8 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace platform {
 
@@ -78,6 +80,8 @@ private:
     Vec2 toPixels(const Vec2& worldPoint) const;
     void applyClip();
     bool clippedOut() const;
+    // Corners bl, br, tr, tl in output pixels.
+    void renderTexturedQuad(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
 
     struct PixelRect {
         int x, y, w, h;
@@ -87,6 +91,7 @@ private:
     void* m_surface;  // the offscreen SDL_Surface, owned; null for a window
     bool m_offscreen;
     bool m_vsync;
+    bool m_softwareTriangles = false;  // SDL's own triangle filler: big quads are cut (QuadSplit.h)
     bool m_drawing = true;
     int m_outputWidth = 0;
     int m_outputHeight = 0;
