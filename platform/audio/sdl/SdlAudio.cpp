@@ -17,9 +17,13 @@ namespace {
 
 constexpr int kEffectChannels = 32;
 
-int toMixVolume(float volume) {
-    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
-}
+// NaN passes std::clamp unchanged and would reach an int conversion: a volume or pan that
+// is not a number counts as silence (pan: the centre).
+float unitOrZero(float value) { return value > 0 ? std::min(value, 1.0f) : 0.0f; }
+
+float panOrCentre(float pan) { return pan == pan ? std::clamp(pan, -1.0f, 1.0f) : 0.0f; }
+
+int toMixVolume(float volume) { return static_cast<int>(unitOrZero(volume) * MIX_MAX_VOLUME + 0.5f); }
 
 }  // namespace
 
@@ -141,7 +145,7 @@ unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*
     }
     Mix_Volume(channel, toMixVolume(gain * impl.effectsVolume));
     // Full volume on the near side, the far side fades out: the centre stays at full volume.
-    float clampedPan = std::clamp(pan, -1.0f, 1.0f);
+    float clampedPan = panOrCentre(pan);
     auto left = static_cast<Uint8>(255 * (clampedPan > 0 ? 1 - clampedPan : 1.0f));
     auto right = static_cast<Uint8>(255 * (clampedPan < 0 ? 1 + clampedPan : 1.0f));
     Mix_SetPanning(channel, left, right);
@@ -173,7 +177,7 @@ void SdlAudio::resumeAllEffects() { Mix_Resume(-1); }
 
 void SdlAudio::setEffectsVolume(float volume) {
     Impl& impl = *m_impl;
-    impl.effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+    impl.effectsVolume = unitOrZero(volume);
     for (int channel = 0; channel < kEffectChannels; ++channel) {
         if (Mix_Playing(channel))
             Mix_Volume(channel, toMixVolume(impl.channelGains[channel] * impl.effectsVolume));
