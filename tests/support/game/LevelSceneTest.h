@@ -11,13 +11,12 @@
 //
 // The fixture keeps its own reference to the level screen, so layer() stays valid after the
 // scene was replaced (the screen is then off stage: no observers, no ticks).
+#include "board/EItemLogic.h"
+#include "level/EGameScene.h"
+#include "level/EItemLayer.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "support/game/TestLevel.h"
-
-class EGameScene;
-class EItemLayer;
-class EItemLogic;
 
 namespace platform {
 class Node;
