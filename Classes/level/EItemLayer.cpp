@@ -1,10 +1,23 @@
 #include "level/EItemLayer.h"
 
+#include <new>
+
 #include "base/ECreate.h"
 #include "board/EItemBase.h"
+#include "platform/base/Clock.h"
 
-// Not built yet: the bodies below only let the level screen link while it is written.
+EItemLayer* EItemLayer::create() {
+    return eCreate<EItemLayer>("EItemLayer", "create", [](EItemLayer* layer) { return layer->init(); });
+}
 
-EItemLayer* EItemLayer::create() { return eCreate<EItemLayer>("EItemLayer", "create", [](EItemLayer* o) { return o->init(); }); }
-EItemLayer::EItemLayer() { m_pItemLogic = EItemLogic::create(); }
+// The rules are only constructed here: init builds them from the level (set-up step 3), so
+// their random pieces are dealt before the tiles and frame pieces read the resolved cells.
+EItemLayer::EItemLayer() {
+    if (EItemLogic* rules = new (std::nothrow) EItemLogic()) {
+        m_pItemLogic = rules;
+        rules->release();
+    }
+    m_iLastTouchTime = static_cast<int>(platform::Clock::seconds());
+}
+
 EItemLayer::~EItemLayer() = default;

@@ -200,7 +200,21 @@ private:
     // Private helpers, one block per source file (prefer file-local functions where a helper
     // needs no fields).
     // -- EItemLayerSetup.cpp
+    void addScoreBar(float height);
+    void addMonster(float height);
+    void addMascot(float height);
+    // Removes the steps-left digits there are and draws getStep() afresh (set-up and every
+    // refresh of the counter).
+    void layoutStepDigits();
+    void addTargetCounters(float height);
+    void addSettingsButtons();
+    void addItemBar();
+    void addBoardCells(float height);
     // -- EItemLayerEvents.cpp
+    void addObservers();
+    // The white flash over every board cell that holds a piece (both reshuffles).
+    void flashBoard();
+    void showSettings(bool shown);
     // -- EItemLayerTouch.cpp
     void playItemEffect(EItemBase* first);
     // A prop's effect, hidden until `wait` seconds have passed (aniDelayStart).

@@ -1,20 +1,225 @@
+#include <cstdlib>
+
+#include "base/Notices.h"
+#include "board/BoardGeometry.h"
+#include "bridge/Advertisement.h"
+#include "data/EGameData.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
 #include "level/EItemLayer.h"
+#include "meta/PopupLayer.h"
+#include "meta/SceneFlow.h"
+#include "platform/action/Actions.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/base/Assert.h"
+#include "platform/base/Clock.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Sprite.h"
 
-// Not built yet: the bodies below only let the level screen link while it is written.
+namespace {
 
-void EItemLayer::onEnter() { UILayer::onEnter(); }
-void EItemLayer::onExit() { UILayer::onExit(); }
-void EItemLayer::update(float) {}
-void EItemLayer::gameRestart() {}
-void EItemLayer::gameRefresh(platform::Ref*) {}
-void EItemLayer::dealySort() {}
-void EItemLayer::bgClick(platform::Ref*, TouchType) {}
-void EItemLayer::closeClick(platform::Ref*, TouchType) {}
-void EItemLayer::backClick(platform::Ref*, TouchType) {}
-void EItemLayer::returnChoice(platform::Node*) {}
-void EItemLayer::soundClick(platform::Ref*, TouchType) {}
-void EItemLayer::musicClick(platform::Ref*, TouchType) {}
-void EItemLayer::addNeedChild(platform::Ref*) {}
-void EItemLayer::changIceMark(platform::Ref*) {}
-void EItemLayer::tickIce(float) {}
-void EItemLayer::tickItemWiggle() {}
+using Handler = void (EItemLayer::*)(platform::Ref*);
+
+struct Observer {
+    const char* name;
+    Handler handler;
+};
+
+// Every notification the level screen hears while it is on stage.
+const Observer kObservers[] = {
+    {notice::kTouch, &EItemLayer::touch},
+    {notice::kProp, &EItemLayer::createProp},
+    {notice::kBoardRefresh, &EItemLayer::gameRefresh},
+    {notice::kStepRefresh, &EItemLayer::refreshStep},
+    {notice::kChangeMonster, &EItemLayer::changeMonster},
+    {notice::kShowScore, &EItemLayer::showScore},
+    {notice::kChangeIce, &EItemLayer::changIceMark},
+    {notice::kRefreshLevelPoint, &EItemLayer::refreshLevelPoint},
+    {notice::kSuccess, &EItemLayer::Success},
+    {notice::kFail, &EItemLayer::Fail},
+    {notice::kEndSuccess, &EItemLayer::end},
+    {notice::kAddRunStep, &EItemLayer::AddStep},
+    {notice::kEndDrop, &EItemLayer::endDrop},
+    {notice::kUseSuccessStep, &EItemLayer::useEndStep},
+    {notice::kUseChangeItem, &EItemLayer::useChangItem},
+    {notice::kChangeMascot, &EItemLayer::changeTumBi},
+    {notice::kAddChild, &EItemLayer::addNeedChild},
+};
+
+constexpr float kIceAfterRestart = 1.8f;
+constexpr float kSortDelay = 1.5f;
+constexpr int kWiggleSeconds = 9;
+
+void setButtonPictures(platform::Button* button, const char* normal, const char* pressed,
+                       const char* disabled) {
+    if (button) button->loadTextures(normal, pressed, disabled, platform::TextureResType::PLIST);
+}
+
+}  // namespace
+
+void EItemLayer::onEnter() {
+    UILayer::onEnter();
+    addObservers();
+    openingAnimation();
+    m_pItemLogic->schedulerUpdate();
+}
+
+void EItemLayer::onExit() {
+    m_pItemLogic->unSchedulerUpdate();
+    platform::NotificationCenter& centre = platform::NotificationCenter::getInstance();
+    for (const Observer& observer : kObservers) centre.removeObserver(this, observer.name);
+    UILayer::onExit();
+}
+
+void EItemLayer::addObservers() {
+    platform::NotificationCenter& centre = platform::NotificationCenter::getInstance();
+    for (const Observer& observer : kObservers) {
+        Handler handler = observer.handler;
+        centre.addObserver(this, observer.name,
+                           [this, handler](platform::Ref* object) { (this->*handler)(object); });
+    }
+}
+
+void EItemLayer::update(float dt) {
+    tickIce(dt);
+    tickItemCounts();
+    tickScoreBar();
+    tickMonster(dt);
+    tickItemWiggle();
+    tickMascot();
+}
+
+// Ice may spread once per move, shortly after its last landing, and only after a move that
+// broke no ice and used no item.
+void EItemLayer::tickIce(float dt) {
+    if (m_fIceTimer < 0) return;
+    m_fIceTimer -= dt;
+    if (m_fIceTimer < 0 && m_bIceMaySpread && !m_bBeforeFirstMove) {
+        platform::NotificationCenter::getInstance().postNotification(notice::kRandIce);
+    }
+}
+
+void EItemLayer::tickItemWiggle() {
+    int now = static_cast<int>(platform::Clock::seconds());
+    if (now - m_iLastWiggleTime <= kWiggleSeconds) return;
+    m_iLastWiggleTime = now;
+    platform::Sprite* slot = m_pItemSlot[lrand48() % kItemCount];
+    if (!slot) return;
+    slot->runAction(platform::Sequence::create(
+        platform::RotateTo::create(0.3f, 20), platform::RotateTo::create(0.4f, -15),
+        platform::RotateTo::create(0.15f, 0),
+        platform::CallFuncN::create([this](platform::Node* node) { NullReturn(node); })));
+}
+
+void EItemLayer::gameRestart() {
+    if (m_iSelectItem >= 0 && m_iSelectItem < kItemCount) {
+        // Never below zero: a reshuffle reached without an item left must not leave a debt.
+        int& count = EManual::getInstance()->m_iItem[m_iSelectItem];
+        if (count > 0) --count;
+    }
+    m_fIceTimer = kIceAfterRestart;
+    m_iSelectItem = -1;
+    runAction(platform::Sequence::create(platform::DelayTime::create(kSortDelay),
+                                         platform::CallFunc::create([this] { dealySort(); })));
+    m_pItemLogic->setPause(true);
+    m_pItemLogic->endFlash();
+    flashBoard();
+}
+
+void EItemLayer::gameRefresh(platform::Ref*) { flashBoard(); }
+
+void EItemLayer::dealySort() {
+    m_pItemLogic->gameSort();
+    m_pItemLogic->setPause(false);
+}
+
+void EItemLayer::flashBoard() {
+    EGameData* data = EGameData::getInstance();
+    const float height = board::windowHeight();
+    for (int row = 0; row < board::kRows; ++row) {
+        for (int column = 0; column < board::kColumns; ++column) {
+            if (data->m_iSetting[row][column] <= 0) continue;
+            platform::Sprite* flash = platform::Sprite::createWithSpriteFrameName("whiteBG.png");
+            if (!flash) continue;
+            flash->setPosition(board::cellCentre(column, row, height));
+            flash->setScale(1.05f);
+            flash->setOpacity(0);
+            addChild(flash, 100000);
+            flash->runAction(platform::Sequence::create(platform::FadeTo::create(1.2f, 230),
+                                                        platform::FadeTo::create(1.5f, 0),
+                                                        platform::RemoveSelf::create()));
+        }
+    }
+}
+
+void EItemLayer::bgClick(platform::Ref*, TouchType) {
+    m_pBgButton->setTouchEnabled(false);
+    m_pBgButton->setLocalZOrder(-1000);
+    m_pDimLayer->setVisible(false);
+    for (platform::Button* button : m_pItemButton) {
+        if (button) button->setScale(1.0f);
+    }
+    if (m_pColorPanel) m_pColorPanel->setVisible(false);
+}
+
+void EItemLayer::showSettings(bool shown) {
+    for (platform::Button* button : {m_pEffectButton, m_pMusicButton, m_pBackButton}) {
+        if (!button) continue;
+        button->setVisible(shown);
+        button->setTouchEnabled(shown);
+    }
+}
+
+void EItemLayer::closeClick(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    showSettings(m_pEffectButton && !m_pEffectButton->isVisible());
+}
+
+void EItemLayer::soundClick(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    if (ESound::getInstance()->toggleEffect()) {
+        setButtonPictures(m_pEffectButton, "ui_game_setting_2.png", "ui_game_setting_2_1.png",
+                          "ui_game_setting_2_1.png");
+    } else {
+        setButtonPictures(m_pEffectButton, "ui_game_setting_false_2_1.png", "ui_game_setting_false_2.png",
+                          "ui_game_setting_false_2.png");
+    }
+}
+
+void EItemLayer::musicClick(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    if (ESound::getInstance()->toggleMusic()) {
+        setButtonPictures(m_pMusicButton, "ui_game_setting_1.png", "ui_game_setting_1_1.png",
+                          "ui_game_setting_1_1.png");
+    } else {
+        setButtonPictures(m_pMusicButton, "ui_game_setting_.png", "ui_game_setting___.png",
+                          "ui_game_setting___.png");
+    }
+}
+
+void EItemLayer::backClick(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    if (PopupLayer* confirm = PopupLayer::create(true)) {
+        // The popup is this layer's child, so the layer outlives the callback.
+        confirm->setCallbackFunc(this, [this](platform::Node* node) { returnChoice(node); });
+        addChild(confirm);
+    }
+    if (lrand48() % 2 == 1) Advertisement::sharedAdvertisement()->OpenFullScreen(kAdLeaveLevel);
+}
+
+void EItemLayer::returnChoice(platform::Node*) { flow::openLevelMap(true); }
+
+void EItemLayer::addNeedChild(platform::Ref* object) {
+    auto* node = dynamic_cast<platform::Node*>(object);
+    if (!node) {
+        PLATFORM_REPORT("EItemLayer::addNeedChild object is not a node");
+        return;
+    }
+    addChild(node);
+}
+
+void EItemLayer::changIceMark(platform::Ref*) { m_bIceMaySpread = false; }

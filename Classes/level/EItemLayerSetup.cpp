@@ -1,9 +1,460 @@
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/Notices.h"
+#include "base/ScreenKit.h"
+#include "board/BoardGeometry.h"
+#include "board/EItemBase.h"
+#include "board/EItemBaseLogic.h"
+#include "data/EGameData.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
 #include "level/EItemLayer.h"
+#include "meta/Loading.h"
+#include "meta/PopupLayer.h"
+#include "platform/action/Actions.h"
+#include "platform/app/Director.h"
+#include "platform/base/Log.h"
+#include "platform/scene/BarIndicator.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Sprite.h"
 
-// Not built yet: the bodies below only let the level screen link while it is written.
+using platform::Vec2;
 
-bool EItemLayer::init() { return UILayer::init(); }
-void EItemLayer::openingAnimation() {}
-void EItemLayer::openingAnimationStep() {}
-void EItemLayer::openingAnimationFinish() {}
-void EItemLayer::removeLoading() {}
+namespace {
+
+constexpr int kLoadingZ = 1000000;
+constexpr float kLoadingSeconds = 3.0f;
+constexpr float kGuideDelay = 1.9f;
+constexpr int kItemBadgeTag = 10;
+constexpr int kIgnoreIconTag = 1;
+
+// Digits beyond the counters' slots would be dropped and show a smaller number: such counts
+// are drawn as the largest number the slots hold.
+int clampToSlots(int value) {
+    int largest = 1;
+    for (int i = 0; i < EItemLayer::kDigitSlots; ++i) largest *= 10;
+    return std::min(std::max(value, 0), largest - 1);
+}
+
+// x of the first steps digit. One and two digits keep their places; a three-digit number
+// moves left so that it is centred on the counter's panel (x 580) instead of running into
+// the score bar on its right.
+float firstStepDigitX(int digitCount) {
+    switch (digitCount) {
+        case 1:
+            return 573.0f + 2.0f;
+        case 2:
+            return 573.0f - 5.0f;
+        default:
+            return 580.0f - 25.0f;
+    }
+}
+
+platform::Sprite* addSprite(platform::Node* parent, const std::string& frame, const Vec2& position, int z) {
+    platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
+    if (!sprite) return nullptr;
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+std::string frameName(const char* pattern, int value) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, value);
+    return name;
+}
+
+platform::Button* makeButton(const std::string& normal, const std::string& pressed,
+                             const std::string& disabled) {
+    return platform::Button::create(normal, pressed, disabled, platform::TextureResType::PLIST);
+}
+
+// The target icon of a target code and its scale; an empty name for codes drawn without one.
+struct TargetIcon {
+    std::string frame;
+    float scale = 0;
+};
+
+TargetIcon targetIcon(int code) {
+    bool piece =
+        (code >= 1 && code <= 6) || code == 8 || (code >= 10 && code <= 13) || (code >= 2002 && code <= 2005);
+    if (piece) return {frameName("item_star_%d_0.png", code), 0.76f};
+    if (code == 1001) return {"item_star_1001_0.png", 0.38f};
+    if (code == EGameData::kMonsterTarget) return {"monster1.png", 0.38f};
+    return {};
+}
+
+float monsterScale(int score) {
+    if (score < 1001) return 0.8f;
+    if (score < 3001) return 0.9f;
+    return 1.0f;
+}
+
+// A neighbour that frames a cell: inside the board with a cell code other than 0.
+bool present(const EGameData* data, int column, int row) {
+    return board::inBoard(column, row) && data->m_iSetting[row][column] != 0;
+}
+
+// The frame piece of one cell. Its anchor moves to the sides that have no neighbour and it
+// grows there, so the frames of neighbouring cells meet and the board's outline is closed.
+void addFramePiece(platform::Node* container, const EGameData* data, int column, int row, float height) {
+    platform::Sprite* piece = platform::Sprite::createWithSpriteFrameName("nine.png");
+    if (!piece) return;
+    double ax = 0.5, ay = 0.5;
+    double sy = 0.985, sx = 0.985;
+    if (!present(data, column, row - 1)) {
+        ay -= 0.5;
+        sy = 1.065;
+    }
+    if (!present(data, column, row + 1)) {
+        sy += 0.08;
+        ay += 0.5;
+    }
+    if (!present(data, column - 1, row)) {
+        ax += 0.5;
+        sx = 1.065;
+    }
+    if (!present(data, column + 1, row)) {
+        sx += 0.08;
+        ax -= 0.5;
+    }
+    piece->setAnchorPoint(Vec2(static_cast<float>(ax), static_cast<float>(ay)));
+    piece->setScale(static_cast<float>(sx), static_cast<float>(sy));
+    double ox = ax == 0 ? -20 : (ax == 1 ? 15 : 0);
+    double oy = ay == 0 ? -20 : (ay == 1 ? 15 : 0);
+    if (sx > 1.10001) ox -= 5.8;
+    if (sy > 1.10001) oy -= 5;
+    Vec2 centre = board::cellCentre(column, row, height);
+    double x = centre.x + ((ax - 0.5) + sx - 1) * 32 + ox;
+    double y = centre.y + ((ay - 0.5) + sy - 1) * 32 + oy;
+    piece->setPosition(Vec2(static_cast<float>(x), static_cast<float>(y)));
+    container->addChild(piece, -1999);
+}
+
+}  // namespace
+
+bool EItemLayer::init() {
+    if (!UILayer::init()) {
+        ESound::getInstance()->playBackgroundMusic("closeBgMusic.ogg", true);
+        return false;
+    }
+    const float height = board::windowHeight();
+    EGameData* data = EGameData::getInstance();
+
+    m_pLoading = LoadingSpri::create(true);
+    if (m_pLoading) addChild(m_pLoading, kLoadingZ);
+    runAction(platform::Sequence::create(platform::DelayTime::create(kLoadingSeconds),
+                                         platform::CallFunc::create([this] { removeLoading(); })));
+
+    if (!m_pItemLogic || !m_pItemLogic->init()) return false;
+
+    for (platform::Sprite*& icon : m_pTargetIcon) {
+        if (icon) icon->removeFromParent();
+        icon = nullptr;
+    }
+    m_bBeforeFirstMove = true;
+
+    addSprite(this, "bg_1.png", Vec2(320, height - 170), -1);
+    addScoreBar(height);
+    if (!data->m_mapMonster.empty()) {
+        addMonster(height);
+    } else {
+        addMascot(height);
+    }
+    addSprite(this, "lastStep.png", Vec2(580, height - 18), 0);
+    layoutStepDigits();
+    addTargetCounters(height);
+    m_pBottomBar = addSprite(this, "fight_bg_down.png", Vec2(320, 149), 0);
+    addSettingsButtons();
+    addItemBar();
+    m_pFrameContainer = platform::Sprite::create();
+    m_pFrameContainer->setPosition(Vec2(0, 0));
+    addChild(m_pFrameContainer, 0);
+    addBoardCells(height);
+
+    m_fIceTimer = 1.8f;
+    m_iSelectItem = -1;
+
+    platform::Director& director = platform::Director::getInstance();
+    platform::Size visible = director.getVisibleSize();
+    m_pDimLayer =
+        platform::LayerColor::create(platform::Color4B(0, 0, 0, 110), visible.width, visible.height);
+    m_pDimLayer->setVisible(false);
+    addChild(m_pDimLayer, 1000);
+
+    m_pBgButton = makeButton("kong.png", "kong.png", "kong.png");
+    m_pBgButton->setPosition(director.getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
+    m_pBgButton->setScale(20);
+    m_pBgButton->setTouchEnabled(false);
+    m_pBgButton->addTouchEventListener(
+        [this](platform::Ref* sender, TouchType type) { bgClick(sender, type); });
+    addChild(m_pBgButton, -1000);
+
+    addChangColor();
+    schedule([this](float dt) { update(dt); }, 0.1f, "EItemLayer::update");
+
+    ESound::getInstance()->playBackgroundMusic("closeBgMusic.ogg", true);
+    return true;
+}
+
+void EItemLayer::addScoreBar(float height) {
+    const int32_t* stars = EGameData::getInstance()->m_iStarScore;
+    m_pScoreBar = platform::BarIndicator::createWithSpriteFrameName("starScore_blood.png");
+    if (m_pScoreBar) {
+        m_pScoreBar->setAnchorPoint(Vec2(0, 1));
+        m_pScoreBar->setPosition(Vec2(605, height + 4));
+        m_pScoreBar->setMidpoint(Vec2(0, 1));
+        m_pScoreBar->setBarChangeRate(Vec2(0, 1));
+        m_pScoreBar->setPercentage(0);
+        addChild(m_pScoreBar, 10);
+    }
+    m_pScoreGlow = addSprite(this, "starScore_guang.png", Vec2(625, height - 5), 13);
+    if (platform::Sprite* frame = addSprite(this, "starScore_bg.png", Vec2(600, height), 0)) {
+        frame->setAnchorPoint(Vec2(0, 1));
+    }
+    // A level without a three-star score cannot place its marks on the bar: they sit at its top.
+    long long top = stars[2];
+    if (top <= 0)
+        platform::logError("EItemLayer: level %d has no three-star score",
+                           EGameData::getInstance()->getNowLevel());
+    auto markDepth = [&](int score) { return top > 0 ? static_cast<float>(score * 234LL / top) : 0.0f; };
+    m_pStarMark[0] = addSprite(this, "starScore_small1.png", Vec2(622, height - markDepth(stars[0])), 11);
+    m_pStarMark[1] = addSprite(this, "starScore_small1.png", Vec2(622, height - markDepth(stars[1])), 11);
+    m_pStarMark[2] = addSprite(this, "starScore_big1.png", Vec2(617, height - 218), 11);
+}
+
+void EItemLayer::addMonster(float height) {
+    EGameData* data = EGameData::getInstance();
+    m_pMonster = platform::Sprite::createWithSpriteFrameName("monster1.png");
+    m_pMonster->setAnchorPoint(Vec2(0.5f, 0));
+    m_pMonster->setPosition(Vec2(320, height - 190));
+    m_pMonster->setScale(monsterScale(data->getMonsterScore()));
+    addChild(m_pMonster, 0);
+
+    m_pMonsterBarLeft = platform::BarIndicator::createWithSpriteFrameName("boold_left.png");
+    if (m_pMonsterBarLeft) {
+        m_pMonsterBarLeft->setPosition(Vec2(280, height - 40));
+        m_pMonsterBarLeft->setMidpoint(Vec2(0, 0));
+        m_pMonsterBarLeft->setBarChangeRate(Vec2(1, 0));
+        m_pMonsterBarLeft->setPercentage(100);
+        addChild(m_pMonsterBarLeft, 12);
+    }
+    m_pMonsterBarRight = platform::BarIndicator::createWithSpriteFrameName("boold_right.png");
+    if (m_pMonsterBarRight) {
+        m_pMonsterBarRight->setPosition(Vec2(355, height - 40));
+        m_pMonsterBarRight->setMidpoint(Vec2(1, 0));
+        m_pMonsterBarRight->setBarChangeRate(Vec2(1, 0));
+        m_pMonsterBarRight->setPercentage(100);
+        addChild(m_pMonsterBarRight, 12);
+    }
+    m_pMonsterBarBg = addSprite(this, "boold_left_bg.png", Vec2(318, height - 38), 1);
+
+    int need = data->getNeedScore();
+    int total = data->getMonsterScore();
+    m_pMonsterLabel =
+        platform::Label::createWithSystemFont(std::to_string(need) + "/" + std::to_string(total), "", 18);
+    m_pMonsterLabel->setHorizontalAlignment(platform::TextHAlignment::Center);
+    m_pMonsterLabel->setPosition(Vec2(320, height - 38));
+    addChild(m_pMonsterLabel, 103);
+
+    const platform::Size& monsterSize = m_pMonster->getContentSize();
+    m_pIgnoreBadge = addSprite(m_pMonster, "monsterIngore.png", Vec2(0, monsterSize.height), 0);
+    if (m_pIgnoreBadge) {
+        int ignored = data->getMonsterIngore();
+        const platform::Size& badgeSize = m_pIgnoreBadge->getContentSize();
+        platform::Sprite* icon =
+            addSprite(m_pIgnoreBadge, frameName("item_star_%d_0.png", ignored ? ignored : 1),
+                      Vec2(badgeSize.width / 2, badgeSize.height / 2), 0);
+        if (icon) {
+            icon->setTag(kIgnoreIconTag);
+            icon->setScale(0.43f);
+            icon->setVisible(ignored != 0);
+        }
+        m_pIgnoreBadge->setVisible(ignored != 0);
+    }
+
+    m_pHitEffect = platform::Armature::create("shoujit");
+    if (m_pHitEffect) {
+        m_pHitEffect->setPosition(Vec2(monsterSize.width / 2, monsterSize.height / 2));
+        m_pHitEffect->setVisible(false);
+        m_pHitEffect->getAnimation()->setMovementEventCallFunc(
+            [this](platform::Armature* armature, platform::MovementEventType type,
+                   const std::string& movement) { movementCallBack(armature, type, movement); });
+        m_pMonster->addChild(m_pHitEffect, 10);
+    }
+}
+
+void EItemLayer::addMascot(float height) {
+    m_pMascot = platform::Sprite::createWithSpriteFrameName("tumbi0.png");
+    m_pMascot->setAnchorPoint(Vec2(0.5f, 0));
+    m_pMascot->setPosition(Vec2(330, height - 190));
+    addChild(m_pMascot, 0);
+}
+
+void EItemLayer::layoutStepDigits() {
+    for (platform::Sprite*& digit : m_pStepDigit) {
+        if (digit) digit->removeFromParent();
+        digit = nullptr;
+    }
+    int steps = clampToSlots(EGameData::getInstance()->getStep());
+    int count = static_cast<int>(screen::decimalDigits(steps).size());
+    std::vector<platform::Sprite*> digits =
+        screen::addDigits(this, "start_step_%d.png", steps,
+                          Vec2(firstStepDigitX(count), board::windowHeight() - 50), Vec2(25, 0));
+    for (size_t i = 0; i < digits.size() && i < static_cast<size_t>(kDigitSlots); ++i)
+        m_pStepDigit[i] = digits[i];
+}
+
+void EItemLayer::addTargetCounters(float height) {
+    int t = 0;
+    for (const auto& [code, remaining] : EGameData::getInstance()->m_mapTarget) {
+        if (t >= kMaxTargets) break;
+        TargetIcon icon = targetIcon(code);
+        if (!icon.frame.empty()) {
+            m_pTargetIcon[t] = addSprite(this, icon.frame, Vec2(39, height - 40 - 53 * t), 0);
+            if (m_pTargetIcon[t]) m_pTargetIcon[t]->setScale(icon.scale);
+        }
+        std::vector<platform::Sprite*> digits = screen::addDigits(
+            this, "point_num%d.png", clampToSlots(remaining), Vec2(93, height - 45 - 53 * t), Vec2(15, 0));
+        for (size_t j = 0; j < digits.size() && j < static_cast<size_t>(kDigitSlots); ++j) {
+            m_pTargetDigit[t][j] = digits[j];
+        }
+        ++t;
+    }
+}
+
+void EItemLayer::addSettingsButtons() {
+    m_pPauseButton = makeButton("ui_game_pause.png", "ui_game_pause_1.png", "ui_game_pause_1.png");
+    m_pPauseButton->setPosition(Vec2(45, 118));
+    m_pPauseButton->setScale(0.9f);
+    m_pPauseButton->setTouchEnabled(true);
+    m_pPauseButton->addTouchEventListener(
+        [this](platform::Ref* sender, TouchType type) { closeClick(sender, type); });
+    addChild(m_pPauseButton, 10005);
+
+    ESound* sound = ESound::getInstance();
+    m_pEffectButton =
+        sound->getEffect()
+            ? makeButton("ui_game_setting_2.png", "ui_game_setting_2_1.png", "ui_game_setting_2_1.png")
+            : makeButton("ui_game_setting_false_2_1.png", "ui_game_setting_false_2.png",
+                         "ui_game_setting_false_2.png");
+    m_pEffectButton->setPosition(Vec2(40, 194));
+    m_pEffectButton->addTouchEventListener(
+        [this](platform::Ref* sender, TouchType type) { soundClick(sender, type); });
+    addChild(m_pEffectButton, 10005);
+
+    m_pMusicButton =
+        sound->getBackGroundMusic()
+            ? makeButton("ui_game_setting_1.png", "ui_game_setting_1_1.png", "ui_game_setting_1_1.png")
+            : makeButton("ui_game_setting_.png", "ui_game_setting___.png", "ui_game_setting___.png");
+    m_pMusicButton->setPosition(Vec2(108, 173));
+    m_pMusicButton->addTouchEventListener(
+        [this](platform::Ref* sender, TouchType type) { musicClick(sender, type); });
+    addChild(m_pMusicButton, 10005);
+
+    m_pBackButton = makeButton("ui_game_setting_0.png", "ui_game_setting_0_1.png", "ui_game_setting_0_1.png");
+    m_pBackButton->setPosition(Vec2(130, 110));
+    m_pBackButton->addTouchEventListener(
+        [this](platform::Ref* sender, TouchType type) { backClick(sender, type); });
+    addChild(m_pBackButton, 99);
+
+    showSettings(false);
+}
+
+void EItemLayer::addItemBar() {
+    if (!m_pBottomBar) return;
+    const int* counts = EManual::getInstance()->m_iItem;
+    for (int i = 0; i < kItemCount; ++i) {
+        platform::Sprite* slot = addSprite(m_pBottomBar, "ui_game_item_0.png", Vec2(210 + 94 * i, 2), 0);
+        if (!slot) continue;
+        slot->setAnchorPoint(Vec2(0.5f, 0));
+        m_pItemSlot[i] = slot;
+
+        std::string picture = frameName("ui_game_item_0_%d.png", i);
+        platform::Button* button = makeButton(picture, picture, picture);
+        button->setAnchorPoint(Vec2(0.5f, 0));
+        button->setPosition(Vec2(38, 0));
+        button->setTouchEnabled(true);
+        button->addTouchEventListener(
+            [this](platform::Ref* sender, TouchType type) { itemClick(sender, type); });
+        slot->addChild(button, 199, i);
+        m_pItemButton[i] = button;
+
+        bool empty = counts[i] < 1;
+        platform::Sprite* badge = addSprite(slot, empty ? "start_add.png" : "ui_item_num.png",
+                                            Vec2(button->getContentSize().width - 9, 9), 200);
+        if (badge) {
+            badge->setTag(kItemBadgeTag);
+            m_pItemCount[i] = platform::Label::createWithSystemFont(std::to_string(counts[i]), "Arial", 20);
+            m_pItemCount[i]->setPosition(Vec2(20, 20));
+            m_pItemCount[i]->setVisible(!empty);
+            badge->addChild(m_pItemCount[i]);
+        }
+
+        slot->setScale(0);
+        slot->runAction(platform::Sequence::create(platform::DelayTime::create(2.0f),
+                                                   platform::ScaleTo::create(2.0f, 0.7f)));
+    }
+}
+
+void EItemLayer::addBoardCells(float height) {
+    EGameData* data = EGameData::getInstance();
+    for (int row = 0; row < board::kRows; ++row) {
+        for (int column = 0; column < board::kColumns; ++column) {
+            Vec2 centre = board::cellCentre(column, row, height);
+            bool cell = data->m_iSetting[row][column] > 0;
+            if (cell) addSprite(this, "colorGround.png", centre, -999);
+            platform::Sprite*& water = m_pWaterMark[row * 9 + column];
+            water = data->m_iBlisters[row][column] == 1 ? addSprite(this, "item_star_13_0.png", centre, 10)
+                                                        : nullptr;
+            if (cell) addFramePiece(m_pFrameContainer, data, column, row, height);
+        }
+    }
+}
+
+void EItemLayer::openingAnimation() {
+    m_pItemLogic->setStepIndex(0);
+    m_pItemLogic->setOpeningAnim(true);
+    openingAnimationStep();
+}
+
+// One row per step, the bottom row first; within a row the pieces set off left to right.
+void EItemLayer::openingAnimationStep() {
+    const float height = board::windowHeight();
+    int row = board::kRows - 1 - m_pItemLogic->getStepIndex();
+    for (int column = 0; column < board::kColumns; ++column) {
+        EItemBase* piece = board::inBoard(column, row) ? m_pItemLogic->getItem(column, row) : nullptr;
+        if (!piece) continue;
+        piece->setPosition(Vec2(board::cellCentre(column, row, height).x, height + 50));
+        if (!piece->getParent()) addChild(piece);
+        piece->runAction(platform::Sequence::create(
+            platform::DelayTime::create(0.1f * column),
+            platform::MoveTo::create(0.1f, piece->getEItemBaseLogic()->getTargetPosition())));
+    }
+    m_pItemLogic->setStepIndex(m_pItemLogic->getStepIndex() + 1);
+    if (m_pItemLogic->getStepIndex() >= board::kRows) {
+        openingAnimationFinish();
+        return;
+    }
+    runAction(platform::Sequence::create(platform::DelayTime::create(0.1f),
+                                         platform::CallFunc::create([this] { openingAnimationStep(); })));
+}
+
+void EItemLayer::openingAnimationFinish() { m_pItemLogic->setOpeningAnim(false); }
+
+void EItemLayer::removeLoading() {
+    if (m_pLoading) {
+        m_pLoading->removeFromParent();
+        m_pLoading = nullptr;
+    }
+    if (PopupLayer* targets = PopupLayer::create(false)) {
+        targets->AddPoint();
+        addChild(targets);
+    }
+    runAction(platform::Sequence::create(platform::DelayTime::create(kGuideDelay),
+                                         platform::CallFunc::create([this] { NewPlayerGuide(); })));
+}
