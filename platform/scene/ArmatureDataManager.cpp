@@ -1,5 +1,7 @@
 // Reading armature descriptions (the ".ExportJson" format of data/README.md).
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
@@ -14,9 +16,48 @@ namespace {
 
 using Json = nlohmann::json;
 
-float numberOr(const Json& object, const char* key, float fallback) {
+// Frame numbers and rates beyond these are no animation anyone made (a million frames is
+// over four hours at 60 per second), and the player's frame arithmetic stays exact in a
+// float and in range of an int.
+constexpr double kMaxFrame = 1000000;
+constexpr float kMaxFrameRate = 10000;
+
+// A field absent or not a number takes the fallback; a number the field cannot hold (a
+// frame of 3e9, a coordinate of 1e39) makes the file malformed rather than an undefined
+// conversion.
+bool floatValue(const Json& number, const char* what, float& out, std::string& error) {
+    const double value = number.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        error = std::string("\"") + what + "\" is out of range";
+        return false;
+    }
+    out = static_cast<float>(value);
+    return true;
+}
+
+bool floatField(const Json& object, const char* key, float fallback, float& out, std::string& error) {
     auto found = object.find(key);
-    return found != object.end() && found->is_number() ? found->get<float>() : fallback;
+    if (found == object.end() || !found->is_number()) {
+        out = fallback;
+        return true;
+    }
+    return floatValue(*found, key, out, error);
+}
+
+bool intField(const Json& object, const char* key, int fallback, int& out, std::string& error,
+              double limit = std::numeric_limits<int>::max()) {
+    auto found = object.find(key);
+    if (found == object.end() || !found->is_number()) {
+        out = fallback;
+        return true;
+    }
+    const double value = found->get<double>();
+    if (!(value >= -limit - 1 && value <= limit)) {
+        error = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
 }
 
 std::string stringOr(const Json& object, const char* key, const std::string& fallback) {
@@ -36,14 +77,15 @@ bool readTrack(const Json& keys, std::vector<BoneKey>& track, std::string& error
             return false;
         }
         BoneKey k = previous;
-        k.frame = static_cast<int>(numberOr(key, "frame", static_cast<float>(previous.frame)));
         k.display = stringOr(key, "display", previous.display);
-        k.x = numberOr(key, "x", previous.x);
-        k.y = numberOr(key, "y", previous.y);
-        k.scaleX = numberOr(key, "scaleX", previous.scaleX);
-        k.scaleY = numberOr(key, "scaleY", previous.scaleY);
-        k.rotation = numberOr(key, "rotation", previous.rotation);
-        k.opacity = std::clamp(numberOr(key, "opacity", previous.opacity), 0.0f, 255.0f);
+        if (!intField(key, "frame", previous.frame, k.frame, error, kMaxFrame) ||
+            !floatField(key, "x", previous.x, k.x, error) || !floatField(key, "y", previous.y, k.y, error) ||
+            !floatField(key, "scaleX", previous.scaleX, k.scaleX, error) ||
+            !floatField(key, "scaleY", previous.scaleY, k.scaleY, error) ||
+            !floatField(key, "rotation", previous.rotation, k.rotation, error) ||
+            !floatField(key, "opacity", previous.opacity, k.opacity, error))
+            return false;
+        k.opacity = std::clamp(k.opacity, 0.0f, 255.0f);
         if (!track.empty() && k.frame < track.back().frame) {
             error = "keyframes are not in frame order";
             return false;
@@ -66,15 +108,19 @@ bool readArmature(const Json& entry, ArmatureData& data, std::string& error) {
     }
     auto size = entry.find("size");
     if (size != entry.end() && size->is_array() && size->size() == 2 && (*size)[0].is_number() &&
-        (*size)[1].is_number())
-        data.size = Size((*size)[0].get<float>(), (*size)[1].get<float>());
+        (*size)[1].is_number()) {
+        float width = 0, height = 0;
+        if (!floatValue((*size)[0], "size", width, error) || !floatValue((*size)[1], "size", height, error))
+            return false;
+        data.size = Size(width, height);
+    }
     auto bones = entry.find("bones");
     if (bones != entry.end() && bones->is_array()) {
         for (const Json& bone : *bones) {
             if (!bone.is_object()) continue;
             BoneData b;
             b.name = stringOr(bone, "name", "");
-            b.z = static_cast<int>(numberOr(bone, "z", 0));
+            if (!intField(bone, "z", 0, b.z, error)) return false;
             if (!b.name.empty()) data.bones.push_back(b);
         }
     }
@@ -92,8 +138,14 @@ bool readArmature(const Json& entry, ArmatureData& data, std::string& error) {
         }
         MovementData movement;
         movement.name = stringOr(m, "name", "");
-        movement.frameCount = std::max(1, static_cast<int>(numberOr(m, "frameCount", 1)));
-        movement.frameRate = numberOr(m, "frameRate", 60);
+        if (!intField(m, "frameCount", 1, movement.frameCount, error, kMaxFrame) ||
+            !floatField(m, "frameRate", 60, movement.frameRate, error))
+            return false;
+        if (movement.frameRate > kMaxFrameRate) {
+            error = "\"frameRate\" is out of range";
+            return false;
+        }
+        movement.frameCount = std::max(1, movement.frameCount);
         if (movement.frameRate <= 0) movement.frameRate = 60;
         auto loop = m.find("loop");
         movement.loop = loop != m.end() && loop->is_boolean() && loop->get<bool>();
@@ -117,7 +169,7 @@ BoneKey poseAt(const std::vector<BoneKey>& keys, float frame) {
     const BoneKey& from = keys[i];
     if (i + 1 >= keys.size()) return from;
     const BoneKey& to = keys[i + 1];
-    const float span = static_cast<float>(to.frame - from.frame);
+    const float span = static_cast<float>(to.frame) - static_cast<float>(from.frame);
     const float t = span > 0 ? (frame - static_cast<float>(from.frame)) / span : 0;
     BoneKey pose = from;
     pose.x = from.x + (to.x - from.x) * t;
