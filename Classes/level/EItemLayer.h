@@ -235,6 +235,10 @@ private:
     // -- EItemLayerMonster.cpp
     void mascotCheer();
     // -- EItemLayerEnd.cpp
+    // The end check after a refill; `withExtraWait` lets collected fruit delay a failure by 1 s.
+    void checkEnd(bool withExtraWait);
+    // The passed screen over this layer, and the lives of the level given back.
+    void openPassedScreen();
     // -- EItemLayerItems.cpp
     // -- EItemLayerGuide.cpp
 
