@@ -187,6 +187,8 @@ public:
     platform::Node* getFrameContainer() const { return m_pFrameContainer; }
     LoadingSpri* getLoading() const { return m_pLoading; }
     const EItemList& getTongs() const { return m_vecTong; }
+    // The pieces bucket `bucket` (its index in getTongs) converts; empty for any other index.
+    const EItemList& getTongTargets(int bucket) const;
 
 private:
     // The parts of the 0.1 s tick, each defined with its concern; update() runs them in order.
@@ -223,6 +225,8 @@ private:
     void countClearedTarget(EItemBase* piece);
     // The piece's hit on the monster, `delay` seconds from now.
     void scheduleHit(EItemBase* piece, float delay);
+    // The layer's shake (a blast, a bomb next to a line); one at a time.
+    void shakeLayer();
     // -- EItemLayerBucket.cpp
     void startBucketCombination(EItemBase* bucket, EItemBase* other, float t0, float endSeconds);
     // The prop kind each bucket converts to (the rules' mode when it started), by bucket index.
@@ -240,7 +244,22 @@ private:
     // The passed screen over this layer, and the lives of the level given back.
     void openPassedScreen();
     // -- EItemLayerItems.cpp
+    // The colour change after the flyer's flight (the paint) and after the paint (the recolour).
+    void paintChangItem(platform::Sprite* flyer, EItemBase* piece);
+    void recolourChangItem(platform::Sprite* flyer, EItemBase* piece);
     // -- EItemLayerGuide.cpp
+    void buildMarkerGuide(platform::Sprite* bubble);
+    void buildItemGuide(platform::Sprite* bubble);
+    // The level-9 guide is on screen and still waits for an item to be selected.
+    bool itemGuideShowing() const;
+    void advanceItemGuide();
+    void turnMarkerPage();
+    void endGuide();
+    // Pictures of the guide shown, children of m_pGuideLayer (null without a guide).
+    platform::Sprite* m_pGuideText = nullptr;
+    platform::Sprite* m_pGuideMascot = nullptr;
+    platform::Sprite* m_pGuideMarker = nullptr;
+    platform::Armature* m_pGuideHand = nullptr;
 
     // Bucket lists: m_vecTongTargets[k] is the copy of the targets of bucket k of this level.
     std::vector<EItemList> m_vecTongTargets;
