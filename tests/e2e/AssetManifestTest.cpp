@@ -190,9 +190,17 @@ std::vector<std::string> stringLiterals(const std::string& text) {
     return literals;
 }
 
+// A literal starting with '.' or '_' is the tail of a name joined at run time, not a name.
 bool isAssetName(const std::string& s) {
     static const std::regex asset(R"(^[A-Za-z0-9_%/.\-]+\.(png|jpg|plist|ExportJson|mp3|ogg)$)");
-    return std::regex_match(s, asset) && s[0] != '.';
+    return std::regex_match(s, asset) && s[0] != '.' && s[0] != '_';
+}
+
+// "%ld" and "%d" format the same names.
+std::string plainPattern(std::string pattern) {
+    for (size_t at = pattern.find("%ld"); at != std::string::npos; at = pattern.find("%ld", at))
+        pattern.replace(at, 3, "%d");
+    return pattern;
 }
 
 struct GameSources {
@@ -222,7 +230,7 @@ GameSources scanGameSources() {
         for (const std::string& literal : stringLiterals(source)) {
             if (!isAssetName(literal)) continue;
             if (literal.find('%') != std::string::npos) {
-                found.patterns.insert(literal);
+                found.patterns.insert(plainPattern(literal));
             } else {
                 found.names.insert(literal);
             }

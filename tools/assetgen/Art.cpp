@@ -556,12 +556,4 @@ std::string format(const std::string& pattern, int a, int b) {
     return buffer;
 }
 
-void addDigitFamily(Atlas& atlas, const std::string& pattern, int w, int h, const TextStyle& style) {
-    for (int d = 0; d <= 9; ++d) {
-        Canvas c(w, h);
-        drawText(c, std::to_string(d), w / 2.0f, h / 2.0f, style, static_cast<float>(w));
-        atlas.add(format(pattern, d), std::move(c));
-    }
-}
-
 }  // namespace assetgen

@@ -65,8 +65,16 @@ private:
     unsigned m_state;
 };
 
-// Adds frames printf(pattern, d) for d = 0…9, each w × h with the style.
+// Adds frames printf(pattern, d) for d = 0…9, each w × h with the style. The font shrinks
+// until every digit, outline and shadow included, keeps a transparent one-pixel border, so
+// digits set side by side never lose their outline to a neighbour or the frame's edge.
 void addDigitFamily(Atlas& atlas, const std::string& pattern, int w, int h, const TextStyle& style);
+// The same for digits too small for the font to stay legible: tall, heavy strokes of
+// `fill` inside a dark outline, drawn to fill the frame but its one-pixel border.
+// One stroke glyph ('0'–'9', ':' or '/') in that style.
+Canvas strokeGlyph(char glyph, int w, int h, const Rgba& top, const Rgba& bottom, const Rgba& outline);
+void addStrokeDigitFamily(Atlas& atlas, const std::string& pattern, int w, int h, const Rgba& top,
+                          const Rgba& bottom, const Rgba& outline);
 std::string format(const std::string& pattern, int value);
 std::string format(const std::string& pattern, int a, int b);
 

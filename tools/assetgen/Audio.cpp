@@ -102,7 +102,9 @@ bool writeMp3(const std::string& path, const Sound& sound) {
     lame_set_mode(lame, MONO);
     lame_set_brate(lame, 96);
     lame_set_quality(lame, 5);
-    lame_set_bWriteVbrTag(lame, 0);
+    // The info frame carries the encoder delay and padding, so decoders trim them: without
+    // it every effect starts with 25 ms of silence and a music loop gaps at its seam.
+    lame_set_bWriteVbrTag(lame, 1);
     bool ok = lame_init_params(lame) == 0;
     std::vector<unsigned char> out(sound.samples.size() * 5 / 4 + 7200 + 16384);
     if (ok) {
@@ -116,6 +118,9 @@ bool writeMp3(const std::string& path, const Sound& sound) {
         }
         int written = lame_encode_flush(lame, out.data(), static_cast<int>(out.size()));
         ok = ok && written >= 0 && file.write(out.data(), static_cast<size_t>(written));
+        unsigned char tag[2880];
+        size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof tag);
+        ok = ok && tagSize > 0 && std::fseek(file.handle, 0, SEEK_SET) == 0 && file.write(tag, tagSize);
     }
     lame_close(lame);
     return ok;

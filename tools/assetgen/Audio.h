@@ -1,7 +1,7 @@
 #pragma once
 // Mono sample buffers and their encoders. Both encoders are fully deterministic: the Ogg
-// stream gets a fixed serial number and the MP3 carries no tag with a date or an encoder
-// delay field that could change between runs.
+// stream gets a fixed serial number and the MP3's only tag is LAME's info frame (encoder
+// delay and padding, no date), so decoders start each sound on its first sample.
 #include <string>
 #include <vector>
 

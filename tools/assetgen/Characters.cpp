@@ -101,46 +101,83 @@ void drawMonster(Canvas& c, float cx, float cy, float size, MonsterPose pose) {
     c.fill(intersect(ellipse(cx, cy + r * 0.32f, r * 0.5f, r * 0.38f), shape), rgb(0xd8b8ff, 0.7f));
     // Face.
     float ex = r * 0.3f, ey = cy - r * 0.15f;
+    Rgba ink = rgb(0x201030);
     if (pose == MonsterPose::Idle) {
+        // Waiting: round eyes looking at the board and a toothy grin.
         for (float side : {-1.0f, 1.0f}) {
+            c.fill(grow(circle(cx + side * ex, ey, r * 0.2f), 1.2f), ink);
             c.fill(circle(cx + side * ex, ey, r * 0.2f), rgb(0xffffff));
-            c.fill(circle(cx + side * ex + r * 0.04f, ey + r * 0.04f, r * 0.1f), rgb(0x201030));
-            c.fill(circle(cx + side * ex, ey - r * 0.03f, r * 0.04f), rgb(0xffffff));
+            c.fill(circle(cx + side * ex + r * 0.04f, ey + r * 0.05f, r * 0.11f), ink);
+            c.fill(circle(cx + side * ex, ey - r * 0.01f, r * 0.045f), rgb(0xffffff));
         }
         Shape grin = intersect(ellipse(cx, cy + r * 0.22f, r * 0.38f, r * 0.24f),
                                box(cx - r, cy + r * 0.22f, cx + r, cy + r));
         c.fill(grow(grin, 1.5f), rgb(0x3a1030));
         c.fill(grin, rgb(0x8a1a4a));
         c.fill(intersect(ellipse(cx, cy + r * 0.42f, r * 0.18f, r * 0.08f), grin), rgb(0xff7aa0));
-        c.fill(polygon({Vec2{cx - r * 0.2f, cy + r * 0.24f}, Vec2{cx - r * 0.1f, cy + r * 0.24f},
-                        Vec2{cx - r * 0.15f, cy + r * 0.34f}}),
-               rgb(0xffffff));
-        c.fill(polygon({Vec2{cx + r * 0.1f, cy + r * 0.24f}, Vec2{cx + r * 0.2f, cy + r * 0.24f},
-                        Vec2{cx + r * 0.15f, cy + r * 0.34f}}),
-               rgb(0xffffff));
-    } else {
-        // Squeezed X eyes and a wobbly mouth: it has been hit.
+        for (float side : {-1.0f, 1.0f}) {
+            c.fill(polygon({Vec2{cx + side * r * 0.2f, cy + r * 0.24f},
+                            Vec2{cx + side * r * 0.1f, cy + r * 0.24f},
+                            Vec2{cx + side * r * 0.15f, cy + r * 0.34f}}),
+                   rgb(0xffffff));
+        }
+        return;
+    }
+    if (pose == MonsterPose::Hurt) {
+        // Hit and cross: eyes wide under angry brows, teeth gritted, a bead of sweat.
         for (float side : {-1.0f, 1.0f}) {
             float x = cx + side * ex;
-            c.fill(
-                capsule(Vec2{x - r * 0.12f, ey - r * 0.1f}, Vec2{x + r * 0.12f, ey + r * 0.1f}, r * 0.045f),
-                rgb(0x201030));
-            c.fill(
-                capsule(Vec2{x - r * 0.12f, ey + r * 0.1f}, Vec2{x + r * 0.12f, ey - r * 0.1f}, r * 0.045f),
-                rgb(0x201030));
+            c.fill(grow(circle(x, ey + r * 0.02f, r * 0.18f), 1.2f), ink);
+            c.fill(circle(x, ey + r * 0.02f, r * 0.18f), rgb(0xffffff));
+            c.fill(circle(x - side * r * 0.03f, ey + r * 0.06f, r * 0.075f), ink);
+            Shape brow = capsule(Vec2{x - side * r * 0.22f, ey - r * 0.3f},
+                                 Vec2{x + side * r * 0.16f, ey - r * 0.14f}, r * 0.055f);
+            c.fill(brow, rgb(0x2a0a3a));
         }
-        if (pose == MonsterPose::Hurt) {
-            c.fill(ellipse(cx, cy + r * 0.3f, r * 0.18f, r * 0.14f), rgb(0x3a1030));
-        } else {
-            c.fill(Shape{[=](float x, float y) {
-                             return std::fabs(y - (cy + r * 0.3f + r * 0.05f * std::sin((x - cx) * 0.25f))) -
-                                    r * 0.035f;
-                         },
-                         Bounds{cx - r * 0.3f, cy + r * 0.2f, cx + r * 0.3f, cy + r * 0.4f}},
-                   rgb(0x3a1030));
-        }
-        drawSparkle(c, cx + r * 0.85f, cy - r * 0.6f, r * 0.18f, rgb(0xfff27a));
-        drawSparkle(c, cx - r * 0.85f, cy - r * 0.45f, r * 0.13f, rgb(0xfff27a));
+        Shape teeth = roundBox(cx, cy + r * 0.32f, r * 0.56f, r * 0.2f, r * 0.08f);
+        c.fill(grow(teeth, 1.6f), rgb(0x3a1030));
+        c.fill(teeth, rgb(0xffffff));
+        c.fill(box(cx - r * 0.27f, cy + r * 0.315f, cx + r * 0.27f, cy + r * 0.33f), rgb(0x8a6a9a));
+        for (float k : {-0.14f, 0.0f, 0.14f})
+            c.fill(box(cx + k * r - 0.6f, cy + r * 0.23f, cx + k * r + 0.6f, cy + r * 0.41f), rgb(0x8a6a9a));
+        Shape drop = unite(circle(cx + r * 0.66f, cy - r * 0.3f, r * 0.08f),
+                           polygon({Vec2{cx + r * 0.59f, cy - r * 0.32f}, Vec2{cx + r * 0.66f, cy - r * 0.5f},
+                                    Vec2{cx + r * 0.73f, cy - r * 0.32f}}));
+        c.fill(grow(drop, 1.0f), rgb(0x2a5aa0));
+        c.fill(drop, rgb(0x9ad8ff));
+        return;
+    }
+    // Stunned: spiral eyes, tongue out, stars circling the head.
+    for (float side : {-1.0f, 1.0f}) {
+        float x = cx + side * ex;
+        c.fill(grow(circle(x, ey, r * 0.19f), 1.2f), ink);
+        c.fill(circle(x, ey, r * 0.19f), rgb(0xffffff));
+        Shape spiral{[=](float px, float py) {
+                         float dx = px - x, dy = py - ey;
+                         float radius = std::hypot(dx, dy);
+                         float turn = std::atan2(dy, dx) * side / (2 * 3.14159265f) + 0.5f;  // 0–1
+                         float pitch = r * 0.075f;
+                         float along = radius / pitch - turn;
+                         float ring = std::fabs(along - std::round(along)) * pitch;
+                         return std::max(ring - r * 0.022f, radius - r * 0.15f);
+                     },
+                     Bounds{x - r * 0.2f, ey - r * 0.2f, x + r * 0.2f, ey + r * 0.2f}};
+        c.fill(spiral, ink);
+    }
+    Shape mouth{[=](float x, float y) {
+                    return std::fabs(y - (cy + r * 0.3f + r * 0.05f * std::sin((x - cx) * 0.3f))) - r * 0.04f;
+                },
+                Bounds{cx - r * 0.3f, cy + r * 0.2f, cx + r * 0.3f, cy + r * 0.4f}};
+    c.fill(mouth, rgb(0x3a1030));
+    Shape tongue = intersect(ellipse(cx + r * 0.1f, cy + r * 0.38f, r * 0.1f, r * 0.12f),
+                             box(cx - r, cy + r * 0.32f, cx + r, cy + r));
+    c.fill(grow(tongue, 1.0f), rgb(0x3a1030));
+    c.fill(tongue, rgb(0xff7aa0));
+    for (int i = 0; i < 3; ++i) {
+        float a = (i * 120.0f + 30) * 3.14159265f / 180;
+        float sx = cx + r * 0.55f * std::cos(a), sy = cy - r * 0.78f + r * 0.12f * std::sin(a);
+        c.fill(grow(star(sx, sy, r * 0.13f, r * 0.06f, 5, i * 20.0f), 1.0f), rgb(0x8a5a00));
+        c.fill(star(sx, sy, r * 0.13f, r * 0.06f, 5, i * 20.0f), rgb(0xffe04a));
     }
 }
 

@@ -248,7 +248,7 @@ void addDialogs(Pack& pack) {
     s.add("livePoint.png", popupMessage(400, 170, 25, "Leave the level?", 85, "This try will be lost."));
     s.add("messageBox_addTili.png", livesText());
     s.add("messageBox_addTili1.png", lightText("A life comes back every 10 minutes.", 360, 28, 17, false));
-    s.add("messageBox_fenhao.png", caption(":", 8, 14, captionStyle(13)));
+    s.add("messageBox_fenhao.png", strokeGlyph(':', 6, 18, rgb(0xffffff), rgb(0xfff0a0), rgb(0x1a2050)));
     s.add("AddStepMes.png",
           popupMessage(400, 170, 25, "Out of steps!", 82, "Watch a short video\nfor 5 more steps."));
     s.add("LS_Free.png", freeLabel());

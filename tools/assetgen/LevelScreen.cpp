@@ -130,10 +130,15 @@ void exitIcon(Canvas& c, float cx, float cy, float r) {
     c.fill(unite(shaft, head), rgb(0xffffff));
 }
 
+// The settings buttons stand 66 to 76 points apart (and the title's toggles 70): 62 keeps
+// them apart. The pause button sits in the corner below the board's lowest left cell.
+constexpr int kSettingsButton = 62;
+constexpr int kPauseButton = 38;
+
 void addRoundButtonPair(Atlas& atlas, const std::string& normal, const std::string& pressed,
-                        const Rgba& colour, const Icon& icon) {
-    atlas.add(normal, roundButton(76, colour, ButtonState::Normal, icon));
-    atlas.add(pressed, roundButton(76, colour, ButtonState::Pressed, icon));
+                        const Rgba& colour, const Icon& icon, int size = kSettingsButton) {
+    atlas.add(normal, roundButton(size, colour, ButtonState::Normal, icon));
+    atlas.add(pressed, roundButton(size, colour, ButtonState::Pressed, icon));
 }
 
 Canvas itemButton(int item, bool enabled) {
@@ -171,8 +176,10 @@ Canvas itemButton(int item, bool enabled) {
 }
 
 Canvas headerBackdrop() {
+    // Centred 170 below the top and drawn over the board's tiles: everything stays above the
+    // board's top edge on the shortest screen (239.5 below the top), the rest is clear.
     Canvas c(640, 340);
-    Shape body = box(0, -40, 640, 336, 40);
+    Shape body = box(0, -40, 640, 234, 40);
     c.fill(body, linear(Vec2{0, 0}, rgb(0x7fd0ff), Vec2{0, 340}, rgb(0xc8ecff)));
     for (auto cloud : {Vec2{110, 90}, Vec2{470, 60}, Vec2{300, 150}}) {
         Shape puff =
@@ -181,27 +188,38 @@ Canvas headerBackdrop() {
         c.fill(puff, rgb(0xffffff, 0.85f));
     }
     Shape hills = Shape{
-        [](float x, float y) { return (250 + 25 * std::sin(x * 0.012f) + 12 * std::sin(x * 0.041f)) - y; },
-        Bounds{0, 200, 640, 340}};
-    c.fill(intersect(hills, body), linear(Vec2{0, 220}, rgb(0x8be06a), Vec2{0, 340}, rgb(0x4fb04a)));
+        [](float x, float y) { return (190 + 18 * std::sin(x * 0.012f) + 9 * std::sin(x * 0.041f)) - y; },
+        Bounds{0, 160, 640, 240}};
+    c.fill(intersect(hills, body), linear(Vec2{0, 165}, rgb(0x8be06a), Vec2{0, 234}, rgb(0x4fb04a)));
     c.fill(subtract(grow(body, 0), grow(body, -5)), rgb(0xffffff, 0.7f));
     return c;
 }
 
+// The bar hangs from the top right corner; 238 tall it ends above the board on the
+// shortest screen, whose board starts 239.5 below the top.
 Canvas scoreBarFrame() {
-    Canvas c(36, 250);
-    Shape tube = box(3, 2, 33, 246, 14);
+    Canvas c(36, 238);
+    Shape tube = box(3, -12, 33, 235, 14);
     c.fill(grow(tube, 1.5f), rgb(0x3a2a6a));
     c.fill(tube, linear(Vec2{3, 0}, rgb(0x5a4a9a), Vec2{33, 0}, rgb(0x2a1e5a)));
-    c.fill(box(7, 6, 29, 242, 10), rgb(0x1a123a, 0.8f));
+    c.fill(box(7, -8, 29, 231, 10), rgb(0x1a123a, 0.8f));
     return c;
 }
 
 Canvas scoreBarFill() {
-    Canvas c(26, 240);
-    Shape fill = box(2, 0, 24, 238, 10);
-    c.fill(fill, linear(Vec2{0, 0}, rgb(0xffe04a), Vec2{0, 240}, rgb(0xff4a8a)));
-    c.fill(box(5, 4, 10, 234, 3), rgb(0xffffff, 0.45f));
+    // Placed 4 above the frame's top, 5 in from its left: it ends inside the frame's well.
+    Canvas c(26, 234);
+    Shape fill = box(2, -10, 24, 232, 10);
+    c.fill(fill, linear(Vec2{0, 0}, rgb(0xffe04a), Vec2{0, 234}, rgb(0xff4a8a)));
+    c.fill(box(5, 4, 10, 228, 3), rgb(0xffffff, 0.45f));
+    return c;
+}
+
+Canvas scoreGlow() {
+    // A flat flare on the bar's tip: low enough to stay off the board at the bar's foot.
+    Canvas c(34, 12);
+    c.fill(ellipse(17, 6, 16, 5), radial(Vec2{17, 6}, 16, rgb(0xffffff, 0.95f), rgb(0xffe060, 0)));
+    c.fill(ellipse(17, 6, 7, 2.2f), rgb(0xffffff, 0.9f));
     return c;
 }
 
@@ -219,13 +237,18 @@ Canvas scoreStar(int size, bool lit) {
 }
 
 Canvas stepsPanel() {
-    Canvas c(110, 104);
-    Shape body = box(4, -20, 106, 100, 20);
-    c.fill(offset(body, 0, 3), rgb(0x000000, 0.3f), 1, 4);
-    c.fill(grow(body, 2), rgb(0x5a2a8a));
-    c.fill(body, linear(Vec2{0, 0}, rgb(0xb07aff), Vec2{0, 100}, rgb(0x7a3ed8)));
-    c.fill(box(14, 64, 96, 98, 14), rgb(0x3a1a6a, 0.6f));
-    drawText(c, "Steps", 55, 50, captionStyle(18), 92);
+    // A tab hanging from the top edge, centred 18 below it: 40 wide it ends where the score
+    // bar begins. Its top 32 rows are above the screen; the caption and the digits (centred
+    // 50 below the top, 568 to 600 across) fill the 68 rows that show.
+    Canvas c(40, 100);
+    Shape body = box(2, -20, 38, 98, 9);
+    c.fill(grow(body, 1.5f), rgb(0x4a1a7a));
+    c.fill(body, linear(Vec2{0, 32}, rgb(0xb07aff), Vec2{0, 98}, rgb(0x7a3ed8)));
+    c.fill(box(4, 52, 36, 96, 7), rgb(0x2a0a5a, 0.55f));
+    TextStyle label = captionStyle(11);
+    label.outlineWidth = 1;
+    label.shadow = 0;
+    drawText(c, "STEPS", 20, 43, label, 34);
     return c;
 }
 
@@ -239,12 +262,16 @@ Canvas tick() {
 }
 
 Canvas bottomBar() {
-    Canvas c(640, 124);
-    Shape shelf = box(-20, 10, 660, 140, 34);
-    c.fill(offset(shelf, 0, -3), rgb(0x000000, 0.25f), 1, 5);
-    c.fill(shelf, linear(Vec2{0, 10}, rgb(0x6a8ae8), Vec2{0, 124}, rgb(0x3448a8)));
-    c.fill(box(-20, 10, 660, 18, 8), rgb(0xffffff, 0.35f));
-    c.fill(box(-20, 28, 660, 140, 26), rgb(0x24307a, 0.35f));
+    // Centred at 149 its foot is 4 above the screen's bottom, where the item slots stand
+    // (2 up, their count badges hanging 8 below). It is drawn over the board's tiles, so
+    // the shelf stops at 134, below the board on the shortest screen (135.5); the map shows
+    // the same picture 87 lower, so its top 47 points of shelf.
+    Canvas c(640, 290);
+    Shape shelf = box(-20, 162, 660, 330, 30);
+    c.fill(offset(shelf, 0, -2), rgb(0x000000, 0.25f), 1, 3);
+    c.fill(shelf, linear(Vec2{0, 162}, rgb(0x6a8ae8), Vec2{0, 290}, rgb(0x3448a8)));
+    c.fill(intersect(box(-20, 164, 660, 171, 4), shelf), rgb(0xffffff, 0.35f));
+    c.fill(box(-20, 180, 660, 330, 24), rgb(0x24307a, 0.35f));
     return c;
 }
 
@@ -281,11 +308,12 @@ Canvas barBackground() {
 }
 
 Canvas ignoreBadge() {
-    Canvas c(56, 56);
-    c.fill(offset(circle(28, 28, 25), 0, 2), rgb(0x000000, 0.3f), 1, 3);
-    c.fill(circle(28, 28, 25), rgb(0xe02a2a));
-    c.fill(circle(28, 28, 20), rgb(0xffffff));
-    Shape slash = intersect(capsule(Vec2{14, 14}, Vec2{42, 42}, 2.5f), circle(28, 28, 21));
+    // Centred on the monster's top left corner: 48 keeps it below the monster's bars.
+    Canvas c(48, 48);
+    c.fill(offset(circle(24, 24, 21), 0, 1.5f), rgb(0x000000, 0.3f), 1, 3);
+    c.fill(circle(24, 24, 21), rgb(0xe02a2a));
+    c.fill(circle(24, 24, 17), rgb(0xffffff));
+    Shape slash = intersect(capsule(Vec2{12, 12}, Vec2{36, 36}, 2.2f), circle(24, 24, 18));
     c.fill(slash, rgb(0xe02a2a, 0.75f));
     return c;
 }
@@ -297,8 +325,10 @@ Canvas mascot(MascotPose pose) {
 }
 
 Canvas monster(MonsterPose pose) {
-    Canvas c(190, 170);
-    drawMonster(c, 95, 88, 160, pose);
+    // Standing 190 below the top its head stays under its bars (from 51 below the top);
+    // as a target icon (scale 0.38) it fits the 53-point rows.
+    Canvas c(150, 112);
+    drawMonster(c, 75, 58, 104, pose);
     return c;
 }
 
@@ -387,16 +417,16 @@ void addLevelScreen(Pack& pack) {
     a.add("bg_1.png", headerBackdrop());
     a.add("starScore_bg.png", scoreBarFrame());
     a.add("starScore_blood.png", scoreBarFill());
-    Canvas glow(44, 30);
-    glow.fill(ellipse(22, 15, 21, 14), radial(Vec2{22, 15}, 21, rgb(0xffffff, 0.95f), rgb(0xffe060, 0)));
-    a.add("starScore_guang.png", std::move(glow));
+    a.add("starScore_guang.png", scoreGlow());
     a.add("starScore_small.png", scoreStar(26, true));
     a.add("starScore_small1.png", scoreStar(26, false));
     a.add("starScore_big.png", scoreStar(38, true));
     a.add("starScore_big1.png", scoreStar(38, false));
     a.add("lastStep.png", stepsPanel());
-    addDigitFamily(a, "start_step_%d.png", 26, 34, titleStyle(30));
-    addDigitFamily(a, "point_num%d.png", 16, 22, captionStyle(20));
+    // Steps digits stand 25 apart, the second ending where the score bar begins: narrow
+    // and tall. Target counts stand 15 apart.
+    addStrokeDigitFamily(a, "start_step_%d.png", 14, 28, rgb(0xffffff), rgb(0xffd24a), rgb(0x5a2a0a));
+    addDigitFamily(a, "point_num%d.png", 14, 22, captionStyle(20));
     TextStyle scoreFloat = titleStyle(20);
     scoreFloat.bottom = rgb(0xff9a2a);
     addDigitFamily(a, "num_score_%d.png", 16, 22, scoreFloat);
@@ -409,7 +439,7 @@ void addLevelScreen(Pack& pack) {
     a.add("ui_item_num.png", countBadge());
 
     Rgba settings = rgb(0x4a90f0);
-    addRoundButtonPair(a, "ui_game_pause.png", "ui_game_pause_1.png", rgb(0xffa020), gearIcon);
+    addRoundButtonPair(a, "ui_game_pause.png", "ui_game_pause_1.png", rgb(0xffa020), gearIcon, kPauseButton);
     addRoundButtonPair(a, "ui_game_setting_0.png", "ui_game_setting_0_1.png", rgb(0xf05a4a), exitIcon);
     addRoundButtonPair(a, "ui_game_setting_1.png", "ui_game_setting_1_1.png", settings, noteIcon);
     addRoundButtonPair(a, "ui_game_setting_.png", "ui_game_setting___.png", rgb(0x8a94a8),

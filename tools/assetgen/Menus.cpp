@@ -103,12 +103,6 @@ Canvas plusBadge() {
     return c;
 }
 
-Canvas glyph(const std::string& text, int w, int h, float size) {
-    Canvas c(w, h);
-    drawText(c, text, w / 2.0f, h / 2.0f, captionStyle(size));
-    return c;
-}
-
 Canvas coinIcon(int size) {
     Canvas c(size, size);
     drawCoin(c, size / 2.0f, size / 2.0f, size / 2.0f - 2);
@@ -281,12 +275,12 @@ void addMenus(Pack& pack) {
     map.add("shop_clod_bg_2.png", counterPanel());
     map.add("tili.png", heartIcon(50, 46, 42));
     map.add("start_add.png", plusBadge());
-    map.add("Choice_xiegang.png", glyph("/", 10, 18, 16));
-    map.add("Chocie_fehao.png", glyph(":", 8, 14, 13));
+    // Lives and countdown are set 10 to 12 points apart: stroke digits stay readable there.
+    const Rgba counterTop = rgb(0xffffff), counterBottom = rgb(0xfff0a0), counterEdge = rgb(0x1a2050);
+    map.add("Choice_xiegang.png", strokeGlyph('/', 8, 18, counterTop, counterBottom, counterEdge));
+    map.add("Chocie_fehao.png", strokeGlyph(':', 6, 18, counterTop, counterBottom, counterEdge));
     map.add("Choice_tili.png", clockIcon());
-    TextStyle small = captionStyle(13);
-    small.outlineWidth = 1;
-    addDigitFamily(map, "addTiliNum_%d.png", 10, 14, small);
+    addStrokeDigitFamily(map, "addTiliNum_%d.png", 10, 18, counterTop, counterBottom, counterEdge);
     map.add("clod_2.png", coinIcon(50));
     map.add("start_icon_bg.png", shopIconGlow());
     map.add("start_icon_2.png", shopIcon());

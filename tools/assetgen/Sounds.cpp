@@ -1,6 +1,8 @@
 // Sound effects and the two music loops, synthesised from a few simple instruments.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "Art.h"
 #include "Pack.h"
@@ -53,14 +55,15 @@ public:
                     v = (std::sin(p) + 0.2f * std::sin(2 * p)) * std::exp(-t * 2.5f) * release;
                     break;
                 case Voice::Sine:
-                    v = std::sin(p) * std::min(1.0f, t / 0.005f) * std::exp(-t * 6) * release;
+                    v = std::sin(p) * std::exp(-t * 6) * release;
                     break;
                 case Voice::Square:
                     v = (std::sin(p) + 0.33f * std::sin(3 * p) + 0.2f * std::sin(5 * p)) * std::exp(-t * 8) *
                         release;
                     break;
             }
-            add(first + i, v * amplitude);
+            // A 1.5 ms attack: no voice starts with a jump (a click), and it is still heard at once.
+            add(first + i, v * amplitude * std::min(1.0f, t / 0.0015f));
         }
     }
 
@@ -133,23 +136,113 @@ Sound arpeggio(const std::vector<int>& notes, float step, float length, Voice vo
     return m.finish();
 }
 
-// An eight-bar loop: chords on a pad, a bass on the root, and a plucked melody.
-Sound musicLoop(float bpm, const int (&chords)[8][3], const int (&melody)[64], Voice lead, float leadLevel) {
-    float beat = 60.0f / bpm;
-    float bar = beat * 4;
-    Mixer m(bar * 8, true);
+// The notes of C major (the key of both tunes) from `midi` down by `steps` scale steps.
+int scaleStepsDown(int midi, int steps) {
+    static const int degrees[] = {0, 2, 4, 5, 7, 9, 11};
+    int octave = midi / 12, pitch = midi % 12, degree = 0;
+    while (degree < 6 && degrees[degree + 1] <= pitch) ++degree;
+    degree -= steps;
+    while (degree < 0) {
+        degree += 7;
+        --octave;
+    }
+    return octave * 12 + degrees[degree];
+}
+
+struct Tune {
+    float bpm;
+    int verseChords[8][3];
+    int verseMelody[64];  // eighths, 0 = rest
+    int bridgeChords[8][3];
+    Voice lead;
+    float leadLevel;
+    unsigned seed;
+};
+
+// A bridge melody over `chords`: chord tones moving by small leaps on a fixed rhythm.
+std::vector<int> bridgeMelody(const int (&chords)[8][3], unsigned seed) {
+    static const bool rhythm[2][8] = {{true, false, true, true, false, true, false, false},
+                                      {true, false, false, true, true, false, true, false}};
+    Lcg random(seed);
+    std::vector<int> melody(64, 0);
+    int previous = chords[0][2] + 12;
     for (int b = 0; b < 8; ++b) {
-        for (int k = 0; k < 3; ++k)
-            m.note(b * bar, bar * 0.95f, noteFrequency(chords[b][k]), 0.09f, Voice::Pad);
-        m.note(b * bar, beat * 1.5f, noteFrequency(chords[b][0] - 12), 0.28f, Voice::Bass);
-        m.note(b * bar + beat * 2, beat * 1.5f, noteFrequency(chords[b][0] - 12), 0.22f, Voice::Bass);
         for (int e = 0; e < 8; ++e) {
-            int n = melody[b * 8 + e];
-            if (n > 0) m.note(b * bar + e * beat / 2, beat * 0.45f, noteFrequency(n), leadLevel, lead);
+            if (!rhythm[b % 2][e] || (b == 7 && e > 3)) continue;
+            int best = previous, bestScore = 1 << 20;
+            for (int k = 0; k < 3; ++k) {
+                for (int octave : {12, 24}) {
+                    int candidate = chords[b][k] + octave;
+                    if (candidate < 67 || candidate > 86) continue;
+                    int score = std::abs(candidate - previous) * 4 + static_cast<int>(random.next() % 9);
+                    if (candidate == previous) score += 10;
+                    if (score < bestScore) {
+                        bestScore = score;
+                        best = candidate;
+                    }
+                }
+            }
+            melody[b * 8 + e] = previous = best;
         }
-        // A soft shaker on the off-beats keeps it moving.
-        for (int e = 1; e < 8; e += 2)
-            m.noise(b * bar + e * beat / 2, 0.05f, 0.03f, 60, 0.6f, 900 + b * 8 + e);
+    }
+    return melody;
+}
+
+// A 32-bar loop in four sections: the verse, the verse with a counter-melody and a beat,
+// a bridge on other chords with its own melody, and the verse in thirds with the full beat.
+// Notes that ring past the end wrap round to the start, so the loop has no seam.
+Sound musicLoop(const Tune& tune) {
+    float beat = 60.0f / tune.bpm;
+    float bar = beat * 4;
+    Mixer m(bar * 32, true);
+    std::vector<int> verse(tune.verseMelody, tune.verseMelody + 64);
+    std::vector<int> bridge = bridgeMelody(tune.bridgeChords, tune.seed);
+    for (int section = 0; section < 4; ++section) {
+        const int(&chords)[8][3] = section == 2 ? tune.bridgeChords : tune.verseChords;
+        const std::vector<int>& melody = section == 2 ? bridge : verse;
+        for (int b = 0; b < 8; ++b) {
+            float t0 = (section * 8 + b) * bar;
+            int root = chords[b][0] - 12;
+            for (int k = 0; k < 3; ++k)
+                m.note(t0, bar * 0.95f, noteFrequency(chords[b][k]), 0.09f, Voice::Pad);
+            if (section == 0) {
+                m.note(t0, beat * 1.5f, noteFrequency(root), 0.28f, Voice::Bass);
+                m.note(t0 + beat * 2, beat * 1.5f, noteFrequency(root), 0.22f, Voice::Bass);
+            } else {
+                // Walking eighths: root, root, fifth, octave.
+                const int walk[8] = {0, 0, 7, 0, 12, 0, 7, 0};
+                for (int e = 0; e < 8; ++e)
+                    m.note(t0 + e * beat / 2, beat * 0.4f, noteFrequency(root + walk[e]),
+                           e % 2 ? 0.16f : 0.24f, Voice::Bass);
+            }
+            for (int e = 0; e < 8; ++e) {
+                int n = melody[b * 8 + e];
+                if (n <= 0) continue;
+                float at = t0 + e * beat / 2;
+                m.note(at, beat * 0.45f, noteFrequency(n), tune.leadLevel, tune.lead);
+                if (section == 3)
+                    m.note(at, beat * 0.45f, noteFrequency(scaleStepsDown(n, 2)), tune.leadLevel * 0.6f,
+                           tune.lead);
+            }
+            if (section == 1) {
+                // A bell counter-melody on the chord tones, an octave above the pad.
+                for (int q = 0; q < 4; ++q)
+                    m.note(t0 + q * beat + beat / 2, beat * 0.3f, noteFrequency(chords[b][(q + b) % 3] + 12),
+                           0.07f, Voice::Bell);
+            }
+            // The beat: a soft shaker always, kick and clap from the second section on.
+            for (int e = 1; e < 8; e += 2)
+                m.noise(t0 + e * beat / 2, 0.05f, 0.03f, 60, 0.6f, 900 + (section * 8 + b) * 8 + e);
+            if (section > 0) {
+                for (int q : {0, 2}) m.note(t0 + q * beat, 0.09f, 110, 0.32f, Voice::Sine, 45);
+                for (int q : {1, 3})
+                    m.noise(t0 + q * beat, 0.12f, 0.09f, 28, 0.45f, 5000 + section * 64 + b * 4 + q);
+            }
+            if (section == 2 && b == 7) {
+                // A clap fill hands the bridge back to the verse.
+                for (int e = 4; e < 8; ++e) m.noise(t0 + e * beat / 2, 0.08f, 0.07f, 35, 0.5f, 7000 + e);
+            }
+        }
     }
     m.reverb(0.1f);
     return m.finish(0.6f);
@@ -262,22 +355,56 @@ void addSounds(Pack& pack) {
         pack.sound("success.ogg", m.finish());
     }
 
-    // Menu music: bright and bouncy, C major, 124 bpm (about 15.5 s).
-    const int menuChords[8][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
-                                  {60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    const int menuMelody[64] = {76, 0,  79, 0, 84, 83, 79, 0,  76, 0, 72, 0, 76, 0, 0,  0,
-                                77, 0,  81, 0, 84, 0,  81, 77, 79, 0, 74, 0, 71, 0, 74, 0,
-                                76, 79, 84, 0, 83, 79, 76, 0,  72, 0, 76, 0, 79, 0, 0,  0,
-                                77, 0,  76, 0, 74, 0,  72, 0,  74, 0, 79, 0, 0,  0, 0,  0};
-    pack.sound("bg_music.mp3", musicLoop(124, menuChords, menuMelody, Voice::Pluck, 0.22f));
-    // Level music: calmer, A minor to C, 120 bpm (16 s), bell lead.
-    const int levelChords[8][3] = {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62},
-                                   {57, 60, 64}, {53, 57, 60}, {52, 55, 59}, {55, 59, 62}};
-    const int levelMelody[64] = {69, 0, 0, 72, 0, 0, 76, 0, 77, 0, 0,  76, 0,  72, 0,  0,
-                                 72, 0, 0, 76, 0, 0, 79, 0, 79, 0, 77, 0,  74, 0,  0,  0,
-                                 69, 0, 0, 72, 0, 0, 76, 0, 77, 0, 76, 0,  72, 0,  69, 0,
-                                 71, 0, 0, 67, 0, 0, 71, 0, 74, 0, 0,  0,  71, 0,  0,  0};
-    pack.sound("closeBgMusic.ogg", musicLoop(120, levelChords, levelMelody, Voice::Bell, 0.16f));
+    // Menu music: bright and bouncy, C major, 124 bpm (32 bars, about 62 s).
+    const Tune menu{124,
+                    {{60, 64, 67},
+                     {57, 60, 64},
+                     {53, 57, 60},
+                     {55, 59, 62},
+                     {60, 64, 67},
+                     {57, 60, 64},
+                     {53, 57, 60},
+                     {55, 59, 62}},
+                    {76, 0,  79, 0, 84, 83, 79, 0, 76, 0, 72, 0,  76, 0, 0,  0,  77, 0, 81, 0, 84, 0,
+                     81, 77, 79, 0, 74, 0,  71, 0, 74, 0, 76, 79, 84, 0, 83, 79, 76, 0, 72, 0, 76, 0,
+                     79, 0,  0,  0, 77, 0,  76, 0, 74, 0, 72, 0,  74, 0, 79, 0,  0,  0, 0,  0},
+                    {{53, 57, 60},
+                     {55, 59, 62},
+                     {52, 55, 59},
+                     {57, 60, 64},
+                     {50, 53, 57},
+                     {55, 59, 62},
+                     {53, 57, 60},
+                     {55, 59, 62}},
+                    Voice::Pluck,
+                    0.22f,
+                    17};
+    pack.sound("bg_music.mp3", musicLoop(menu));
+    // Level music: calmer, A minor to C, 120 bpm (32 bars, 64 s), bell lead.
+    const Tune level{120,
+                     {{57, 60, 64},
+                      {53, 57, 60},
+                      {60, 64, 67},
+                      {55, 59, 62},
+                      {57, 60, 64},
+                      {53, 57, 60},
+                      {52, 55, 59},
+                      {55, 59, 62}},
+                     {69, 0, 0,  72, 0,  0, 76, 0,  77, 0, 0,  76, 0,  72, 0, 0, 72, 0, 0,  76, 0,  0,
+                      79, 0, 79, 0,  77, 0, 74, 0,  0,  0, 69, 0,  0,  72, 0, 0, 76, 0, 77, 0,  76, 0,
+                      72, 0, 69, 0,  71, 0, 0,  67, 0,  0, 71, 0,  74, 0,  0, 0, 71, 0, 0,  0},
+                     {{53, 57, 60},
+                      {52, 55, 59},
+                      {50, 53, 57},
+                      {52, 55, 59},
+                      {53, 57, 60},
+                      {55, 59, 62},
+                      {57, 60, 64},
+                      {52, 56, 59}},
+                     Voice::Bell,
+                     0.16f,
+                     29};
+    pack.sound("closeBgMusic.ogg", musicLoop(level));
 }
 
 }  // namespace assetgen
