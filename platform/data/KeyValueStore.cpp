@@ -1,9 +1,14 @@
 #include "platform/data/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -35,6 +40,81 @@ int clampToInt(sqlite3_int64 value) {
     return static_cast<int>(value);
 }
 
+std::uintmax_t sizeOf(const fs::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return error ? 0 : size;
+}
+
+uint32_t readWord(const unsigned char* p, bool bigEndian) {
+    return bigEndian ? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
+                     : (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+}
+
+// The write-ahead log's 32-byte header: magic, format 3007000, a page size that is a power
+// of two from 512 to 65536, and the checksum of the first 24 bytes. SQLite throws away a
+// log whose header does not check out, and with it every commit since the last checkpoint.
+bool walHeaderChecksOut(const std::string& walPath) {
+    unsigned char header[32];
+    std::ifstream in(walPath, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    const uint32_t magic = readWord(header, true);
+    if (magic != 0x377f0682u && magic != 0x377f0683u) return false;
+    if (readWord(header + 4, true) != 3007000u) return false;
+    const uint32_t pageSize = readWord(header + 8, true);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
+    // The checksum reads the words in the order the magic's low bit names.
+    const bool bigEndian = (magic & 1) != 0;
+    uint32_t s0 = 0, s1 = 0;
+    for (int i = 0; i < 24; i += 8) {
+        s0 += readWord(header + i, bigEndian) + s1;
+        s1 += readWord(header + i + 4, bigEndian) + s0;
+    }
+    return s0 == readWord(header + 24, true) && s1 == readWord(header + 28, true);
+}
+
+// Why the store's files must be kept aside before SQLite opens them, or "" when they are
+// fine: recent commits that live only in the write-ahead log would be discarded unseen.
+std::string reasonToKeepAside(const std::string& file) {
+    const fs::path wal = file + "-wal";
+    const std::uintmax_t walBytes = pathExists(wal) ? sizeOf(wal) : 0;
+    if (walBytes == 0) return "";
+    if (!pathExists(file) || sizeOf(file) == 0) {
+        return "the file is missing or empty but its write-ahead log holds " + std::to_string(walBytes) +
+               " bytes";
+    }
+    if (!walHeaderChecksOut(wal.string())) return "its write-ahead log has a damaged header";
+    return "";
+}
+
+// An exclusive lock on "<file>.lock", held while the store is open: two copies of the game
+// on one profile would each overwrite the other's values. The kernel drops it when the
+// process ends, however it ends.
+int lockProfile(const std::string& file, std::string& error) {
+    const std::string lockPath = file + ".lock";
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Another user's lock file still locks (flock needs no write access).
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot create the lock file \"" + lockPath + "\"";
+        return -1;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        char owner[32] = {0};
+        const ssize_t got = pread(fd, owner, sizeof owner - 1, 0);
+        std::string pid = got > 0 ? std::string(owner, static_cast<std::size_t>(got)) : "";
+        while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+        error = "it is in use by another copy of the game" + (pid.empty() ? "" : " (process " + pid + ")");
+        ::close(fd);
+        return -1;
+    }
+    // The owner's process id, for a second copy's message; not worth failing for.
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+    }
+    return fd;
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -46,8 +126,18 @@ struct KeyValueStore::Impl {
     // Keys changed since the last flush; no value means the key was deleted.
     std::map<std::string, std::optional<int>> dirty;
     std::string lastError;
+    std::string openError;  // why the last open() fell back to memory
+    int lockFd = -1;
+    bool flushFailing = false;  // warned once until a flush succeeds again
 
-    ~Impl() { closeDatabase(); }
+    ~Impl() {
+        closeDatabase();
+        unlock();
+    }
+    void unlock() {
+        if (lockFd >= 0) ::close(lockFd);
+        lockFd = -1;
+    }
 
     OpenResult openDatabase(const std::string& file);
     void closeDatabase();
@@ -84,6 +174,12 @@ OpenResult KeyValueStore::Impl::openDatabase(const std::string& file) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // SQLite quietly opens a file it may not write read-only: every flush would then fail.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        lastError = "the file is read-only";
+        closeDatabase();
+        return OpenResult::Failed;
+    }
     OpenResult result = checkAndPrepare();
     if (result != OpenResult::Ok) closeDatabase();
     return result;
@@ -216,9 +312,14 @@ static std::string moveAside(const std::string& file) {
         std::string target = file + ".corrupt-" + std::to_string(n);
         if (pathExists(target) || pathExists(target + "-wal")) continue;
         std::error_code error;
-        fs::rename(file, target, error);
-        if (error) return "";
-        if (pathExists(file + "-wal")) fs::rename(file + "-wal", target + "-wal", error);
+        if (pathExists(file)) {
+            fs::rename(file, target, error);
+            if (error) return "";
+        }
+        if (pathExists(file + "-wal")) {
+            fs::rename(file + "-wal", target + "-wal", error);
+            if (error) return "";
+        }
         fs::remove(file + "-shm", error);
         return target;
     }
@@ -234,12 +335,22 @@ KeyValueStore::KeyValueStore() : m_impl(std::make_unique<Impl>()) {}
 
 KeyValueStore::~KeyValueStore() { close(); }
 
-std::string KeyValueStore::defaultPath() { return FileUtils::userDataDirectory() + "/profile.sqlite"; }
-
 bool KeyValueStore::open(const std::string& path) {
     close();
     Impl& impl = *m_impl;
+    impl.openError.clear();
+    auto inMemory = [&](const std::string& why) {
+        impl.openError = why;
+        impl.closeDatabase();
+        impl.unlock();
+        impl.path.clear();
+        impl.values.clear();
+        logError("KeyValueStore: cannot use \"%s\" (%s); values are kept in memory only", path.c_str(),
+                 why.c_str());
+        return false;
+    };
     if (path.empty()) {
+        impl.openError = "no file given";
         logError("KeyValueStore: no file given; values are kept in memory only");
         return false;
     }
@@ -247,48 +358,49 @@ bool KeyValueStore::open(const std::string& path) {
     if (!parent.empty()) {
         std::error_code error;
         fs::create_directories(parent, error);
-        if (error) {
-            logError("KeyValueStore: cannot create \"%s\" (%s); values are kept in memory only",
-                     parent.string().c_str(), error.message().c_str());
-            return false;
-        }
+        if (error) return inMemory("cannot create \"" + parent.string() + "\": " + error.message());
     }
+    std::string lockError;
+    impl.lockFd = lockProfile(path, lockError);
+    if (impl.lockFd < 0) return inMemory(lockError);
     impl.path = path;
-    OpenResult result = impl.openDatabase(path);
+
+    // Checked before SQLite sees the files: it would discard such a log without a word.
+    std::string reason = reasonToKeepAside(path);
+    OpenResult result = OpenResult::NotAStore;
+    if (reason.empty()) {
+        result = impl.openDatabase(path);
+        reason = impl.lastError;
+    }
     if (result == OpenResult::NotAStore) {
-        std::string reason = impl.lastError;
-        std::string movedTo = moveAside(path);
-        if (movedTo.empty()) {
-            logError(
-                "KeyValueStore: \"%s\" is not a readable store (%s) and cannot be moved aside; "
-                "values are kept in memory only",
-                path.c_str(), reason.c_str());
-            impl.path.clear();
-            return false;
-        }
+        const std::string movedTo = moveAside(path);
+        if (movedTo.empty())
+            return inMemory("not a readable store (" + reason + ") and it cannot be moved aside");
         logError(
             "KeyValueStore: \"%s\" is not a readable store (%s); kept it as \"%s\" and started a fresh one",
             path.c_str(), reason.c_str(), movedTo.c_str());
         result = impl.openDatabase(path);
     }
-    if (result != OpenResult::Ok) {
-        logError("KeyValueStore: cannot use \"%s\" (%s); values are kept in memory only", path.c_str(),
-                 impl.lastError.c_str());
-        impl.path.clear();
-        impl.values.clear();
-        return false;
-    }
+    if (result != OpenResult::Ok) return inMemory(impl.lastError);
     return true;
 }
 
-void KeyValueStore::close() {
+bool KeyValueStore::close() {
     Impl& impl = *m_impl;
-    if (impl.db) flush();
+    bool saved = true;
+    if (impl.db) saved = flush();
     impl.closeDatabase();
+    impl.unlock();
     impl.path.clear();
     impl.values.clear();
     impl.dirty.clear();
+    impl.flushFailing = false;
+    return saved;
 }
+
+const std::string& KeyValueStore::getOpenError() const { return m_impl->openError; }
+
+bool KeyValueStore::hasUnsavedChanges() const { return m_impl->db && !m_impl->dirty.empty(); }
 
 bool KeyValueStore::isOpen() const { return m_impl->db != nullptr; }
 
@@ -333,10 +445,17 @@ bool KeyValueStore::flush() {
     }
     if (impl.dirty.empty()) return true;
     if (!impl.writeDirty()) {
-        // The changes stay pending, so the next flush tries them again.
-        logError("KeyValueStore: flush to \"%s\" failed (%s)", impl.path.c_str(), impl.lastError.c_str());
+        // The changes stay pending, so the next flush tries them again; a full disk fails
+        // every second, so it is said once until a flush gets through.
+        if (!impl.flushFailing) {
+            logError("KeyValueStore: flush to \"%s\" failed (%s); the changes are kept and tried again",
+                     impl.path.c_str(), impl.lastError.c_str());
+        }
+        impl.flushFailing = true;
         return false;
     }
+    if (impl.flushFailing) log("KeyValueStore: \"%s\" is saved again", impl.path.c_str());
+    impl.flushFailing = false;
     impl.dirty.clear();
     return true;
 }
