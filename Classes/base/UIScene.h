@@ -6,7 +6,7 @@
 
 class UILayer;
 
-class UIScene : public platform::Scene {
+class UIScene final : public platform::Scene {
 public:
     E_CREATE_FUNC(UIScene)
 

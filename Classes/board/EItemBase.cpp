@@ -18,11 +18,9 @@ constexpr int kMonsterHitZ = 111111;
 constexpr int kOnce = 0;
 }  // namespace
 
-EItemBase::EItemBase() : m_pLogic(new EItemBaseLogic()) {}
+EItemBase::EItemBase() : m_pLogic(EItemBaseLogic::create()) {}
 
-EItemBase::~EItemBase() {
-    if (m_pLogic) m_pLogic->release();
-}
+EItemBase::~EItemBase() = default;
 
 void EItemBase::onEnter() { ESprite::onEnter(); }
 
@@ -43,12 +41,7 @@ bool EItemBase::init() {
     return true;
 }
 
-void EItemBase::setEItemBaseLogic(EItemBaseLogic* logic) {
-    if (logic == m_pLogic) return;
-    if (logic) logic->retain();
-    if (m_pLogic) m_pLogic->release();
-    m_pLogic = logic;
-}
+void EItemBase::setEItemBaseLogic(EItemBaseLogic* logic) { m_pLogic = logic; }
 
 void EItemBase::clean(float delay) {
     hideGlow();

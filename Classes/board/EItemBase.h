@@ -9,6 +9,7 @@
 
 #include "base/ESprite.h"
 #include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Armature.h"
 #include "platform/scene/Sprite.h"
 
@@ -29,7 +30,7 @@ public:
     // Sprite set-up, an empty picture (kPictureZ) and the hidden clear burst "yuans3" (z 10001).
     bool init() override;
 
-    virtual EItemBaseLogic* getEItemBaseLogic() const { return m_pLogic; }
+    virtual EItemBaseLogic* getEItemBaseLogic() const { return m_pLogic.get(); }
     // Takes a reference to `logic` and gives up the previous one.
     virtual void setEItemBaseLogic(EItemBaseLogic* logic);
     // Firing order at the end of a level.
@@ -75,7 +76,7 @@ protected:
     platform::Armature* m_pClearAnim = nullptr;
     float m_fSpinTime = 0;
     platform::Sprite* m_pSameColourSprite = nullptr;
-    EItemBaseLogic* m_pLogic = nullptr;
+    platform::RefPtr<EItemBaseLogic> m_pLogic;
     int m_iTime = 0;
     platform::Sprite* m_pPicture = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 
-class EItemBaseLogic : public platform::Ref {
+class EItemBaseLogic final : public platform::Ref {
 public:
     static EItemBaseLogic* create();  // autoreleased
 

@@ -34,7 +34,7 @@ class EItemStar;
 using EItemList = std::vector<platform::RefPtr<EItemBase>>;
 using EPropList = std::vector<platform::RefPtr<EItemProp>>;
 
-class EItemLogic : public platform::Ref {
+class EItemLogic final : public platform::Ref {
 public:
     static constexpr int kColumns = board::kColumns;
     static constexpr int kRows = board::kRows;

@@ -21,11 +21,9 @@ EItemProp* EItemProp::create(int kind) {
     return eCreate<EItemProp>("EItemProp", "create", [kind](EItemProp* prop) { return prop->init(kind); });
 }
 
-EItemProp::EItemProp() : m_pPropLogic(new EItemPropLogic()) {}
+EItemProp::EItemProp() : m_pPropLogic(EItemPropLogic::create()) {}
 
-EItemProp::~EItemProp() {
-    if (m_pPropLogic) m_pPropLogic->release();
-}
+EItemProp::~EItemProp() = default;
 
 bool EItemProp::init(int kind) {
     if (!EItemBase::init()) return false;
@@ -43,12 +41,7 @@ bool EItemProp::init(int kind) {
 
 int EItemProp::getKind() const { return m_pPropLogic ? m_pPropLogic->getType() : 0; }
 
-void EItemProp::setEItemPropLogic(EItemPropLogic* logic) {
-    if (logic == m_pPropLogic) return;
-    if (logic) logic->retain();
-    if (m_pPropLogic) m_pPropLogic->release();
-    m_pPropLogic = logic;
-}
+void EItemProp::setEItemPropLogic(EItemPropLogic* logic) { m_pPropLogic = logic; }
 
 void EItemProp::aniEndCallBack(Armature* armature, MovementEventType, const std::string& movementId) {
     if (movementId != kMovement) return;

@@ -6,7 +6,7 @@
 
 class EItemPropLogic;
 
-class EItemProp : public EItemBase {
+class EItemProp final : public EItemBase {
 public:
     static EItemProp* create(int kind);
 
@@ -17,7 +17,7 @@ public:
 
     int getKind() const override;
 
-    virtual EItemPropLogic* getEItemPropLogic() const { return m_pPropLogic; }
+    virtual EItemPropLogic* getEItemPropLogic() const { return m_pPropLogic.get(); }
     // Takes a reference to `logic` and gives up the previous one.
     virtual void setEItemPropLogic(EItemPropLogic* logic);
 
@@ -36,6 +36,6 @@ protected:
 
 private:
     platform::Sprite* m_pGlow = nullptr;
-    EItemPropLogic* m_pPropLogic = nullptr;
+    platform::RefPtr<EItemPropLogic> m_pPropLogic;
     platform::Armature* m_pCreateAnim = nullptr;
 };

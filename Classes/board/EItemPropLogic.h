@@ -3,7 +3,7 @@
 #include "board/EItemTypes.h"
 #include "platform/base/Ref.h"
 
-class EItemPropLogic : public platform::Ref {
+class EItemPropLogic final : public platform::Ref {
 public:
     static EItemPropLogic* create();  // autoreleased
 

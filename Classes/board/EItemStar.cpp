@@ -34,12 +34,9 @@ EItemStar* EItemStar::create(int kind) {
     return eCreate<EItemStar>("EItemStar", "create", [kind](EItemStar* star) { return star->init(kind); });
 }
 
-EItemStar::EItemStar() : m_pStarLogic(new EItemStarLogic()) {}
+EItemStar::EItemStar() : m_pStarLogic(EItemStarLogic::create()) {}
 
-EItemStar::~EItemStar() {
-    NotificationCenter::getInstance().removeAllObservers(this);
-    if (m_pStarLogic) m_pStarLogic->release();
-}
+EItemStar::~EItemStar() { NotificationCenter::getInstance().removeAllObservers(this); }
 
 bool EItemStar::init(int kind) {
     if (!EItemBase::init()) return false;
@@ -86,12 +83,7 @@ bool EItemStar::init(int kind) {
 
 int EItemStar::getKind() const { return m_pStarLogic ? m_pStarLogic->getType() : 0; }
 
-void EItemStar::setEItemStarLogic(EItemStarLogic* logic) {
-    if (logic == m_pStarLogic) return;
-    if (logic) logic->retain();
-    if (m_pStarLogic) m_pStarLogic->release();
-    m_pStarLogic = logic;
-}
+void EItemStar::setEItemStarLogic(EItemStarLogic* logic) { m_pStarLogic = logic; }
 
 void EItemStar::onEnter() {
     EItemBase::onEnter();

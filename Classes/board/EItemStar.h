@@ -7,7 +7,7 @@
 
 class EItemStarLogic;
 
-class EItemStar : public EItemBase {
+class EItemStar final : public EItemBase {
 public:
     // Two-phase creation with init(kind); the creator sets z-order and logic positions.
     static EItemStar* create(int kind);
@@ -24,7 +24,7 @@ public:
 
     int getKind() const override;
 
-    virtual EItemStarLogic* getEItemStarLogic() const { return m_pStarLogic; }
+    virtual EItemStarLogic* getEItemStarLogic() const { return m_pStarLogic.get(); }
     // Takes a reference to `logic` and gives up the previous one.
     virtual void setEItemStarLogic(EItemStarLogic* logic);
     virtual platform::Armature* getTipsAnim() const { return m_pTipsAnim; }
@@ -56,7 +56,7 @@ private:
     void refreshPicture();
 
     platform::Sprite* m_pFlowers[3] = {nullptr, nullptr, nullptr};
-    EItemStarLogic* m_pStarLogic = nullptr;
+    platform::RefPtr<EItemStarLogic> m_pStarLogic;
     platform::Armature* m_pTipsAnim = nullptr;
     int m_iCoverType = 0;
     int m_iDelNum = -1;

@@ -3,7 +3,7 @@
 #include "board/EItemTypes.h"
 #include "platform/base/Ref.h"
 
-class EItemStarLogic : public platform::Ref {
+class EItemStarLogic final : public platform::Ref {
 public:
     static EItemStarLogic* create();  // autoreleased
 

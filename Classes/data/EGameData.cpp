@@ -95,15 +95,10 @@ EGameData::EGameData() {
     m_iMaxLevel = readNumber(root, "MaxLevel");
 }
 
-EGameData::~EGameData() { clearMonsters(); }
-
-void EGameData::clearMonsters() {
-    for (auto& entry : m_mapMonster) delete entry.second;
-    m_mapMonster.clear();
-}
+EGameData::~EGameData() = default;
 
 void EGameData::reset() {
-    clearMonsters();
+    m_mapMonster.clear();
     for (auto& row : m_iSetting)
         for (int32_t& cell : row) cell = -1;
     std::memset(m_iBlisters, 0, sizeof(m_iBlisters));
@@ -135,16 +130,11 @@ void EGameData::init(int level) {
 
     std::vector<std::string> monsters = readStrings(dict, "monster");
     for (std::size_t i = 0; i < monsters.size(); ++i) {
-        MONSTER* monster = new (std::nothrow) MONSTER();
-        if (!monster) {
-            PLATFORM_REPORT("EGameData::init new memory error");
-            break;
-        }
+        MONSTER& monster = m_mapMonster[static_cast<int32_t>(i + 1)];
         std::vector<int> values = splitList(monsters[i]);
-        int32_t* fields[] = {&monster->iScore, &monster->iIngore, &monster->iValue3, &monster->iValue4};
+        int32_t* fields[] = {&monster.iScore, &monster.iIngore, &monster.iValue3, &monster.iValue4};
         for (std::size_t j = 0; j < values.size() && j < 4; ++j) *fields[j] = values[j];
-        m_iScore += monster->iScore;
-        m_mapMonster[static_cast<int32_t>(i + 1)] = monster;
+        m_iScore += monster.iScore;
     }
 
     m_iHitsTimes = 0;
@@ -190,12 +180,12 @@ int EGameData::getStep() const {
 
 int EGameData::getMonsterScore() const {
     auto it = m_mapMonster.find(m_iNowMonster);
-    return it == m_mapMonster.end() ? 1 : it->second->iScore;
+    return it == m_mapMonster.end() ? 1 : it->second.iScore;
 }
 
 int EGameData::getMonsterIngore() const {
     auto it = m_mapMonster.find(m_iNowMonster);
-    return it == m_mapMonster.end() ? 0 : it->second->iIngore;
+    return it == m_mapMonster.end() ? 0 : it->second.iIngore;
 }
 
 void EGameData::countMonsterKill() {
@@ -213,7 +203,7 @@ int EGameData::getNeedScore() {
     while (true) {
         int rest = 0;
         for (auto it = m_mapMonster.upper_bound(m_iNowMonster); it != m_mapMonster.end(); ++it) {
-            rest += it->second->iScore;
+            rest += it->second.iScore;
         }
         int need = m_iScore - m_iRunScore - rest;
         if (need > 0) return need;

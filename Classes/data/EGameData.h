@@ -37,7 +37,7 @@ public:
 
     // Loads level `level` (0-based); starts a fresh run of it.
     void init(int level);
-    // Frees the monsters, sets every layout cell to −1, water marks and weights to 0, clears
+    // Drops the monsters, sets every layout cell to −1, water marks and weights to 0, clears
     // the targets and the monster total. Leaves the other run-state fields alone.
     void reset();
 
@@ -74,13 +74,13 @@ public:
     virtual void setNowLevel(int level) { m_iNowLevel = level; }
 
     // --- configuration of the loaded level
-    int32_t m_iSetting[9][9];                  // [row][column] cell codes; −1 = random piece
-    int32_t m_iBlisters[9][9];                 // [row][column]; 1 = water cell
-    int32_t m_iStarScore[3];                   // run score for one, two and three stars
-    int32_t m_iProbability[7];                 // weights of piece types 1–6; entry 0 is always 0
-    bool m_bNoSetting = false;                 // the level has no fixed layout
-    std::map<int32_t, MONSTER*> m_mapMonster;  // by number from 1; owns the records
-    std::map<int32_t, int32_t> m_mapTarget;    // target code → remaining count (> 0 when read)
+    int32_t m_iSetting[9][9];                 // [row][column] cell codes; −1 = random piece
+    int32_t m_iBlisters[9][9];                // [row][column]; 1 = water cell
+    int32_t m_iStarScore[3];                  // run score for one, two and three stars
+    int32_t m_iProbability[7];                // weights of piece types 1–6; entry 0 is always 0
+    bool m_bNoSetting = false;                // the level has no fixed layout
+    std::map<int32_t, MONSTER> m_mapMonster;  // by number from 1
+    std::map<int32_t, int32_t> m_mapTarget;   // target code → remaining count (> 0 when read)
 
     // --- run state
     int32_t m_iNowMonster = 0;
@@ -99,7 +99,6 @@ public:
 
 private:
     EGameData();
-    void clearMonsters();
     // Lowers the kill target by one while it is above 0, posting the refresh.
     void countMonsterKill();
 

@@ -4,7 +4,7 @@
 // while the matching switch is off.
 #include <string>
 
-class ESound {
+class ESound final {
 public:
     static ESound* getInstance();
     static void destroyInstance();  // tests

@@ -11,6 +11,7 @@
 
 #include "bridge/Advertisement.h"
 #include "AppDelegate.h"
+#include "GameSingletons.h"
 #include "data/EManual.h"
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/Gallery.h"
@@ -338,6 +339,7 @@ void Session::shutdown() {
     director.setRenderTarget(nullptr);
     platform::Director::reset();
     platform::AutoreleasePool::instance().clear();
+    destroyGameSingletons();
     // The scenes' own clean-up may still have stored something.
     store.close();
     m_app.reset();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "GameSingletons.h"
 #include "base/Notices.h"
 #include "bridge/Advertisement.h"
 #include "bridge/TalkingData.h"
@@ -158,11 +159,7 @@ JNIEXPORT jobjectArray JNICALL Java_org_starfall_test_NativeGame_takeNotices(JNI
 JNIEXPORT void JNICALL Java_org_starfall_test_NativeGame_shutDown(JNIEnv*, jclass) {
     if (!g_game) return;
     platform::NotificationCenter::getInstance().removeAllObservers(&kNoticeRecorder);
-    EManual::destroyInstance();
-    ESound::destroyInstance();
-    EGameData::destroyInstance();
-    Advertisement::destroyInstance();
-    TalkingData::destroyInstance();
+    destroyGameSingletons();
     platform::Director::reset();
     platform::AutoreleasePool::instance().clear();
     platform::KeyValueStore::getInstance().close();

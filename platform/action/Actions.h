@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class MoveTo : public ActionInterval {
+class MoveTo final : public ActionInterval {
 public:
     static MoveTo* create(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
@@ -20,7 +20,7 @@ protected:
     Vec2 m_start, m_end;
 };
 
-class MoveBy : public ActionInterval {
+class MoveBy final : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
@@ -32,7 +32,7 @@ protected:
     Vec2 m_delta, m_start, m_previous;
 };
 
-class ScaleTo : public ActionInterval {
+class ScaleTo final : public ActionInterval {
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
@@ -45,7 +45,7 @@ protected:
     float m_startX = 1, m_startY = 1, m_endX = 1, m_endY = 1;
 };
 
-class ScaleBy : public ActionInterval {
+class ScaleBy final : public ActionInterval {
 public:
     static ScaleBy* create(float duration, float scale);
     static ScaleBy* create(float duration, float scaleX, float scaleY);
@@ -58,7 +58,7 @@ protected:
     float m_byX = 1, m_byY = 1, m_startX = 1, m_startY = 1;
 };
 
-class RotateTo : public ActionInterval {
+class RotateTo final : public ActionInterval {
 public:
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
@@ -71,7 +71,7 @@ protected:
     float m_skewYOffset = 0;  // a mirrored node (rotation skew Y 180° apart) stays mirrored
 };
 
-class RotateBy : public ActionInterval {
+class RotateBy final : public ActionInterval {
 public:
     static RotateBy* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
@@ -96,19 +96,19 @@ protected:
     uint8_t m_start = 255, m_end = 255;
 };
 
-class FadeIn : public FadeTo {
+class FadeIn final : public FadeTo {
 public:
     static FadeIn* create(float duration);
     FadeIn* clone() const override;
 };
 
-class FadeOut : public FadeTo {
+class FadeOut final : public FadeTo {
 public:
     static FadeOut* create(float duration);
     FadeOut* clone() const override;
 };
 
-class DelayTime : public ActionInterval {
+class DelayTime final : public ActionInterval {
 public:
     static DelayTime* create(float duration);
     void update(float) override {}
@@ -120,7 +120,6 @@ public:
 class EaseIn : public ActionInterval {
 public:
     static EaseIn* create(ActionInterval* inner, float rate);
-    ~EaseIn() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -128,11 +127,11 @@ public:
     EaseIn* reverse() const override;
 
 protected:
-    ActionInterval* m_inner = nullptr;
+    RefPtr<ActionInterval> m_inner;
     float m_rate = 2;
 };
 
-class EaseOut : public EaseIn {
+class EaseOut final : public EaseIn {
 public:
     static EaseOut* create(ActionInterval* inner, float rate);
     void update(float t) override;
@@ -140,7 +139,7 @@ public:
 };
 
 // Parts one after another; time left over by a part flows into the next in the same step.
-class Sequence : public ActionInterval {
+class Sequence final : public ActionInterval {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
@@ -148,7 +147,6 @@ public:
     static Sequence* create(FiniteTimeAction* first, A*... rest) {
         return create({first, rest...});
     }
-    ~Sequence() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
@@ -158,13 +156,13 @@ public:
     Sequence* reverse() const override;
 
 protected:
-    std::vector<FiniteTimeAction*> m_actions;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
     std::size_t m_current = 0;
     bool m_started = false;
 };
 
 // Parts at the same time; lasts as long as the longest.
-class Spawn : public ActionInterval {
+class Spawn final : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
@@ -172,7 +170,6 @@ public:
     static Spawn* create(FiniteTimeAction* first, A*... rest) {
         return create({first, rest...});
     }
-    ~Spawn() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
@@ -182,13 +179,12 @@ public:
     Spawn* reverse() const override;
 
 protected:
-    std::vector<FiniteTimeAction*> m_actions;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> m_actions;
 };
 
-class Repeat : public ActionInterval {
+class Repeat final : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
-    ~Repeat() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
@@ -198,15 +194,14 @@ public:
     Repeat* reverse() const override;
 
 protected:
-    FiniteTimeAction* m_inner = nullptr;
+    RefPtr<FiniteTimeAction> m_inner;
     unsigned m_times = 1, m_done = 0;
 };
 
 // Repeats forever; leftover time of each round flows into the next. Never done.
-class RepeatForever : public ActionInterval {
+class RepeatForever final : public ActionInterval {
 public:
     static RepeatForever* create(ActionInterval* action);
-    ~RepeatForever() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
@@ -215,10 +210,10 @@ public:
     RepeatForever* reverse() const override;
 
 protected:
-    ActionInterval* m_inner = nullptr;
+    RefPtr<ActionInterval> m_inner;
 };
 
-class CallFunc : public ActionInstant {
+class CallFunc final : public ActionInstant {
 public:
     static CallFunc* create(const std::function<void()>& func);
     void update(float) override;
@@ -230,7 +225,7 @@ protected:
 };
 
 // Calls with the target node.
-class CallFuncN : public ActionInstant {
+class CallFuncN final : public ActionInstant {
 public:
     static CallFuncN* create(const std::function<void(Node*)>& func);
     void update(float) override;
@@ -241,7 +236,7 @@ protected:
     std::function<void(Node*)> m_func;
 };
 
-class Show : public ActionInstant {
+class Show final : public ActionInstant {
 public:
     static Show* create();
     void update(float) override;
@@ -249,7 +244,7 @@ public:
     ActionInstant* reverse() const override;
 };
 
-class Hide : public ActionInstant {
+class Hide final : public ActionInstant {
 public:
     static Hide* create();
     void update(float) override;
@@ -258,7 +253,7 @@ public:
 };
 
 // Removes the target from its parent (with cleanup by default).
-class RemoveSelf : public ActionInstant {
+class RemoveSelf final : public ActionInstant {
 public:
     static RemoveSelf* create(bool cleanup = true);
     void update(float) override;

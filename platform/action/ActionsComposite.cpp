@@ -22,42 +22,38 @@ float leftoverOf(const FiniteTimeAction* part, float given) {
     return given;
 }
 
-std::vector<FiniteTimeAction*> retainParts(const std::vector<FiniteTimeAction*>& actions, const char* who) {
-    std::vector<FiniteTimeAction*> parts;
+using Parts = std::vector<RefPtr<FiniteTimeAction>>;
+
+// The non-null actions, each kept by the composite; a null one is reported (`who`) and skipped.
+Parts keptParts(const std::vector<FiniteTimeAction*>& actions, const char* who) {
+    Parts parts;
     for (FiniteTimeAction* action : actions) {
         if (!action) {
             PLATFORM_REPORT(who);
             continue;
         }
-        action->retain();
-        parts.push_back(action);
+        parts.emplace_back(action);
     }
     return parts;
 }
 
-void releaseParts(std::vector<FiniteTimeAction*>& parts) {
-    for (FiniteTimeAction* part : parts) part->release();
-    parts.clear();
-}
-
-std::vector<FiniteTimeAction*> cloneParts(const std::vector<FiniteTimeAction*>& parts) {
+std::vector<FiniteTimeAction*> cloneParts(const Parts& parts) {
     std::vector<FiniteTimeAction*> copies;
     copies.reserve(parts.size());
-    for (const FiniteTimeAction* part : parts) copies.push_back(part->clone());
+    for (const auto& part : parts) copies.push_back(part->clone());
     return copies;
 }
 
 bool isRunningPart(const FiniteTimeAction* part) { return part->getTarget() != nullptr; }
 
-// The one action a wrapper runs, retained for it. A null one is reported (`who`) and replaced
-// by an empty delay, so the wrapper still runs and completes.
+// The one action a wrapper runs. A null one is reported (`who`) and replaced by an empty delay,
+// so the wrapper still runs and completes.
 template <class A>
-A* retainedInner(A* inner, const char* who) {
+A* innerOrEmpty(A* inner, const char* who) {
     if (!inner) {
         PLATFORM_REPORT(who);
         inner = DelayTime::create(0);
     }
-    inner->retain();
     return inner;
 }
 
@@ -71,14 +67,12 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* sequence = new Sequence();
-    sequence->m_actions = retainParts(actions, "Sequence::create null action skipped");
+    sequence->m_actions = keptParts(actions, "Sequence::create null action skipped");
     float total = 0;
-    for (const FiniteTimeAction* part : sequence->m_actions) total += part->getDuration();
+    for (const auto& part : sequence->m_actions) total += part->getDuration();
     sequence->initWithDuration(total);
     return autoreleased(sequence);
 }
-
-Sequence::~Sequence() { releaseParts(m_actions); }
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -88,7 +82,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_started && m_current < m_actions.size() && isRunningPart(m_actions[m_current]))
+    if (m_started && m_current < m_actions.size() && isRunningPart(m_actions[m_current].get()))
         m_actions[m_current]->stop();
     ActionInterval::stop();
 }
@@ -102,7 +96,7 @@ void Sequence::step(float dt) {
     float remaining = dt;
     const unsigned run = m_starts;
     while (m_current < m_actions.size()) {
-        FiniteTimeAction* part = m_actions[m_current];
+        FiniteTimeAction* part = m_actions[m_current].get();
         part->step(remaining);
         // Stopped (or its node removed) or started again from inside the part.
         if (!m_target || run != m_starts) return;
@@ -140,24 +134,22 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* spawn = new Spawn();
-    spawn->m_actions = retainParts(actions, "Spawn::create null action skipped");
+    spawn->m_actions = keptParts(actions, "Spawn::create null action skipped");
     float longest = 0;
-    for (const FiniteTimeAction* part : spawn->m_actions) longest = std::max(longest, part->getDuration());
+    for (const auto& part : spawn->m_actions) longest = std::max(longest, part->getDuration());
     spawn->initWithDuration(longest);
     return autoreleased(spawn);
 }
 
-Spawn::~Spawn() { releaseParts(m_actions); }
-
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (!target) return;
-    for (FiniteTimeAction* part : m_actions) part->startWithTarget(target);
+    for (const auto& part : m_actions) part->startWithTarget(target);
 }
 
 void Spawn::stop() {
-    for (FiniteTimeAction* part : m_actions)
-        if (isRunningPart(part)) part->stop();
+    for (const auto& part : m_actions)
+        if (isRunningPart(part.get())) part->stop();
     ActionInterval::stop();
 }
 
@@ -169,7 +161,7 @@ void Spawn::step(float dt) {
     bool allDone = true;
     const unsigned run = m_starts;
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
-        FiniteTimeAction* part = m_actions[i];
+        FiniteTimeAction* part = m_actions[i].get();
         if (!isRunningPart(part)) continue;
         part->step(dt);
         if (!m_target || run != m_starts) return;
@@ -190,8 +182,8 @@ void Spawn::update(float t) {
 
 bool Spawn::isDone() const {
     if (m_firstTick) return false;
-    for (const FiniteTimeAction* part : m_actions)
-        if (isRunningPart(part)) return false;
+    for (const auto& part : m_actions)
+        if (isRunningPart(part.get())) return false;
     return true;
 }
 
@@ -199,7 +191,7 @@ Spawn* Spawn::clone() const { return Spawn::create(cloneParts(m_actions)); }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
-    for (const FiniteTimeAction* part : m_actions) reversed.push_back(part->reverse());
+    for (const auto& part : m_actions) reversed.push_back(part->reverse());
     return Spawn::create(reversed);
 }
 
@@ -208,15 +200,11 @@ Spawn* Spawn::reverse() const {
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     if (!action) times = 0;
     auto* repeat = new Repeat();
-    action = retainedInner(action, "Repeat::create action must not be null");
+    action = innerOrEmpty(action, "Repeat::create action must not be null");
     repeat->m_inner = action;
     repeat->m_times = times;
     repeat->initWithDuration(action->getDuration() * static_cast<float>(times));
     return autoreleased(repeat);
-}
-
-Repeat::~Repeat() {
-    if (m_inner) m_inner->release();
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -226,7 +214,7 @@ void Repeat::startWithTarget(Node* target) {
 }
 
 void Repeat::stop() {
-    if (isRunningPart(m_inner)) m_inner->stop();
+    if (isRunningPart(m_inner.get())) m_inner->stop();
     ActionInterval::stop();
 }
 
@@ -242,7 +230,7 @@ void Repeat::step(float dt) {
         m_inner->step(remaining);
         if (!m_target || run != m_starts) return;
         if (!m_inner->isDone()) return;
-        remaining = leftoverOf(m_inner, remaining);
+        remaining = leftoverOf(m_inner.get(), remaining);
         m_inner->stop();
         if (!m_target || run != m_starts) return;
         ++m_done;
@@ -266,14 +254,10 @@ Repeat* Repeat::reverse() const { return Repeat::create(m_inner->reverse(), m_ti
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* repeat = new RepeatForever();
-    action = retainedInner(action, "RepeatForever::create action must not be null");
+    action = innerOrEmpty(action, "RepeatForever::create action must not be null");
     repeat->m_inner = action;
     repeat->initWithDuration(action->getDuration());
     return autoreleased(repeat);
-}
-
-RepeatForever::~RepeatForever() {
-    if (m_inner) m_inner->release();
 }
 
 void RepeatForever::startWithTarget(Node* target) {
@@ -282,7 +266,7 @@ void RepeatForever::startWithTarget(Node* target) {
 }
 
 void RepeatForever::stop() {
-    if (isRunningPart(m_inner)) m_inner->stop();
+    if (isRunningPart(m_inner.get())) m_inner->stop();
     ActionInterval::stop();
 }
 
@@ -298,7 +282,7 @@ void RepeatForever::step(float dt) {
         m_inner->step(remaining);
         if (!m_target || run != m_starts) return;
         if (!m_inner->isDone()) return;
-        remaining = leftoverOf(m_inner, remaining);
+        remaining = leftoverOf(m_inner.get(), remaining);
         m_inner->stop();
         if (!m_target || run != m_starts) return;
         m_inner->startWithTarget(m_target);
@@ -315,15 +299,11 @@ RepeatForever* RepeatForever::reverse() const { return RepeatForever::create(m_i
 
 EaseIn* EaseIn::create(ActionInterval* inner, float rate) {
     auto* ease = new EaseIn();
-    inner = retainedInner(inner, "EaseIn::create action must not be null");
+    inner = innerOrEmpty(inner, "EaseIn::create action must not be null");
     ease->m_inner = inner;
     ease->m_rate = rate;
     ease->initWithDuration(inner->getDuration());
     return autoreleased(ease);
-}
-
-EaseIn::~EaseIn() {
-    if (m_inner) m_inner->release();
 }
 
 void EaseIn::startWithTarget(Node* target) {
@@ -332,7 +312,7 @@ void EaseIn::startWithTarget(Node* target) {
 }
 
 void EaseIn::stop() {
-    if (isRunningPart(m_inner)) m_inner->stop();
+    if (isRunningPart(m_inner.get())) m_inner->stop();
     ActionInterval::stop();
 }
 
@@ -348,7 +328,7 @@ EaseIn* EaseIn::reverse() const {
 
 EaseOut* EaseOut::create(ActionInterval* inner, float rate) {
     auto* ease = new EaseOut();
-    inner = retainedInner(inner, "EaseOut::create action must not be null");
+    inner = innerOrEmpty(inner, "EaseOut::create action must not be null");
     ease->m_inner = inner;
     ease->m_rate = rate;
     ease->initWithDuration(inner->getDuration());

@@ -37,7 +37,7 @@ private:
     Vec2 m_location, m_previous, m_start;
 };
 
-class Event {
+class Event final {
 public:
     enum class Type { Touch, Keyboard };
     explicit Event(Type type) : m_type(type) {}

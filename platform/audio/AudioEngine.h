@@ -36,7 +36,7 @@ public:
 };
 
 // Plays nothing.
-class SilentAudio : public AudioEngine {
+class SilentAudio final : public AudioEngine {
 public:
     void playBackgroundMusic(const std::string&, bool) override {
         m_playing = true;

@@ -10,7 +10,7 @@ namespace platform {
 void reportAssert(const char* message, const char* file, const char* function, int line);
 
 // What the hook has reported since the last reset (tests read it).
-class AssertHook {
+class AssertHook final {
 public:
     static int count();
     static const std::vector<std::string>& messages();

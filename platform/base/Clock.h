@@ -4,7 +4,7 @@
 
 namespace platform {
 
-class Clock {
+class Clock final {
 public:
     // Seconds since the Unix epoch, with fractions.
     static double now();

@@ -20,7 +20,7 @@ void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // While alive, every line is recorded here (and, with `silence`, not printed).
 // Tests use it to assert that an expected error was reported exactly once.
-class LogCapture {
+class LogCapture final {
 public:
     explicit LogCapture(bool silence = true);
     ~LogCapture();

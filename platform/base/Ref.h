@@ -48,7 +48,7 @@ private:
 
 // A retaining pointer for C++ owners outside the scene graph (tests, caches, hosts).
 template <class T>
-class RefPtr {
+class RefPtr final {
 public:
     RefPtr() = default;
     RefPtr(T* object) : m_object(object) { if (m_object) m_object->retain(); }  // NOLINT: implicit by design

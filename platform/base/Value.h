@@ -13,7 +13,7 @@ class Value;
 using ValueVector = std::vector<Value>;
 using ValueMap = std::map<std::string, Value>;
 
-class Value {
+class Value final {
 public:
     enum class Type { Null, Bool, Int, Real, String, Array, Dict };
 

@@ -27,7 +27,7 @@ std::string trimmed(const char* text) {
     return std::string(begin, end);
 }
 
-class Reader {
+class Reader final {
 public:
     explicit Reader(std::string& error) : m_error(error) {}
 

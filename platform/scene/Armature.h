@@ -65,7 +65,7 @@ private:
     unsigned m_generation = 0;  // bumped by play/stop: events of an older play are dropped
 };
 
-class Armature : public Node {
+class Armature final : public Node {
 public:
     static Armature* create(const std::string& name);
     ~Armature() override;

@@ -14,7 +14,7 @@ namespace platform {
 
 class Sprite;
 
-class BarIndicator : public Node {
+class BarIndicator final : public Node {
 public:
     static BarIndicator* create(Sprite* picture);
     static BarIndicator* createWithSpriteFrameName(const std::string& frameName);

@@ -20,7 +20,7 @@ class Touch;
 
 enum class TextureResType { LOCAL = 0, PLIST = 1 };
 
-class Button : public Node {
+class Button final : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;

@@ -11,7 +11,7 @@ namespace platform {
 
 enum class TextHAlignment { Left = 0, Center = 1, Right = 2 };
 
-class Label : public Node {
+class Label final : public Node {
 public:
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize);
     static Label* create(const std::string& text, const std::string& fontName, float fontSize) {
@@ -41,7 +41,7 @@ protected:
 };
 
 // Where label fonts come from; the renderer registers the files it found.
-class FontRegistry {
+class FontRegistry final {
 public:
     static void setFontFile(const std::string& fontName, const std::string& file);
     static void setDefaultFontFile(const std::string& file);

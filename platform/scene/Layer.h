@@ -26,7 +26,7 @@ protected:
 };
 
 // A layer filled with one colour; its opacity is the colour's alpha.
-class LayerColor : public Layer {
+class LayerColor final : public Layer {
 public:
     static LayerColor* create(const Color4B& colour);                 // window-sized
     static LayerColor* create(const Color4B& colour, float width, float height);

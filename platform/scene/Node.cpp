@@ -26,7 +26,7 @@ bool drawsBefore(int aZ, unsigned aArrival, int bZ, unsigned bArrival) {
 
 // Children retained for the length of a walk, so callbacks may add or remove children (or
 // drop the last other reference to one) without the walk touching freed memory.
-class RetainedChildren {
+class RetainedChildren final {
 public:
     explicit RetainedChildren(const std::vector<Node*>& children) : m_nodes(children) {
         for (Node* n : m_nodes) n->retain();

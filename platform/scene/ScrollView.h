@@ -16,7 +16,7 @@ class Button;
 
 constexpr float kScrollDragThreshold = 10.0f;
 
-class ScrollView : public Node {
+class ScrollView final : public Node {
 public:
     static ScrollView* create(const Size& viewSize);
     Node* getContainer() const { return m_container; }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "GameSingletons.h"
 #include "base/Notices.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
@@ -74,10 +75,7 @@ class AdvertisementTest : public testing_support::PlatformTest {
 protected:
     void TearDown() override {
         platform::Host::set(nullptr);
-        Advertisement::destroyInstance();
-        TalkingData::destroyInstance();
-        EManual::destroyInstance();
-        EGameData::destroyInstance();
+        destroyGameSingletons();
         PlatformTest::TearDown();
     }
     FakeHost& installHost(std::set<std::string> missing = {}) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameSingletons.h"
 #include "base/Notices.h"
 #include "data/EGameData.h"
 #include "platform/app/NotificationCenter.h"
@@ -26,8 +27,7 @@ protected:
     static constexpr int kNow = static_cast<int>(kStartTime);
 
     void TearDown() override {
-        EManual::destroyInstance();
-        EGameData::destroyInstance();
+        destroyGameSingletons();
         PlatformTest::TearDown();
     }
 

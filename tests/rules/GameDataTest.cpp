@@ -47,13 +47,13 @@ TEST_F(GameData, AFullLevelIsReadIntoLayoutMonstersTargetsAndWeights) {
     EXPECT_EQ(level.m_iBlisters[5][5], 0);
 
     ASSERT_EQ(level.m_mapMonster.size(), 2u);
-    const MONSTER& first = *level.m_mapMonster.at(1);
+    const MONSTER& first = level.m_mapMonster.at(1);
     EXPECT_EQ(first.iScore, 300);
     EXPECT_EQ(first.iIngore, 2);
     EXPECT_EQ(first.iValue3, 7);
     EXPECT_EQ(first.iValue4, 9);
-    EXPECT_EQ(level.m_mapMonster.at(2)->iScore, 500);
-    EXPECT_EQ(level.m_mapMonster.at(2)->iIngore, 0);
+    EXPECT_EQ(level.m_mapMonster.at(2).iScore, 500);
+    EXPECT_EQ(level.m_mapMonster.at(2).iIngore, 0);
     EXPECT_EQ(level.getScore(), 800);
 
     EXPECT_EQ(level.getStps(), 25);  // written as a plist integer
@@ -159,7 +159,7 @@ TEST_F(GameData, OnlyThreeStarsSixWeightsAndFourMonsterValuesAreRead) {
     EXPECT_EQ(level.m_iStarScore[2], 30);
     EXPECT_EQ(level.m_iProbability[6], 10);
     EXPECT_EQ(level.m_iProbability[0], 0);
-    const MONSTER& monster = *level.m_mapMonster.at(1);
+    const MONSTER& monster = level.m_mapMonster.at(1);
     EXPECT_EQ(monster.iValue4, 4);
     EXPECT_EQ(level.getScore(), 1);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "GameSingletons.h"
 #include "base/Notices.h"
 #include "board/BoardGeometry.h"
 #include "board/EItemBaseLogic.h"
@@ -33,7 +34,7 @@ protected:
         stepFrames(1);
     }
     void TearDown() override {
-        ESound::destroyInstance();
+        destroyGameSingletons();
         PlatformTest::TearDown();
     }
     EItemStar* addStar(int kind) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "GameSingletons.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "base/UIScene.h"
@@ -18,8 +19,7 @@ using platform::Director;
 class AppDelegateTest : public testing_support::PlatformTest {
 protected:
     void TearDown() override {
-        EManual::destroyInstance();
-        ESound::destroyInstance();
+        destroyGameSingletons();
         PlatformTest::TearDown();
     }
     AppDelegate app;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "GameSingletons.h"
 #include "base/Notices.h"
 #include "board/EItemBase.h"
 #include "board/EItemBaseLogic.h"
@@ -103,8 +104,6 @@ void BoardTest::TearDown() {
     m_logic.reset();
     // The board and its pieces go while the director they scheduled with still runs.
     platform::AutoreleasePool::instance().clear();
-    EManual::destroyInstance();
-    ESound::destroyInstance();
     TestLevelFixture::TearDown();
 }
 

@@ -4,12 +4,8 @@
 
 #include <cstdlib>
 
+#include "GameSingletons.h"
 #include "board/BoardGeometry.h"
-#include "board/iFormula.h"
-#include "bridge/Advertisement.h"
-#include "bridge/TalkingData.h"
-#include "data/EManual.h"
-#include "data/ESound.h"
 #include "level/EGameScene.h"
 #include "level/EItemLayer.h"
 #include "meta/SceneFlow.h"
@@ -70,11 +66,7 @@ void LevelSceneTest::TearDown() {
     m_scene.reset();
     platform::Director::reset();
     platform::AutoreleasePool::instance().clear();
-    EManual::destroyInstance();
-    ESound::destroyInstance();
-    Advertisement::destroyInstance();
-    TalkingData::destroyInstance();
-    iFormula::destroyInstance();
+    destroyGameSingletons();
     flow::reset();
     platform::SpriteFrameCache::getInstance().removeAll();
     platform::ArmatureDataManager::getInstance().removeAll();

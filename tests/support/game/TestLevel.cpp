@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GameSingletons.h"
 #include "data/EGameData.h"
 #include "platform/data/FileUtils.h"
 
@@ -129,7 +130,7 @@ std::string writeTestLevel(const std::string& dir, int level, const LevelRows& r
 }
 
 void TestLevelFixture::TearDown() {
-    EGameData::destroy();
+    destroyGameSingletons();
     PlatformTest::TearDown();
 }
 

@@ -1,0 +1,18 @@
+#include "GameSingletons.h"
+
+#include "board/iFormula.h"
+#include "bridge/Advertisement.h"
+#include "bridge/TalkingData.h"
+#include "data/EGameData.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+
+void destroyGameSingletons() {
+    // The profile first: it observes the host's reward notice, which the ad front end posts.
+    EManual::destroyInstance();
+    Advertisement::destroyInstance();
+    TalkingData::destroyInstance();
+    ESound::destroyInstance();
+    iFormula::destroyInstance();
+    EGameData::destroyInstance();
+}

@@ -1,0 +1,6 @@
+#pragma once
+// The game's process-wide objects (level data, profile, sound switches, score formula, the
+// host's ad and analytics front ends) torn down in one call. Hosts call it when they stop and
+// test fixtures between tests, after the scenes are gone: a scene that leaves later may
+// create an object again. Each one is created again on its next use.
+void destroyGameSingletons();
