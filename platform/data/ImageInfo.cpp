@@ -13,13 +13,14 @@ uint32_t bigEndian32(const unsigned char* p) {
 
 uint16_t bigEndian16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); }
 
-bool readBytes(std::ifstream& in, unsigned char* into, std::streamsize count) {
+bool readBytes(std::istream& in, unsigned char* into, std::streamsize count) {
+    if (!in) return false;
     in.read(reinterpret_cast<char*>(into), count);
     return in.gcount() == count;
 }
 
 // The signature is followed by the IHDR chunk, which must come first.
-bool readPngSize(std::ifstream& in, Size& size) {
+bool readPngSize(std::istream& in, Size& size) {
     unsigned char header[24];
     in.seekg(0);
     if (!readBytes(in, header, sizeof header)) return false;
@@ -42,7 +43,7 @@ bool isStartOfFrame(unsigned char marker) {
 }
 
 // Walks the marker segments up to the first start-of-frame, skipping the rest by length.
-bool readJpegSize(std::ifstream& in, Size& size) {
+bool readJpegSize(std::istream& in, Size& size) {
     unsigned char soi[2];
     in.seekg(0);
     if (!readBytes(in, soi, 2) || soi[0] != 0xff || soi[1] != 0xd8) return false;
@@ -80,6 +81,31 @@ bool readJpegSize(std::ifstream& in, Size& size) {
 bool readImageSize(const std::string& fullPath, Size& size) {
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) return false;
+    return readImageSize(in, size);
+}
+
+bool fitsDecodingLimits(const Size& size) {
+    return size.width >= 1 && size.height >= 1 && size.width <= kMaxImageSide &&
+           size.height <= kMaxImageSide &&
+           static_cast<double>(size.width) * size.height <= static_cast<double>(kMaxImagePixels);
+}
+
+bool checkImageBeforeDecoding(const std::string& fullPath, std::string& why) {
+    Size size;
+    if (!readImageSize(fullPath, size)) {
+        why = "not a readable PNG or JPEG";
+        return false;
+    }
+    if (!fitsDecodingLimits(size)) {
+        why = "it claims " + std::to_string(static_cast<long long>(size.width)) + " x " +
+              std::to_string(static_cast<long long>(size.height)) + " pixels, more than " +
+              std::to_string(kMaxImageSide) + " a side or " + std::to_string(kMaxImagePixels) + " in all";
+        return false;
+    }
+    return true;
+}
+
+bool readImageSize(std::istream& in, Size& size) {
     unsigned char first = 0;
     if (!readBytes(in, &first, 1)) return false;
     if (first == 0x89) return readPngSize(in, size);

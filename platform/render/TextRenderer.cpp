@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/data/ImageInfo.h"
 #include "platform/scene/Label.h"
 
 namespace platform {
@@ -92,6 +93,16 @@ const TextLine& TextRenderer::line(const std::string& utf8Line, const std::strin
     cached.lastUsed = m_frame;
     TTF_Font* f = font(file, std::max(1, pixelSize));
     if (!f) return cached.line;
+    // A line is a picture too: one far wider than any output is refused before it is made.
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(f, utf8Line.c_str(), &width, &height) != 0 ||
+        !fitsDecodingLimits(Size(static_cast<float>(width + 2 * kTextPadding),
+                                 static_cast<float>(height + 2 * kTextPadding)))) {
+        logError(
+            "Renderer: a line of %zu bytes in '%s' at %d pixels would be %d x %d pixels; it is not drawn",
+            utf8Line.size(), file.c_str(), pixelSize, width, height);
+        return cached.line;
+    }
     SDL_Surface* text = TTF_RenderUTF8_Blended(f, utf8Line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!text) return cached.line;
     SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(

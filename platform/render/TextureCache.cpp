@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/base/Log.h"
+#include "platform/data/ImageInfo.h"
 
 namespace platform {
 
@@ -20,6 +21,12 @@ const LoadedTexture* TextureCache::get(const std::string& fullPath) {
     LoadedTexture& entry = m_textures[fullPath];
     if (fullPath.empty()) {
         logError("Renderer: a picture names no texture file; it is not drawn");
+        return nullptr;
+    }
+    std::string why;
+    if (!checkImageBeforeDecoding(fullPath, why)) {
+        logError("Renderer: texture '%s' is not decoded (%s); its pictures are not drawn", fullPath.c_str(),
+                 why.c_str());
         return nullptr;
     }
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
