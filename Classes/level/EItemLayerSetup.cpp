@@ -41,8 +41,8 @@ int clampToSlots(int value) {
 }
 
 // x of the first steps digit. One and two digits keep their places; a three-digit number
-// moves left so that it is centred on the counter's panel (x 580) instead of running into
-// the score bar on its right.
+// moves left by one step, so that it ends where a two-digit number ends instead of running
+// under the score bar (frame from x 600, drawn over the counter).
 float firstStepDigitX(int digitCount) {
     switch (digitCount) {
         case 1:
@@ -50,7 +50,7 @@ float firstStepDigitX(int digitCount) {
         case 2:
             return 573.0f - 5.0f;
         default:
-            return 580.0f - 25.0f;
+            return 573.0f - 5.0f - 25.0f;
     }
 }
 
