@@ -1,14 +1,158 @@
+// The end of a level. Passing: the rules are paused, the props left on the board fire, every
+// step left flies from the steps counter to a piece and turns it into a line prop, those fire
+// too, and the passed screen opens once the board is quiet. Failing: out of steps, the board is
+// paused and the extra-steps offer opens.
+#include <cstdlib>
+
+#include "base/Notices.h"
+#include "board/EItemBase.h"
+#include "board/EItemBaseLogic.h"
+#include "data/EGameData.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
 #include "level/EItemLayer.h"
+#include "meta/PopupLayer.h"
+#include "meta/UISuccess.h"
+#include "platform/action/Actions.h"
+#include "platform/app/Director.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/base/Clock.h"
+#include "platform/scene/Sprite.h"
 
-// Not built yet: the bodies below only let the level screen link while it is written.
+using platform::Vec2;
 
-void EItemLayer::Success(platform::Ref*) {}
-void EItemLayer::endDel() {}
-void EItemLayer::useEndStep(platform::Ref*) {}
-void EItemLayer::spriFinish() {}
-void EItemLayer::playRunEffct() {}
-void EItemLayer::end(platform::Ref*) {}
-void EItemLayer::addEndUI() {}
-void EItemLayer::addFailUI() {}
-void EItemLayer::Fail(platform::Ref*) {}
-void EItemLayer::AddStep(platform::Ref*) {}
+namespace {
+
+constexpr float kBonusDelay = 3.0f;
+constexpr int kBannerZ = 100000;
+constexpr int kTokenZ = 10060;
+constexpr float kTokenInterval = 0.3f;
+constexpr int kLevelLives = 5;
+// At or above this many lives a pass fills them up to the cap instead of adding all five.
+constexpr int kFullLivesFrom = EManual::kMaxLife - kLevelLives;
+
+// Conversions since the process started: alternates the props made from steps (column first).
+int s_iStepConversions = 0;
+
+float windowHeight() { return platform::Director::getInstance().getWinSize().height; }
+
+// Where the tokens leave from: the steps-left counter.
+Vec2 stepsCounter() { return Vec2(580, windowHeight() - 18); }
+
+void after(platform::Node* node, float seconds, const std::function<void()>& then) {
+    node->runAction(
+        platform::Sequence::create(platform::DelayTime::create(seconds), platform::CallFunc::create(then)));
+}
+
+}  // namespace
+
+void EItemLayer::Success(platform::Ref*) {
+    m_pItemLogic->setPause(true);
+    if (m_bSuccessStarted) return;
+    m_bSuccessStarted = true;
+    after(this, kBonusDelay, [this] { endDel(); });
+}
+
+void EItemLayer::endDel() { m_pItemLogic->endLogic(); }
+
+void EItemLayer::end(platform::Ref* object) { touch(object); }
+
+void EItemLayer::useEndStep(platform::Ref*) {
+    using namespace platform;
+    float height = windowHeight();
+    if (Sprite* banner = Sprite::createWithSpriteFrameName("show_time.png")) {
+        banner->setPosition(320, height / 2);
+        banner->setScale(0);
+        addChild(banner, kBannerZ);
+        banner->runAction(Sequence::create(ScaleTo::create(0.5f, 1), DelayTime::create(0.5f),
+                                           ScaleTo::create(0.3f, 0), RemoveSelf::create()));
+    }
+
+    const Vec2 from = stepsCounter();
+    const EItemList& pieces = m_pItemLogic->getEndPieces();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        float leaves = kTokenInterval * static_cast<float>(k);
+        Vec2 target = pieces[k]->getEItemBaseLogic()->getTargetPosition();
+        if (Sprite* token = Sprite::createWithSpriteFrameName("end_tili.png")) {
+            token->setPosition(from);
+            token->setScale(0);
+            token->setRotation(getAngle(from, target));
+            addChild(token, kTokenZ);
+            token->runAction(Sequence::create(
+                ScaleTo::create(leaves, 0), ScaleTo::create(0.1f, 1), MoveTo::create(0.3f, target),
+                ScaleTo::create(0.01f, 0), CallFunc::create([this] { spriFinish(); }), RemoveSelf::create()));
+        }
+        after(this, leaves + 0.1f, [this] { playRunEffct(); });
+    }
+}
+
+void EItemLayer::playRunEffct() { ESound::getInstance()->playEffect("endStep.mp3", false, 1, 0, 1); }
+
+void EItemLayer::spriFinish() {
+    EItemList& pieces = m_pItemLogic->getEndPieces();
+    if (pieces.empty()) return;
+    platform::RefPtr<EItemBase> piece = pieces.front();
+    piece->setVisible(false);
+    srand48(platform::Clock::seconds());
+
+    ++s_iStepConversions;
+    int kind = s_iStepConversions % 2 + 1;
+    Vec2 cell = piece->getEItemBaseLogic()->getTilePosition();
+    m_pItemLogic->createPointProp(static_cast<int>(cell.x), static_cast<int>(cell.y), kind);
+
+    EGameData* run = EGameData::getInstance();
+    run->setRunSteps(run->getRunSteps() + 1);
+    platform::NotificationCenter::getInstance().postNotification(notice::kStepRefresh);
+
+    pieces.erase(pieces.begin());
+    if (pieces.empty()) m_pItemLogic->endLogic();
+}
+
+void EItemLayer::addEndUI() { checkEnd(true); }
+
+void EItemLayer::addFailUI() { checkEnd(false); }
+
+void EItemLayer::checkEnd(bool withExtraWait) {
+    bool outOfSteps = EGameData::getInstance()->getStep() <= 0;
+    bool passed = m_pItemLogic->getTargetsDone();
+    if (m_pItemLogic->getPause() && outOfSteps && passed && !m_bSuccessShown) {
+        openPassedScreen();
+        return;
+    }
+    if (withExtraWait && m_pItemLogic->getEndDelay() > 0 && outOfSteps) {
+        after(this, 1.0f, [this] { addFailUI(); });
+        return;
+    }
+    if (outOfSteps && !m_bSuccessShown && !m_bFailPosted && !passed) {
+        m_bFailPosted = true;
+        platform::NotificationCenter::getInstance().postNotification(notice::kFail);
+    }
+}
+
+void EItemLayer::openPassedScreen() {
+    m_bSuccessShown = true;
+    if (UISuccess* screen = UISuccess::create()) addChild(screen);
+    // Only lives this level took come back: a level won without a single tap cost nothing.
+    if (!m_bChargeLife) {
+        EManual* profile = EManual::getInstance();
+        profile->m_iLife =
+            profile->m_iLife < kFullLivesFrom ? profile->m_iLife + kLevelLives : EManual::kMaxLife;
+        profile->save();
+    }
+}
+
+void EItemLayer::Fail(platform::Ref*) {
+    m_pItemLogic->setPause(true);
+    PopupLayer* offer = PopupLayer::create(false);
+    if (!offer) return;
+    offer->AddStep();
+    addChild(offer);
+}
+
+void EItemLayer::AddStep(platform::Ref*) {
+    // Extra steps only resume a level whose failure was announced; a stray grant during the end
+    // bonus or over the passed screen must not let the board run again.
+    if (!m_bFailPosted) return;
+    m_pItemLogic->setPause(false);
+    m_bFailPosted = false;
+}

@@ -1,6 +1,89 @@
 #include "meta/UIFail.h"
 
-// Not built yet: the bodies below only let the screens link while it is written.
+#include "base/ScreenKit.h"
+#include "data/EGameData.h"
+#include "data/ESound.h"
+#include "meta/ResultScreen.h"
+#include "meta/SceneFlow.h"
+#include "platform/action/Actions.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Sprite.h"
+
+using platform::Vec2;
+
+namespace {
+
+constexpr int kScreenZ = 10000000;
+constexpr int kButtonZ = 10;
+constexpr int kStarZ = 10;
+
+float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
+
+void popIn(platform::Node* screen, const char* frame, const Vec2& position, int z) {
+    platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
+    if (!sprite) return;
+    sprite->setPosition(position);
+    sprite->setScale(0);
+    sprite->runAction(platform::ScaleTo::create(0.5f, 1));
+    screen->addChild(sprite, z);
+}
+
+}  // namespace
 
 UIFail::~UIFail() = default;
-bool UIFail::init() { return UILayer::init(); }
+
+bool UIFail::init() {
+    using namespace platform;
+    if (!UILayer::init()) return false;
+    setLocalZOrder(kScreenZ);
+    float M = halfHeight();
+    popIn(this, "people_fail.png", Vec2(300, M - 10), 10);
+    popIn(this, "people_fail_bg.png", Vec2(300, M - 60), 9);
+    popIn(this, "bg_jiaoxia.png", Vec2(320, M - 135), 9);
+    popIn(this, "success_bg.png", Vec2(315, M - 5), 0);
+    screen::addModalBackdrop(this);
+
+    runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { AddSpri(); })));
+    ESound::getInstance()->playEffect("fail.ogg", false, 1, 0, 1);
+    return true;
+}
+
+void UIFail::AddSpri() {
+    using namespace platform;
+    float M = halfHeight();
+    m_pHomeButton = result::addButton(this, "success_home_1.png", "success_home_0.png", Vec2(220, M - 225),
+                                      kButtonZ, [this](Ref* sender, TouchType type) { home(sender, type); });
+    m_pRestartButton =
+        result::addButton(this, "success_restart_1.png", "success_restart_0.png", Vec2(430, M - 225),
+                          kButtonZ, [this](Ref* sender, TouchType type) { restart(sender, type); });
+
+    // Stars the score passed are shown earned even though the level was lost.
+    static const Vec2 kPlaces[3] = {Vec2(170, 305), Vec2(315, 340), Vec2(460, 305)};
+    for (int k = 0; k < 3; ++k) {
+        const char* pattern = result::starEarned(k + 1) ? "star_1_%d.png" : "star_0_%d.png";
+        Sprite* star = Sprite::createWithSpriteFrameName(screen::digitFrame(pattern, k + 1));
+        if (!star) continue;
+        star->setPosition(kPlaces[k].x, M + kPlaces[k].y);
+        addChild(star, kStarZ);
+    }
+
+    result::rollUpScore(
+        EGameData::getInstance()->getRunScore(),
+        [this](int digit, const Vec2& position, float delay) { changScore(digit, position, delay); });
+}
+
+void UIFail::changScore(int digit, const Vec2& position, float delay) {
+    result::rollDigit(this, digit, position, delay);
+}
+
+void UIFail::home(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    flow::openLevelMap(true);
+}
+
+void UIFail::restart(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    result::restartLevel(this);
+}

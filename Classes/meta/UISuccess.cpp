@@ -1,6 +1,246 @@
 #include "meta/UISuccess.h"
 
-// Not built yet: the bodies below only let the screens link while it is written.
+#include <string>
+#include <vector>
+
+#include "base/ScreenKit.h"
+#include "bridge/Advertisement.h"
+#include "bridge/TalkingData.h"
+#include "data/EGameData.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "meta/ResultScreen.h"
+#include "meta/SceneFlow.h"
+#include "platform/action/Actions.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Armature.h"
+#include "platform/scene/Sprite.h"
+
+using platform::Vec2;
+
+namespace {
+
+constexpr int kScreenZ = 10000000;
+constexpr int kButtonZ = 10000;
+constexpr int kStarZ = 10;
+constexpr int kEmptyStarZ = 9;
+constexpr int kBurstZ = 19999;
+// The first level (from 0) whose pass is followed by a full-screen advertisement.
+constexpr int kFirstLevelWithAdvertisement = 4;
+
+float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
+
+// The empty middle star sits a little right of the earned one, which covers it.
+Vec2 emptyStarPlace(int k) {
+    static const float x[3] = {170, 324, 460};
+    static const float dy[3] = {305, 340, 305};
+    return Vec2(x[k], halfHeight() + dy[k]);
+}
+
+Vec2 earnedStarPlace(int k) {
+    static const float x[3] = {170, 315, 460};
+    static const float dy[3] = {305, 340, 305};
+    return Vec2(x[k], halfHeight() + dy[k]);
+}
+
+void playSound(const std::string& file) { ESound::getInstance()->playEffect(file, false, 1, 0, 1); }
+
+platform::Sprite* popIn(platform::Node* screen, const char* frame, const Vec2& position, int z) {
+    platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
+    if (!sprite) return nullptr;
+    sprite->setPosition(position);
+    sprite->setScale(0);
+    sprite->runAction(platform::ScaleTo::create(0.5f, 1));
+    screen->addChild(sprite, z);
+    return sprite;
+}
+
+// Each round of a turning ray is a plain half turn and a second turn together, then the next
+// round. One RotateBy of their sum: two RotateBy on one node would each set the angle from
+// their own start, and only one of them would show.
+void turnRays(platform::Node* rays, float secondTurn, const std::function<void(platform::Node*)>& again) {
+    using namespace platform;
+    rays->runAction(Sequence::create(RotateBy::create(5, 180 + secondTurn), CallFuncN::create(again)));
+}
+
+}  // namespace
 
 UISuccess::~UISuccess() = default;
-bool UISuccess::init() { return UILayer::init(); }
+
+int UISuccess::goldReward(int runScore, bool firstPass) {
+    int m = firstPass ? 2 : 1;
+    if (result::starEarned(runScore, 3)) return 75 * m / 10;
+    if (result::starEarned(runScore, 2)) return 5 * m;
+    if (result::starEarned(runScore, 1)) return 45 * m / 18;
+    return 0;
+}
+
+bool UISuccess::init() {
+    using namespace platform;
+    if (!UILayer::init()) return false;
+    setLocalZOrder(kScreenZ);
+    float M = halfHeight();
+
+    popIn(this, "people_success.png", Vec2(315, M - 10), 10);
+    popIn(this, "bg_jiaoxia.png", Vec2(340, M - 135), 9);
+    Sprite* board = popIn(this, "success_bg.png", Vec2(315, M - 5), 0);
+    screen::addModalBackdrop(this);
+
+    if (board) {
+        m_pPlaque = Sprite::createWithSpriteFrameName("success_price.png");
+        if (m_pPlaque) {
+            m_pPlaque->setPosition(board->getContentSize().width / 2, 400);
+            board->addChild(m_pPlaque);
+        }
+    }
+
+    EGameData* run = EGameData::getInstance();
+    EManual* profile = EManual::getInstance();
+    int level = run->getNowLevel();
+    int score = run->getRunScore();
+    auto best = profile->m_mapLevelScore.find(level);
+    bool firstPass = best == profile->m_mapLevelScore.end();
+    if (firstPass) {
+        profile->m_mapLevelScore[level] = score;
+    } else if (best->second < score) {
+        best->second = score;
+    }
+    int reward = goldReward(score, firstPass);
+    profile->m_iGold += reward;
+    // A pass is worth keeping at once, not only at the next once-a-second save.
+    profile->save();
+
+    if (m_pPlaque) {
+        float middle = m_pPlaque->getContentSize().height / 2;
+        float shift = screen::decimalDigits(reward).size() > 2 ? -10.0f : 0.0f;
+        screen::addDigits(m_pPlaque, "%d.png", reward, Vec2(163 + shift, middle), Vec2(16, 0));
+        if (Sprite* lives = Sprite::createWithSpriteFrameName("5.png")) {
+            lives->setPosition(245, middle);
+            m_pPlaque->addChild(lives);
+        }
+    }
+
+    auto after = [this](float delay, std::function<void()> step) {
+        runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(step))));
+    };
+    after(0.5f, [this] { AddSpri(); });
+    for (float at : {0.3f, 0.8f, 1.3f}) after(at, [this] { starAni(); });
+    after(2.5f, [this] { addAni(); });
+
+    TalkingData::sharedTalkingData()->SuccessLevel(level);
+    if (level >= kFirstLevelWithAdvertisement)
+        Advertisement::sharedAdvertisement()->OpenFullScreen(kAdLevelPassed);
+    playSound("success.ogg");
+    return true;
+}
+
+void UISuccess::AddSpri() {
+    using namespace platform;
+    float y = halfHeight() - 225;
+    auto handler = [this](void (UISuccess::*click)(Ref*, TouchType)) {
+        return [this, click](Ref* sender, TouchType type) { (this->*click)(sender, type); };
+    };
+    m_pHomeButton = result::addButton(this, "success_home_1.png", "success_home_0.png", Vec2(155, y),
+                                      kButtonZ, handler(&UISuccess::home));
+    m_pRestartButton = result::addButton(this, "success_restart_1.png", "success_restart_0.png", Vec2(320, y),
+                                         kButtonZ, handler(&UISuccess::restart));
+    m_pNextButton = result::addButton(this, "success_next_1.png", "success_next_0.png", Vec2(475, y),
+                                      kButtonZ, handler(&UISuccess::next));
+    for (Button* button : {m_pHomeButton, m_pRestartButton, m_pNextButton}) {
+        if (!button) continue;
+        button->setOpacity(0);
+        button->runAction(FadeTo::create(1.5f, 255));
+    }
+
+    for (int k = 0; k < 3; ++k) {
+        m_pEmptyStars[k] = Sprite::createWithSpriteFrameName(screen::digitFrame("star_0_%d.png", k + 1));
+        if (!m_pEmptyStars[k]) continue;
+        m_pEmptyStars[k]->setPosition(emptyStarPlace(k));
+        addChild(m_pEmptyStars[k], kEmptyStarZ);
+    }
+
+    result::rollUpScore(
+        EGameData::getInstance()->getRunScore(),
+        [this](int digit, const Vec2& position, float delay) { changScore(digit, position, delay); });
+}
+
+void UISuccess::changScore(int digit, const Vec2& position, float delay) {
+    result::rollDigit(this, digit, position, delay);
+}
+
+void UISuccess::starAni() {
+    using namespace platform;
+    int k = m_iStarChecks;
+    if (k < 3 && result::starEarned(k + 1)) {
+        if (Armature* burst = Armature::create("slxc1")) {
+            burst->setPosition(earnedStarPlace(k));
+            addChild(burst, kBurstZ);
+            burst->getAnimation()->play("Animation1");
+        }
+        playSound(screen::digitFrame("starMusic%d.mp3", k + 1));
+    }
+    ++m_iStarChecks;
+    runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] { addStar(); })));
+}
+
+void UISuccess::addStar() {
+    using namespace platform;
+    int k = m_iStarsShown;
+    if (k < 3 && result::starEarned(k + 1)) {
+        if (Sprite* star = Sprite::createWithSpriteFrameName(screen::digitFrame("star_1_%d.png", k + 1))) {
+            star->setPosition(earnedStarPlace(k));
+            addChild(star, kStarZ);
+        }
+        if (m_pEmptyStars[k]) m_pEmptyStars[k]->setVisible(false);
+    }
+    ++m_iStarsShown;
+}
+
+void UISuccess::addAni() {
+    using namespace platform;
+    float M = halfHeight();
+    if (Armature* fireworks = Armature::create("xxbz")) {
+        fireworks->setPosition(Director::getInstance().getWinSize().width / 2, M - 125);
+        addChild(fireworks, kBurstZ);
+        fireworks->getAnimation()->play("Animation1");
+    }
+    Sprite* rays[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        rays[i] = Sprite::createWithSpriteFrameName(screen::digitFrame("bg_ani_%d.png", i + 1));
+        if (!rays[i]) continue;
+        rays[i]->setPosition(315, M + 191);
+        addChild(rays[i], i - 4);
+    }
+    if (rays[1]) Ani2(rays[1]);
+    if (rays[2]) Ani3(rays[2]);
+}
+
+void UISuccess::Ani2(platform::Node* node) {
+    turnRays(node, 180, [this](platform::Node* rays) { Ani2(rays); });
+}
+
+void UISuccess::Ani3(platform::Node* node) {
+    turnRays(node, 90, [this](platform::Node* rays) { Ani3(rays); });
+}
+
+void UISuccess::home(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    flow::openLevelMap(true);
+}
+
+void UISuccess::restart(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    result::restartLevel(this);
+}
+
+void UISuccess::next(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    if (result::livesPayForALevel()) {
+        flow::openLevelMap(false);
+    } else {
+        result::openLivesPopup(this);
+    }
+}

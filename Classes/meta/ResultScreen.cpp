@@ -1,0 +1,107 @@
+#include "meta/ResultScreen.h"
+
+#include <cmath>
+
+#include "base/ScreenKit.h"
+#include "bridge/TalkingData.h"
+#include "data/EGameData.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "level/EGameScene.h"
+#include "meta/PopupLayer.h"
+#include "platform/action/Actions.h"
+#include "platform/app/Director.h"
+#include "platform/scene/Sprite.h"
+
+namespace result {
+
+using platform::Vec2;
+
+namespace {
+constexpr const char* kScoreDigit = "score_%d.png";
+constexpr int kScoreDigitZ = 10000;
+
+float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
+
+platform::Sprite* addScoreDigit(platform::Node* screen, int digit, const Vec2& position) {
+    platform::Sprite* sprite =
+        platform::Sprite::createWithSpriteFrameName(screen::digitFrame(kScoreDigit, digit));
+    if (!sprite) return nullptr;
+    sprite->setPosition(position);
+    sprite->setScale(0);
+    screen->addChild(sprite, kScoreDigitZ);
+    return sprite;
+}
+}  // namespace
+
+bool starEarned(int runScore, int star) {
+    if (star < 1 || star > 3) return false;
+    return runScore > EGameData::getInstance()->m_iStarScore[star - 1];
+}
+
+bool starEarned(int star) { return starEarned(EGameData::getInstance()->getRunScore(), star); }
+
+Vec2 scoreDigitPosition(int index, int count) {
+    return Vec2(345.0f - 20.0f * count + 40.0f * index, std::floor(halfHeight() + 195.0f));
+}
+
+float scoreDigitDelay(int index, int count) { return (count - index) * 0.3f; }
+
+void rollDigit(platform::Node* screen, int digit, const Vec2& position, float delay) {
+    using namespace platform;
+    if (!screen) return;
+    for (int k = 0; k <= 9; ++k) {
+        if (Sprite* flick = addScoreDigit(screen, k, position)) {
+            flick->runAction(Sequence::create(DelayTime::create(delay + 0.05f * k), ScaleTo::create(0, 1),
+                                              MoveTo::create(0.05f, position), RemoveSelf::create()));
+        }
+    }
+    if (Sprite* settled = addScoreDigit(screen, digit, position)) {
+        settled->runAction(Sequence::create(DelayTime::create(delay + 0.5f), ScaleTo::create(0, 1),
+                                            MoveTo::create(0.05f, position)));
+    }
+}
+
+void rollUpScore(int score, const DigitRoll& changScore) {
+    std::vector<int> digits = screen::decimalDigits(score);
+    int count = static_cast<int>(digits.size());
+    for (int i = 0; i < count; ++i)
+        changScore(digits[i], scoreDigitPosition(i, count), scoreDigitDelay(i, count));
+    ESound::getInstance()->playEffect("scoreChange.mp3", false, 1, 0, 1);
+}
+
+platform::Button* addButton(platform::Node* screen, const char* normal, const char* pressed,
+                            const Vec2& position, int z, const platform::Button::TouchCallback& handler) {
+    platform::Button* button =
+        platform::Button::create(normal, pressed, pressed, platform::TextureResType::PLIST);
+    if (!button || !screen) return nullptr;
+    button->setPosition(position);
+    button->setTouchEnabled(true);
+    button->setVisible(true);
+    button->addTouchEventListener(handler);
+    screen->addChild(button, z);
+    return button;
+}
+
+bool livesPayForALevel() { return EManual::getInstance()->m_iLife >= kLevelLives; }
+
+void openLivesPopup(platform::Node* screen) {
+    PopupLayer* popup = PopupLayer::create(false);
+    if (!popup || !screen) return;
+    popup->AddTili();
+    screen->addChild(popup);
+}
+
+void restartLevel(platform::Node* screen) {
+    if (!livesPayForALevel()) {
+        openLivesPopup(screen);
+        return;
+    }
+    int level = EGameData::getInstance()->getNowLevel();
+    EGameData::getInstance()->init(level);
+    EGameScene* scene = EGameScene::create();
+    if (scene) platform::Director::getInstance().replaceScene(scene);
+    TalkingData::sharedTalkingData()->SelectLevel(level);
+}
+
+}  // namespace result

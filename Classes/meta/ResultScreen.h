@@ -1,0 +1,48 @@
+#pragma once
+// What the passed and the failed screen share: the star rule, the score roll-up and the way
+// back into the level (or to the lives popup when the lives do not pay for it).
+#include <functional>
+
+#include "platform/base/Geometry.h"
+#include "platform/scene/Button.h"
+
+namespace platform {
+class Node;
+}
+
+namespace result {
+
+// Star `star` (1–3) is earned when the run score is strictly above that star's score.
+bool starEarned(int runScore, int star);
+// The run score of the level being played against its star scores.
+bool starEarned(int star);
+
+// Where the roll-up puts digit `index` (0 = most significant) of a `count`-digit score, and
+// when that digit settles: right to left, 0.3 s apart.
+platform::Vec2 scoreDigitPosition(int index, int count);
+float scoreDigitDelay(int index, int count);
+
+// One digit of the roll-up: the ten digit pictures flick by, 0.05 s each, from `delay` on,
+// and the digit's own picture stays from `delay` + 0.5 s.
+void rollDigit(platform::Node* screen, int digit, const platform::Vec2& position, float delay);
+
+// The whole roll-up of the run score: `changScore` (the screen's own) for every digit, then the
+// roll sound.
+using DigitRoll = std::function<void(int digit, const platform::Vec2& position, float delay)>;
+void rollUpScore(int score, const DigitRoll& changScore);
+
+// A button of a result screen: `normal` picture, `pressed` also when disabled, touch enabled.
+platform::Button* addButton(platform::Node* screen, const char* normal, const char* pressed,
+                            const platform::Vec2& position, int z,
+                            const platform::Button::TouchCallback& handler);
+
+// Lives a level costs; with fewer the result screens open the lives popup instead.
+constexpr int kLevelLives = 5;
+bool livesPayForALevel();
+// The out-of-lives popup over `screen`.
+void openLivesPopup(platform::Node* screen);
+// Plays the current level again in a new level scene, or opens the lives popup when the lives
+// are short.
+void restartLevel(platform::Node* screen);
+
+}  // namespace result
