@@ -1,0 +1,385 @@
+// The end of a level as a player meets it: the level scene running, taps on the board, the
+// fake clock. A level won with steps left plays its bonus and opens the passed screen; a level
+// out of steps offers extra steps, fails again when they run out too, and can be given up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Notices.h"
+#include "board/BoardGeometry.h"
+#include "board/EItemBase.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemLogic.h"
+#include "board/EItemTypes.h"
+#include "bridge/Advertisement.h"
+#include "data/EGameData.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "level/EItemLayer.h"
+#include "meta/PopupLayer.h"
+#include "meta/UIFail.h"
+#include "meta/UISuccess.h"
+#include "platform/app/Director.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/base/Log.h"
+#include "platform/host/HostBridge.h"
+#include "platform/scene/Sprite.h"
+#include "support/game/BoardTest.h"
+#include "support/game/LevelSceneTest.h"
+#include "support/game/RecordingHost.h"
+
+namespace {
+
+using platform::Node;
+using platform::Ref;
+using platform::RefPtr;
+using platform::Vec2;
+using testing_support::BoardLayout;
+using testing_support::LevelKeys;
+
+double gameTime() { return platform::Director::getInstance().getElapsedTime(); }
+
+// When chosen notifications were posted, with their objects kept alive.
+class NoticeTimes {
+public:
+    explicit NoticeTimes(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            platform::NotificationCenter::getInstance().addObserver(this, name, [this, name](Ref* object) {
+                m_seen.push_back({name, gameTime(), object});
+            });
+        }
+    }
+    ~NoticeTimes() { platform::NotificationCenter::getInstance().removeAllObservers(this); }
+    NoticeTimes(const NoticeTimes&) = delete;
+    NoticeTimes& operator=(const NoticeTimes&) = delete;
+
+    int count(const std::string& name) const { return static_cast<int>(times(name).size()); }
+    std::vector<double> times(const std::string& name) const {
+        std::vector<double> found;
+        for (const Seen& seen : m_seen)
+            if (seen.name == name) found.push_back(seen.time);
+        return found;
+    }
+    // Objects of `name` posted from `since` on.
+    std::vector<Ref*> objects(const std::string& name, double since = 0) const {
+        std::vector<Ref*> found;
+        for (const Seen& seen : m_seen)
+            if (seen.name == name && seen.time >= since) found.push_back(seen.object.get());
+        return found;
+    }
+
+private:
+    struct Seen {
+        std::string name;
+        double time;
+        RefPtr<Ref> object;
+    };
+    std::vector<Seen> m_seen;
+};
+
+template <class T>
+T* findChild(Node* root) {
+    for (Node* child : root->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+        if (T* deeper = findChild<T>(child)) return deeper;
+    }
+    return nullptr;
+}
+
+template <class T>
+int countChildren(Node* parent) {
+    int n = 0;
+    for (Node* child : parent->getChildren())
+        if (dynamic_cast<T*>(child)) ++n;
+    return n;
+}
+
+std::pair<int, int> cellOf(Ref* object) {
+    auto* item = dynamic_cast<EItemBase*>(object);
+    if (!item) return {-1, -1};
+    Vec2 cell = item->getEItemBaseLogic()->getTilePosition();
+    return {static_cast<int>(cell.x), static_cast<int>(cell.y)};
+}
+
+// Colour-1 targets: the pair on the board makes two of them.
+LevelKeys colourTarget(int count, int steps, LevelKeys keys = {}) {
+    keys["DelElement"] = std::to_string(count) + ",0,0,0,0,0";
+    keys["MaxStep"] = std::to_string(steps);
+    return keys;
+}
+
+// A target no move can meet: ice, on a board without ice.
+LevelKeys openTarget(int steps, LevelKeys keys = {}) {
+    keys["ice"] = "9";
+    keys["MaxStep"] = std::to_string(steps);
+    return keys;
+}
+
+class EItemLayerEndTest : public testing_support::LevelSceneTest {
+protected:
+    void SetUp() override {
+        LevelSceneTest::SetUp();
+        auto host = std::make_unique<testing_support::RecordingHost>();
+        m_host = host.get();
+        platform::Host::set(std::move(host));
+    }
+    void TearDown() override {
+        platform::Host::set(nullptr);
+        LevelSceneTest::TearDown();
+    }
+
+    // A level without a new-player guide, whose taps go anywhere on the board.
+    static constexpr int kLevel = 3;
+
+    // The level of `layout`, played through its opening, the profile holding `lives` lives.
+    EItemLayer& play(const BoardLayout& layout, const LevelKeys& keys, int lives = 30) {
+        EItemLayer& screen = openLevel(layout.rows(), keys, kLevel);
+        EManual::getInstance()->m_iLife = lives;
+        ESound::getInstance()->openEffect();
+        skipOpening();
+        return screen;
+    }
+    // A pair of colour 1 in the middle of a board without other groups.
+    static BoardLayout pairBoard() { return BoardLayout().set(4, 4, 1).set(5, 4, 1); }
+
+    UISuccess* passedScreen() { return findChild<UISuccess>(&layer()); }
+    UIFail* failedScreen() { return findChild<UIFail>(&layer()); }
+    PopupLayer* offer() {
+        for (Node* child : layer().getChildren())
+            if (auto* popup = dynamic_cast<PopupLayer*>(child)) return popup;
+        return nullptr;
+    }
+    void stepUntilTime(double time) {
+        while (gameTime() < time - 1e-6) stepFrames(1);
+    }
+    // Taps some group of two or more ordinary pieces; false when the board has none. The bottom
+    // row is never the one tapped: the item bar's buttons reach over it.
+    bool tapSomeGroup() {
+        EItemLogic& rules = logic();
+        auto colourAt = [&rules](int column, int row) {
+            EItemBase* item = board::inBoard(column, row) ? rules.getItem(column, row) : nullptr;
+            if (!item || item->getEItemBaseLogic()->getType() != ItemType_Star) return -1;
+            int kind = item->getKind();
+            return kind >= 1 && kind <= 6 ? kind : -1;
+        };
+        for (int column = 0; column < 9; ++column) {
+            for (int row = 0; row < 8; ++row) {
+                int kind = colourAt(column, row);
+                if (kind > 0 && (colourAt(column + 1, row) == kind || colourAt(column, row + 1) == kind)) {
+                    tapCell(column, row);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    int hostCalls(const std::string& call) const { return m_host->count(call); }
+
+private:
+    platform::LogCapture m_quiet{true};
+    testing_support::RecordingHost* m_host = nullptr;
+};
+
+// --- passing
+
+TEST_F(EItemLayerEndTest, AWinWithStepsLeftTurnsThemIntoPropsFiresThemAndOpensThePassedScreen) {
+    NoticeTimes notices(
+        {notice::kSuccess, notice::kUseSuccessStep, notice::kProp, notice::kEndSuccess, notice::kEndDrop});
+    std::vector<std::pair<int, int>> picked;
+    platform::NotificationCenter::getInstance().addObserver(
+        this, notice::kUseSuccessStep, [this, &picked](Ref*) {
+            for (const auto& piece : logic().getEndPieces()) picked.push_back(cellOf(piece.get()));
+        });
+    play(pairBoard(), colourTarget(2, 4, {{"starScore", "1,2,99999999"}}));
+    int gold = EManual::getInstance()->m_iGold;
+
+    tapCell(4, 4);
+    stepSeconds(0.5f);
+    ASSERT_GT(notices.count(notice::kSuccess), 0) << "both targets are met";
+    int scoreBeforeBonus = EGameData::getInstance()->getRunScore();
+    EXPECT_EQ(EGameData::getInstance()->getStep(), 3);
+    EXPECT_TRUE(logic().getPause());
+    EXPECT_EQ(EManual::getInstance()->m_iLife, 25);
+
+    while (!passedScreen() && gameTime() < 120) stepFrames(1);
+    ASSERT_NE(passedScreen(), nullptr);
+    platform::NotificationCenter::getInstance().removeAllObservers(this);
+
+    // The bonus starts 3 s after the level was won.
+    ASSERT_FALSE(notices.times(notice::kEndDrop).empty());
+    EXPECT_NEAR(notices.times(notice::kEndDrop).front() - notices.times(notice::kSuccess).front(), 3.0, 0.05);
+
+    // One piece per step left, each turned into a line prop where it stood, column and row props
+    // in turn, one every 0.3 s.
+    ASSERT_EQ(notices.count(notice::kUseSuccessStep), 1);
+    ASSERT_EQ(picked.size(), 3u);
+    double tokensLeave = notices.times(notice::kUseSuccessStep).front();
+    std::vector<Ref*> props = notices.objects(notice::kProp, tokensLeave);
+    ASSERT_GE(props.size(), 3u);
+    std::vector<double> madeAt;
+    for (double t : notices.times(notice::kProp))
+        if (t >= tokensLeave) madeAt.push_back(t);
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(cellOf(props[k]), picked[k]);
+        int kind = static_cast<EItemBase*>(props[k])->getKind();
+        EXPECT_TRUE(kind == Prop_Heng || kind == Prop_Shu) << kind;
+        if (k > 0) {
+            EXPECT_NE(kind, static_cast<EItemBase*>(props[k - 1])->getKind()) << "the kinds alternate";
+        }
+        EXPECT_NEAR(madeAt[k] - tokensLeave, 0.41 + 0.3 * k, 0.03);
+    }
+    EXPECT_EQ(audio().countFile("playEffect", "endStep.mp3"), 3);
+
+    // Every converted prop goes off (on its own turn or set off by another) and leaves the
+    // board, and the steps are used up.
+    EXPECT_FALSE(notices.objects(notice::kEndSuccess, tokensLeave).empty());
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(static_cast<Node*>(props[k])->getParent(), nullptr) << "prop " << k;
+    EXPECT_EQ(EGameData::getInstance()->getRunSteps(), 4);
+    EXPECT_EQ(EGameData::getInstance()->getStep(), 0);
+    int score = EGameData::getInstance()->getRunScore();
+    EXPECT_GT(score, scoreBeforeBonus) << "the bonus props score";
+
+    // The passed screen: two of the three stars, first-pass gold, the best score, the lives back.
+    EXPECT_TRUE(layer().getSuccessShown());
+    EXPECT_EQ(EManual::getInstance()->m_iGold - gold, 10);
+    EXPECT_EQ(EManual::getInstance()->m_mapLevelScore[kLevel], score);
+    EXPECT_EQ(EManual::getInstance()->m_iLife, 30);
+    stepSeconds(2.0f);
+    UISuccess* screen = passedScreen();
+    EXPECT_FALSE(screen->getEmptyStar(0)->isVisible());
+    EXPECT_FALSE(screen->getEmptyStar(1)->isVisible());
+    EXPECT_TRUE(screen->getEmptyStar(2)->isVisible());
+
+    // Nothing more happens on the board: no second screen, no more pay.
+    stepSeconds(10.0f);
+    EXPECT_EQ(countChildren<UISuccess>(&layer()), 1);
+    EXPECT_EQ(EManual::getInstance()->m_iGold - gold, 10);
+    EXPECT_EQ(EManual::getInstance()->m_mapLevelScore[kLevel], score);
+}
+
+class LivesOnAPass : public EItemLayerEndTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(LivesOnAPass, TheFiveLivesComeBackUpToThirtyWhenThePassedScreenOpens) {
+    auto [livesAtStart, livesAfter] = GetParam();
+    NoticeTimes notices({notice::kEndDrop});
+    play(pairBoard(), colourTarget(2, 1), livesAtStart);
+
+    // The last step meets the targets: nothing is left to convert, and the passed screen opens
+    // 1.0 s after the move's refill (0.3 s after the tap), before the bonus would even start.
+    double tapped = gameTime();
+    tapCell(4, 4);
+    EXPECT_EQ(EManual::getInstance()->m_iLife, livesAtStart - 5);
+    stepUntilTime(tapped + 1.25);
+    EXPECT_EQ(passedScreen(), nullptr);
+    stepUntilTime(tapped + 1.4);
+    ASSERT_NE(passedScreen(), nullptr);
+    EXPECT_EQ(notices.count(notice::kEndDrop), 0);
+    EXPECT_EQ(EManual::getInstance()->m_iLife, livesAfter);
+    EXPECT_EQ(passedScreen()->getLocalZOrder(), 10000000);
+
+    stepSeconds(6.0f);  // the bonus runs and finds nothing to do
+    EXPECT_GE(notices.count(notice::kEndDrop), 1);
+    EXPECT_EQ(countChildren<UISuccess>(&layer()), 1);
+    EXPECT_EQ(EManual::getInstance()->m_iLife, livesAfter) << "given back once";
+}
+
+INSTANTIATE_TEST_SUITE_P(EItemLayerEnd, LivesOnAPass,
+                         ::testing::Values(std::make_pair(32, 30), std::make_pair(30, 30),
+                                           std::make_pair(29, 29), std::make_pair(10, 10)));
+
+TEST_F(EItemLayerEndTest, ALevelPassedWithoutATapGivesNoLivesBack) {
+    // No targets at all: the rules call the level passed on the first frame of play.
+    play(BoardLayout(), {{"MaxStep", "0"}}, 20);
+    stepSeconds(6.0f);
+    ASSERT_NE(passedScreen(), nullptr);
+    EXPECT_EQ(EManual::getInstance()->m_iLife, 20);
+}
+
+TEST_F(EItemLayerEndTest, AStrayStepGrantDoesNotRestartAPassedBoard) {
+    play(pairBoard(), colourTarget(2, 1));
+    tapCell(4, 4);
+    stepSeconds(1.5f);
+    ASSERT_NE(passedScreen(), nullptr);
+    platform::NotificationCenter::getInstance().postNotification(notice::kAddRunStep);
+    EXPECT_TRUE(logic().getPause());
+    stepSeconds(1.0f);
+    EXPECT_TRUE(logic().getPause());
+}
+
+// --- failing
+
+TEST_F(EItemLayerEndTest, OutOfStepsOffersStepsOnceResumesWithFiveMoreFailsAgainAndCanBeGivenUp) {
+    NoticeTimes notices({notice::kFail});
+    play(pairBoard(), openTarget(1));
+    int gold = EManual::getInstance()->m_iGold;
+
+    double tapped = gameTime();
+    tapCell(4, 4);
+    stepUntilTime(tapped + 1.25);
+    EXPECT_EQ(notices.count(notice::kFail), 0);
+    stepUntilTime(tapped + 1.4);
+    ASSERT_EQ(notices.count(notice::kFail), 1) << "1.0 s after the refill";
+    EXPECT_TRUE(logic().getPause());
+    EXPECT_TRUE(layer().getFailPosted());
+    ASSERT_NE(offer(), nullptr);
+    stepSeconds(4.0f);
+    EXPECT_EQ(notices.count(notice::kFail), 1) << "announced once";
+
+    // The video is watched: the host grants code 302, as the desktop host does after a video.
+    Advertisement::rewardCallback(EManual::kRewardSteps);
+    stepFrames(2);
+    EXPECT_EQ(EGameData::getInstance()->getStep(), 5);
+    EXPECT_FALSE(logic().getPause());
+    EXPECT_FALSE(layer().getFailPosted());
+    EXPECT_EQ(offer(), nullptr) << "the offer closes";
+
+    for (int move = 0; move < 5; ++move) {
+        SCOPED_TRACE(move);
+        stepSeconds(1.5f);
+        ASSERT_TRUE(tapSomeGroup());
+    }
+    tapped = gameTime();
+    stepSeconds(0.1f);
+    EXPECT_EQ(EGameData::getInstance()->getStep(), 0);
+    stepUntilTime(tapped + 3.0);
+    EXPECT_EQ(notices.count(notice::kFail), 2) << "running out again fails again";
+    PopupLayer* second = offer();
+    ASSERT_NE(second, nullptr);
+
+    // Giving up: the failed screen over the offer; the level keeps its lives and stores nothing.
+    tapPoint(second->getPanel()->convertToWorldSpace(Vec2(410, 200)));
+    stepSeconds(1.0f);
+    ASSERT_NE(failedScreen(), nullptr);
+    EXPECT_EQ(passedScreen(), nullptr);
+    EXPECT_EQ(EManual::getInstance()->m_iGold, gold);
+    EXPECT_EQ(EManual::getInstance()->m_mapLevelScore.count(kLevel), 0u);
+    EXPECT_EQ(EManual::getInstance()->m_iLife, 25);
+    EXPECT_EQ(hostCalls("SuccessLevel(4)"), 0);
+    stepSeconds(5.0f);
+    EXPECT_EQ(notices.count(notice::kFail), 2);
+}
+
+TEST_F(EItemLayerEndTest, FoodLeavingTheBoardDelaysTheFailureByASecond) {
+    // Food over the pair falls into the bottom row when the pair goes, and is collected.
+    BoardLayout layout = BoardLayout().set(4, 7, 1).set(4, 8, 1).set(4, 6, 2002);
+    NoticeTimes notices({notice::kFail});
+    play(layout, openTarget(1, {{"foodNum0", "1"}}));
+
+    double tapped = gameTime();
+    tapCell(4, 7);
+    stepUntilTime(tapped + 2.2);
+    EXPECT_EQ(EGameData::getInstance()->m_mapTarget[2002], 0) << "the food was collected";
+    EXPECT_EQ(notices.count(notice::kFail), 0) << "the check waits 1.0 s more while food is out";
+    stepUntilTime(tapped + 2.45);
+    EXPECT_EQ(notices.count(notice::kFail), 1);
+    stepSeconds(4.0f);
+    EXPECT_EQ(notices.count(notice::kFail), 1);
+}
+
+}  // namespace
