@@ -4,16 +4,17 @@
 // event dispatcher (so the touch layer and the buttons above the board see them as they see
 // a finger) and time advanced with the fake clock.
 //
-//   EItemLayer& screen = openLevel(BoardLayout().set(4, 4, 1).set(5, 4, 1).rows());
+//   EItemLayer& screen = openLevel(BoardLayout().set(4, 4, 1).set(5, 4, 1).rows(),
+//                                  {{"DelElement", "99"}}, 3);
 //   skipOpening();              // board filled, loading overlay and target popup gone
 //   tapCell(4, 4);
 //   stepSeconds(2);
 //
 // A level whose targets are all met is won on its first frame (the rules pause for the end
-// bonus), and the test level's defaults have no targets: a test that plays gives one, such as
-// {"DelElement", "99"}. Levels 0, 1, 2, 4, 5 and 9 show the new-player guide 4.9 s after opening (until the profile
-// has a score for them), and the guide takes every tap it does not expect: plain play wants
-// another level number, such as 3.
+// bonus), and the test level's defaults have no targets: a test that plays gives one, such
+// as {"DelElement", "99"}. Levels 0, 1, 2, 4, 5 and 9 show the new-player guide 4.9 s after
+// opening (until the profile has a score for them), and the guide takes every tap it does
+// not expect: plain play wants another level number, such as 3.
 //
 // The fixture keeps its own reference to the level screen, so layer() stays valid after the
 // scene was replaced (the screen is then off stage: no observers, no ticks).
