@@ -1,6 +1,7 @@
 #include "hosts/desktop/Script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,7 +21,7 @@ std::vector<std::string> splitFields(const std::string& line) {
     return fields;
 }
 
-// Reads fields [first, first + count) as numbers into `out`; names the bad one in `error`.
+// Reads fields [first, first + count) as coordinates into `out`; names the bad one in `error`.
 bool readNumbers(const std::vector<std::string>& fields, std::size_t first, std::size_t count,
                  std::vector<double>& out, std::string& error) {
     for (std::size_t i = first; i < first + count; ++i) {
@@ -29,10 +30,17 @@ bool readNumbers(const std::vector<std::string>& fields, std::size_t first, std:
             error = "'" + fields[i] + "' is not a number";
             return false;
         }
+        if (std::fabs(value) > kMaxScriptPoint) {
+            error = "the point coordinate " + fields[i] + " is too far out (at most " +
+                    std::to_string(static_cast<int>(kMaxScriptPoint)) + ")";
+            return false;
+        }
         out.push_back(value);
     }
     return true;
 }
+
+std::string secondsText(double seconds) { return std::to_string(static_cast<int>(seconds)) + " s"; }
 
 // One line's event; false with `error` set when the line is wrong.
 bool parseLine(const std::vector<std::string>& fields, ScriptEvent& event, std::string& error) {
@@ -46,6 +54,11 @@ bool parseLine(const std::vector<std::string>& fields, ScriptEvent& event, std::
     }
     if (event.time < 0) {
         error = "the time " + fields[0] + " is before the start";
+        return false;
+    }
+    if (event.time > kMaxScriptSeconds) {
+        error = "the time " + fields[0] + " is later than a script may run (" +
+                secondsText(kMaxScriptSeconds) + ")";
         return false;
     }
     const std::string& verb = fields[1];
@@ -69,6 +82,11 @@ bool parseLine(const std::vector<std::string>& fields, ScriptEvent& event, std::
         if (!readNumbers(fields, 2, 5, numbers, error)) return false;
         if (numbers[4] < 0) {
             error = "a drag cannot last " + fields[6] + " seconds";
+            return false;
+        }
+        if (event.time + numbers[4] > kMaxScriptSeconds) {
+            error = "a drag of " + fields[6] + " seconds ends later than a script may run (" +
+                    secondsText(kMaxScriptSeconds) + ")";
             return false;
         }
         event.kind = ScriptEvent::Kind::Drag;
@@ -146,9 +164,16 @@ ScriptParse loadScript(const std::string& path) {
         result.error = path + ": cannot read the script";
         return result;
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return parseScript(contents.str(), path);
+    // Read with a limit: --script /dev/zero would otherwise never end.
+    std::string contents(kMaxScriptBytes + 1, '\0');
+    file.read(&contents[0], static_cast<std::streamsize>(contents.size()));
+    contents.resize(static_cast<std::size_t>(file.gcount()));
+    if (contents.size() > kMaxScriptBytes) {
+        ScriptParse result;
+        result.error = path + ": a script may hold at most " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+        return result;
+    }
+    return parseScript(contents, path);
 }
 
 }  // namespace desktop

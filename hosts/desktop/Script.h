@@ -10,12 +10,20 @@
 // Times are seconds of game time since start-up (fixed steps, so a script plays the same
 // at any speed). Points are design points, y up. Events run in time order, ties in file
 // order.
+//
+// A script is bounded so a run always ends: at most kMaxScriptBytes, events and the ends
+// of drags at most kMaxScriptSeconds after start-up, points within kMaxScriptPoint of the
+// origin.
 #include <string>
 #include <vector>
 
 #include "platform/base/Geometry.h"
 
 namespace desktop {
+
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+constexpr double kMaxScriptSeconds = 3600;
+constexpr double kMaxScriptPoint = 100000;
 
 struct ScriptEvent {
     enum class Kind { Tap, Drag, Key, Screenshot };
