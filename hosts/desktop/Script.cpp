@@ -79,7 +79,13 @@ bool parseLine(const std::vector<std::string>& fields, ScriptEvent& event, std::
             error = "drag takes x1 y1 x2 y2 and seconds, as in '2.0 drag 320 480 320 200 0.5'";
             return false;
         }
-        if (!readNumbers(fields, 2, 5, numbers, error)) return false;
+        if (!readNumbers(fields, 2, 4, numbers, error)) return false;
+        double seconds = 0;
+        if (!parseDecimal(fields[6], seconds)) {
+            error = "'" + fields[6] + "' is not a number";
+            return false;
+        }
+        numbers.push_back(seconds);
         if (numbers[4] < 0) {
             error = "a drag cannot last " + fields[6] + " seconds";
             return false;
