@@ -60,45 +60,73 @@ void drawRainbowArcs(Canvas& canvas, float cx, float cy, float r) {
     }
 }
 
-// The badge in the piece's lower right that tells which prop a tap would leave.
+// A badge in the piece's lower right: white ring, dark edge, soft shadow.
+void markBadge(Canvas& canvas, const Shape& shape, const Paint& inside) {
+    canvas.fill(offset(shape, 0, 1.5f), rgb(0x000000, 0.3f), 1, 2);
+    canvas.fill(grow(shape, 2.5f), rgb(0x2a1a40));
+    canvas.fill(grow(shape, 1.5f), rgb(0xffffff));
+    canvas.fill(shape, inside);
+}
+
+// The badge in the piece's lower right that tells which prop a tap would leave. Row and
+// column differ in shape (a wide pill, a tall pill), colour and arrow, to be told apart on
+// a phone at a glance.
 void drawMark(Canvas& canvas, int mark) {
     if (mark <= 0) return;
-    float cx = 51, cy = 51, r = 13;
-    canvas.fill(offset(circle(cx, cy, r), 0, 1.5f), rgb(0x000000, 0.3f), 1, 2);
-    canvas.fill(circle(cx, cy, r + 1.5f), rgb(0x3a2a55));
-    canvas.fill(circle(cx, cy, r), linear(Vec2{0, cy - r}, rgb(0xffffff), Vec2{0, cy + r}, rgb(0xe6e9f5)));
-    Rgba ink = rgb(0xe8352e);
+    Rgba white = rgb(0xffffff);
     switch (mark) {
-        case 1:
-            drawDoubleArrow(canvas, Vec2{cx - 9, cy}, Vec2{cx + 9, cy}, 3.6f, ink);
+        case 1: {
+            Shape pill = box(31, 42, 61, 60, 9);
+            markBadge(canvas, pill, linear(Vec2{0, 42}, rgb(0xff8a3a), Vec2{0, 60}, rgb(0xe0401a)));
+            drawDoubleArrow(canvas, Vec2{33.5f, 51}, Vec2{58.5f, 51}, 4.2f, white);
             break;
-        case 2:
-            drawDoubleArrow(canvas, Vec2{cx, cy - 9}, Vec2{cx, cy + 9}, 3.6f, rgb(0x2b6fe0));
+        }
+        case 2: {
+            Shape pill = box(43, 29, 61, 60, 9);
+            markBadge(canvas, pill, linear(Vec2{0, 29}, rgb(0x5ab0ff), Vec2{0, 60}, rgb(0x1a5ad8)));
+            drawDoubleArrow(canvas, Vec2{52, 31.5f}, Vec2{52, 57.5f}, 4.2f, white);
             break;
-        case 3:
-            drawBomb(canvas, cx - 1, cy + 2, 6.5f);
+        }
+        case 3: {
+            Shape disc = circle(49.5f, 48.5f, 12.5f);
+            markBadge(canvas, disc, radial(Vec2{46, 45}, 16, rgb(0xffe08a), rgb(0xff8a20)));
+            drawBomb(canvas, 48.5f, 50.5f, 7.2f);
             break;
-        default:
-            drawRainbowArcs(canvas, cx, cy + 4, 10);
+        }
+        default: {
+            Shape disc = circle(49.5f, 48.5f, 12.5f);
+            markBadge(canvas, disc, linear(Vec2{0, 36}, rgb(0xffffff), Vec2{0, 61}, rgb(0xe6e9f5)));
+            drawRainbowArcs(canvas, 49.5f, 53, 10.5f);
             break;
+        }
     }
 }
 
+// Ice: a faceted crystal block with sharp chamfered corners, white to cyan, bevelled.
 void drawIce(Canvas& c) {
-    Shape body = roundBox(33, 33, 58, 58, 11);
-    c.fill(offset(body, 0, 2), rgb(0x0a3050, 0.25f), 1, 3);
-    c.fill(grow(body, 2), rgb(0x4aa9d8));
-    c.fill(body, linear(Vec2{0, 4}, rgb(0xeafcff, 0.95f), Vec2{0, 62}, rgb(0x8fd3f2, 0.92f)));
-    c.fill(intersect(capsule(Vec2{8, 40}, Vec2{36, 10}, 5), body), rgb(0xffffff, 0.55f));
-    c.fill(intersect(capsule(Vec2{22, 56}, Vec2{56, 22}, 3), body), rgb(0xffffff, 0.4f));
-    // Cracks.
-    Rgba crack = rgb(0x5fb6e0, 0.9f);
-    c.fill(capsule(Vec2{40, 8}, Vec2{44, 24}, 0.9f), crack);
-    c.fill(capsule(Vec2{44, 24}, Vec2{54, 30}, 0.9f), crack);
-    c.fill(capsule(Vec2{44, 24}, Vec2{40, 36}, 0.9f), crack);
-    c.fill(capsule(Vec2{14, 46}, Vec2{24, 52}, 0.9f), crack);
-    drawSparkle(c, 16, 16, 6);
-    drawSparkle(c, 50, 48, 4);
+    std::vector<Vec2> outline = {Vec2{15, 5},  Vec2{51, 5},  Vec2{61, 15}, Vec2{61, 50},
+                                 Vec2{51, 60}, Vec2{15, 60}, Vec2{5, 50},  Vec2{5, 15}};
+    Shape body = polygon(outline);
+    c.fill(offset(body, 0, 2), rgb(0x0a3050, 0.3f), 1, 3);
+    c.fill(grow(body, 1.8f), rgb(0x3a8ec0));
+    c.fill(body, linear(Vec2{0, 5}, rgb(0xf4feff), Vec2{0, 60}, rgb(0xa8e4fa)));
+    // Bevels: light on the top and left faces, shade on the bottom and right.
+    Shape inner = polygon({Vec2{19, 13}, Vec2{47, 13}, Vec2{53, 19}, Vec2{53, 46}, Vec2{47, 52}, Vec2{19, 52},
+                           Vec2{13, 46}, Vec2{13, 19}});
+    Shape lower = intersect(subtract(body, inner),
+                            Shape{[](float x, float y) { return 66 - x - y; }, Bounds{5, 5, 61, 60}});
+    c.fill(lower, rgb(0xffffff, 0.85f));
+    c.fill(subtract(subtract(body, inner), lower), rgb(0x6ac0e8, 0.75f));
+    c.fill(inner, linear(Vec2{0, 13}, rgb(0xe0f8ff), Vec2{0, 52}, rgb(0xb8ecff)));
+    c.fill(grow(inner, 0.6f), rgb(0xffffff, 0.0f));
+    // Facet lines and a glint.
+    Rgba facet = rgb(0x7acef0, 0.9f);
+    c.fill(capsule(Vec2{19, 13}, Vec2{33, 30}, 0.8f), facet);
+    c.fill(capsule(Vec2{33, 30}, Vec2{53, 19}, 0.8f), facet);
+    c.fill(capsule(Vec2{33, 30}, Vec2{36, 52}, 0.8f), facet);
+    c.fill(capsule(Vec2{18, 30}, Vec2{28, 22}, 2.4f), rgb(0xffffff, 0.8f));
+    drawSparkle(c, 44, 22, 6);
+    drawSparkle(c, 22, 46, 3.5f);
 }
 
 void drawClod(Canvas& c) {
@@ -142,7 +170,7 @@ void drawWood(Canvas& c) {
 }
 
 void drawBlock(Canvas& c) {
-    Shape body = roundBox(33, 33, 60, 60, 7);
+    Shape body = roundBox(33, 32.5f, 57, 57, 7);
     c.fill(offset(body, 0, 2), rgb(0x101418, 0.35f), 1, 3);
     c.fill(grow(body, 2), rgb(0x3c424c));
     c.fill(body, linear(Vec2{0, 3}, rgb(0xb8c0cb), Vec2{0, 63}, rgb(0x6b737f)));
@@ -159,29 +187,37 @@ void drawBlock(Canvas& c) {
     c.fill(capsule(Vec2{12, 30}, Vec2{15, 36}, 0.8f), joint);
 }
 
+// Water: a deep blue pool with a wavy shore and rings of ripples; the piece standing in it
+// leaves its rim to show.
 void drawWater(Canvas& c) {
-    Shape body = roundBox(32.5f, 32.5f, 63, 63, 10);
-    c.fill(body, linear(Vec2{0, 0}, rgb(0x6cc8ff, 0.7f), Vec2{0, 65}, rgb(0x1f7fd8, 0.75f)));
-    c.fill(subtract(body, grow(body, -2.5f)), rgb(0xbfe8ff, 0.8f));
-    for (float y : {20.0f, 36.0f, 52.0f}) {
-        c.fill(
-            Shape{[y](float x, float py) { return std::fabs(py - (y + 3.0f * std::sin(x * 0.35f))) - 1.3f; },
-                  Bounds{6, y - 6, 59, y + 6}},
-            rgb(0xffffff, 0.55f));
-    }
+    Shape pool{[](float x, float y) {
+                   float a = std::atan2(y - 32.5f, x - 32.5f);
+                   return std::hypot(x - 32.5f, y - 32.5f) - (29.5f + 1.6f * std::sin(a * 7 + 0.6f));
+               },
+               Bounds{1, 1, 64, 64}};
+    c.fill(pool, radial(Vec2{28, 26}, 40, rgb(0x3a9aff, 0.82f), rgb(0x0a40b0, 0.88f)));
+    c.fill(subtract(pool, grow(pool, -2.2f)), rgb(0x9ad8ff, 0.9f));
+    for (float r : {12.0f, 20.0f, 26.5f})
+        c.fill(intersect(ring(32.5f, 33.5f, r, 1.1f), grow(pool, -2)), rgb(0xffffff, 0.4f));
+    // A drop splashing at the top left: this is water, not glass.
+    Shape drop = unite(circle(15, 17, 4), polygon({Vec2{11.6f, 15}, Vec2{15, 8}, Vec2{18.4f, 15}}));
+    c.fill(drop, rgb(0xffffff, 0.85f));
+    c.fill(ellipse(46, 48, 5, 2.5f), rgb(0xffffff, 0.5f));
 }
 
 void drawCupcake(Canvas& c) {
-    Shape wrapper = rounded({Vec2{13, 36}, Vec2{53, 36}, Vec2{47, 62}, Vec2{19, 62}}, 2);
+    Shape wrapper = rounded({Vec2{13, 38}, Vec2{53, 38}, Vec2{47, 61}, Vec2{19, 61}}, 2);
     c.fill(offset(wrapper, 0, 2), rgb(0x000000, 0.25f), 1, 3);
     glossyFill(c, wrapper, rgb(0xff7aa8), 2, 0);
     for (float x : {22.0f, 30.0f, 38.0f, 46.0f})
-        c.fill(capsule(Vec2{x - 2, 38}, Vec2{x - 4, 60}, 1.2f), rgb(0xffffff, 0.45f));
-    Shape cream = unite(unite(ellipse(33, 34, 24, 9), ellipse(33, 25, 18, 8)), ellipse(33, 17, 11, 7));
+        c.fill(capsule(Vec2{x - 2, 40}, Vec2{x - 4, 59}, 1.2f), rgb(0xffffff, 0.45f));
+    Shape cream =
+        unite(unite(ellipse(33, 36, 24, 8.5f), ellipse(33, 28, 18, 7.5f)), ellipse(33, 21, 11, 6.5f));
     glossyFill(c, cream, rgb(0xfff3f8), 2, 1);
-    glossyFill(c, circle(37, 9, 6), rgb(0xe8283c), 1.5f, 0);
-    c.fill(capsule(Vec2{38, 4}, Vec2{43, 0.5f}, 1.0f), rgb(0x3a8a2a));
-    for (auto p : {Vec2{22, 30}, Vec2{40, 24}, Vec2{30, 20}, Vec2{45, 33}})
+    // The cherry and its stalk stay a few pixels inside the picture's top.
+    glossyFill(c, circle(36, 12, 5.5f), rgb(0xe8283c), 1.5f, 0);
+    c.fill(capsule(Vec2{37, 7}, Vec2{41.5f, 3.5f}, 1.0f), rgb(0x3a8a2a));
+    for (auto p : {Vec2{22, 32}, Vec2{40, 26}, Vec2{30, 23}, Vec2{45, 35}})
         c.fill(capsule(p, Vec2{p.x + 3, p.y - 1}, 1.1f), rgb(0x3aa0ff));
 }
 
@@ -206,16 +242,16 @@ void drawDonut(Canvas& c) {
 }
 
 void drawIceCream(Canvas& c) {
-    Shape cone = rounded({Vec2{18, 34}, Vec2{48, 34}, Vec2{33, 64}}, 2);
+    Shape cone = rounded({Vec2{18, 35}, Vec2{48, 35}, Vec2{33, 61}}, 2);
     c.fill(offset(cone, 0, 2), rgb(0x000000, 0.25f), 1, 3);
     glossyFill(c, cone, rgb(0xe7b06a), 2, 0);
     for (float k : {0.0f, 8.0f, 16.0f}) {
         c.fill(intersect(capsule(Vec2{14 + k, 30}, Vec2{40 + k, 62}, 0.9f), cone), rgb(0xa8702e));
         c.fill(intersect(capsule(Vec2{52 - k, 30}, Vec2{26 - k, 62}, 0.9f), cone), rgb(0xa8702e));
     }
-    glossyFill(c, circle(33, 29, 14), rgb(0x7fe0b0), 2, 0);
-    glossyFill(c, circle(33, 16, 11), rgb(0xff8fb0), 2, 0);
-    glossyFill(c, circle(36, 5, 4), rgb(0xe8283c), 1.2f, 0);
+    glossyFill(c, circle(33, 30, 13.5f), rgb(0x7fe0b0), 2, 0);
+    glossyFill(c, circle(33, 18, 10.5f), rgb(0xff8fb0), 2, 0);
+    glossyFill(c, circle(35.5f, 7.5f, 3.8f), rgb(0xe8283c), 1.2f, 0);
 }
 
 void drawCherries(Canvas& c) {
@@ -232,7 +268,7 @@ void drawCherries(Canvas& c) {
 
 void drawMelon(Canvas& c) {
     // The 2 × 2 fruit: a striped melon with leaves; the game adds three flowers on it.
-    Shape body = ellipse(65, 72, 58, 54);
+    Shape body = ellipse(65, 70, 57, 52);
     c.fill(offset(body, 0, 3), rgb(0x000000, 0.3f), 1, 5);
     c.fill(grow(body, 2.5f), rgb(0x1f5a1a));
     c.fill(body, radial(Vec2{48, 52}, 80, rgb(0x9be86a), rgb(0x3c9a2c)));
@@ -309,7 +345,7 @@ Shape colourShape(int colour, float cx, float cy, float size) {
         case 2:
             return roundBox(cx, cy, r * 1.62f, r * 1.62f, r * 0.3f);
         case 3:
-            return rounded(polygonPoints(cx, cy, r * 1.12f, 4, 0), r * 0.12f);
+            return rounded(polygonPoints(cx, cy - r * 0.02f, r * 1.06f, 4, 0), r * 0.12f);
         case 4:
             return rounded(starPoints(cx, cy + r * 0.06f, r * 1.14f, r * 0.55f, 5, 0), r * 0.1f);
         case 5:
@@ -317,7 +353,7 @@ Shape colourShape(int colour, float cx, float cy, float size) {
         case 6:
             return rounded(polygonPoints(cx, cy, r * 1.04f, 6, 0), r * 0.1f);
         default:
-            return heart(cx, cy + r * 0.05f, r * 2.2f);
+            return heart(cx, cy + r * 0.02f, r * 2.0f);
     }
 }
 
@@ -395,38 +431,46 @@ Canvas propCanvas(int kind) {
         return c;
     }
     if (kind == 1 || kind == 2) {
-        // A double-nosed rocket lying along the line it clears, on a warm glow.
-        float angle = kind == 1 ? 0.0f : 90.0f;
+        // A rocket along the line it clears: lying for a row, standing for a column.
         c.fill(circle(33, 33, 31), radial(Vec2{33, 33}, 31, rgb(0xfff2a0, 0.9f), rgb(0xffb020, 0.0f)));
-        auto turn = [angle](const Shape& shape) { return rotated(shape, 33, 33, angle); };
-        Shape body = turn(box(13, 21, 53, 45, 11));
-        Shape noses = turn(unite(polygon({Vec2{15, 21}, Vec2{1, 33}, Vec2{15, 45}}),
-                                 polygon({Vec2{51, 21}, Vec2{65, 33}, Vec2{51, 45}})));
-        Shape fins = turn(unite(polygon({Vec2{26, 24}, Vec2{40, 24}, Vec2{44, 14}, Vec2{30, 17}}),
-                                polygon({Vec2{26, 42}, Vec2{40, 42}, Vec2{44, 52}, Vec2{30, 49}})));
-        glossyFill(c, fins, rgb(0xf03a3f), 1.5f, 1);
-        glossyFill(c, noses, rgb(0xf03a3f), 1.5f, 1);
-        glossyFill(c, body, rgb(0xf4f6ff), 1.5f, 1);
-        c.fill(turn(box(30, 21, 36, 45)), rgb(0x3a6af0));
-        // Chevrons pointing both ways along the line it clears.
-        for (float x : {20.0f, 46.0f}) {
-            float tip = x < 33 ? x - 5 : x + 5;
-            Shape chevron =
-                unite(capsule(Vec2{x, 26}, Vec2{tip, 33}, 1.6f), capsule(Vec2{tip, 33}, Vec2{x, 40}, 1.6f));
-            c.fill(turn(chevron), rgb(0xf03a3f));
-        }
+        drawRocket(c, 33, 33, 58, kind == 1 ? 90.0f : 0.0f);
         return c;
     }
     // Colour clear (kinds 4–9, colour kind − 3): a rainbow orb around the colour's shape.
     int colour = std::clamp(kind - 3, 1, 6);
-    c.fill(offset(circle(33, 33, 30), 0, 2), rgb(0x000000, 0.3f), 1, 3);
-    c.fill(circle(33, 33, 31), rgb(0x402060));
-    c.fill(circle(33, 33, 29.5f), hueWheel(33, 33));
+    c.fill(offset(circle(33, 32.5f, 28.5f), 0, 2), rgb(0x000000, 0.3f), 1, 3);
+    c.fill(circle(33, 32.5f, 30), rgb(0x402060));
+    c.fill(circle(33, 32.5f, 28.5f), hueWheel(33, 32.5f));
     c.fill(circle(33, 33, 19), radial(Vec2{30, 28}, 22, rgb(0xffffff), rgb(0xdfe4f4)));
     drawColourPiece(c, colour, 33, 34, 30);
     c.fill(intersect(ellipse(24, 14, 12, 6), circle(33, 33, 29)), rgb(0xffffff, 0.55f));
     drawSparkle(c, 54, 12, 6);
     return c;
+}
+
+void drawRocket(Canvas& canvas, float cx, float cy, float length, float heading) {
+    // Drawn pointing right in a 66-unit box, then turned: heading 90 points right, 0 up.
+    float k = length / 58.0f;
+    auto at = [&](float x, float y) { return Vec2{cx + (x - 33) * k, cy + (y - 33) * k}; };
+    auto turn = [&](const Shape& shape) { return rotated(shape, cx, cy, heading - 90); };
+    Shape flame = turn(unite(ellipse(at(14, 33).x, at(14, 33).y, 10 * k, 6 * k),
+                             polygon({at(4, 33), at(14, 27), at(14, 39)})));
+    canvas.fill(flame, linear(at(4, 33), rgb(0xff5a10, 0.2f), at(20, 33), rgb(0xffe060)));
+    canvas.fill(turn(ellipse(at(16, 33).x, at(16, 33).y, 5 * k, 3 * k)), rgb(0xffffff, 0.9f));
+    Shape fins = turn(unite(polygon({at(17, 25), at(29, 25), at(21, 14), at(13, 14)}),
+                            polygon({at(17, 41), at(29, 41), at(21, 52), at(13, 52)})));
+    glossyFill(canvas, fins, rgb(0xf03a3f), 1.5f * k, 1);
+    Shape body = turn(unite(box(at(17, 24).x, at(17, 24).y, at(46, 42).x, at(46, 42).y, 7 * k),
+                            rounded({at(42, 24), at(61, 33), at(42, 42)}, 1.5f * k)));
+    glossyFill(canvas, body, rgb(0xf4f6ff), 1.5f * k, 1);
+    Shape nose = intersect(body, turn(box(at(47, 0).x, at(47, 0).y, at(66, 66).x, at(66, 66).y)));
+    canvas.fill(nose, linear(at(47, 24), rgb(0xff6a5a), at(47, 42), rgb(0xc8202a)));
+    canvas.fill(turn(box(at(22, 24).x, at(22, 24).y, at(26, 42).x, at(26, 42).y)), rgb(0xf03a3f));
+    Vec2 window = at(37, 33);
+    canvas.fill(circle(window.x, window.y, 5.6f * k), rgb(0x2a3a6a));
+    canvas.fill(circle(window.x, window.y, 4.2f * k),
+                radial(Vec2{window.x - 1.5f * k, window.y - 1.5f * k}, 5 * k, rgb(0xbfe8ff), rgb(0x2a7ae0)));
+    canvas.fill(circle(window.x - 1.4f * k, window.y - 1.4f * k, 1.3f * k), rgb(0xffffff, 0.9f));
 }
 
 void drawCoin(Canvas& canvas, float cx, float cy, float r) {

@@ -31,6 +31,9 @@ Paint hueWheel(float cx, float cy, float saturation = 0.85f, float value = 1.0f)
 Rgba hsv(float hueDegrees, float saturation, float value, float alpha = 1.0f);
 
 void drawCoin(Canvas& canvas, float cx, float cy, float r);
+// The rocket of the row and column props and of their flight, `length` nose to flame,
+// heading in degrees (0 up, 90 right, clockwise).
+void drawRocket(Canvas& canvas, float cx, float cy, float length, float heading);
 void drawHeart(Canvas& canvas, float cx, float cy, float size, const Rgba& colour = rgb(0xff3d5a));
 void drawSparkle(Canvas& canvas, float cx, float cy, float r, const Rgba& colour = rgb(0xffffff));
 
