@@ -190,3 +190,9 @@ void EItemLayer::endTongClear() {
     runAction(platform::Sequence::create(platform::DelayTime::create(0.6f),
                                          platform::CallFunc::create([this] { endTongClear(); })));
 }
+
+const EItemList& EItemLayer::getTongTargets(int bucket) const {
+    static const EItemList kNone;
+    if (bucket < 0 || bucket >= static_cast<int>(m_vecTongTargets.size())) return kNone;
+    return m_vecTongTargets[bucket];
+}

@@ -1,8 +1,85 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/ScreenKit.h"
+#include "board/BoardGeometry.h"
+#include "data/EGameData.h"
 #include "level/EItemLayer.h"
+#include "platform/action/Actions.h"
+#include "platform/scene/BarIndicator.h"
+#include "platform/scene/Sprite.h"
 
-// Not built yet: the bodies below only let the level screen link while it is written.
+using platform::Vec2;
 
-void EItemLayer::refreshLevelPoint(platform::Ref*) {}
-void EItemLayer::refreshStep(platform::Ref*) {}
-void EItemLayer::showScore(platform::Ref*) {}
-void EItemLayer::tickScoreBar() {}
+namespace {
+
+constexpr int kScorePopupZ = 10022;
+constexpr int kBarClimbPerTick = 2;
+// The largest count the digit slots hold; set-up draws larger counts the same way.
+constexpr int kLargestCount = 999;
+
+}  // namespace
+
+// Drawn by the same rule as at set-up, so three-digit counts stay inside the panel too.
+void EItemLayer::refreshStep(platform::Ref*) { layoutStepDigits(); }
+
+void EItemLayer::refreshLevelPoint(platform::Ref*) {
+    const auto& targets = EGameData::getInstance()->m_mapTarget;
+    int t = 0;
+    for (auto it = targets.begin(); it != targets.end() && t < kMaxTargets; ++it, ++t) {
+        const int remaining = it->second;
+        for (platform::Sprite* digit : m_pTargetDigit[t])
+            if (digit) digit->setVisible(false);
+        if (remaining < 1) {
+            if (!m_pTargetDone[t] && m_pTargetDigit[t][0]) {
+                m_pTargetDone[t] = platform::Sprite::createWithSpriteFrameName("Point_finish.png");
+                m_pTargetDone[t]->setPosition(m_pTargetDigit[t][0]->getPosition() + Vec2(10, 0));
+                addChild(m_pTargetDone[t]);
+            }
+            continue;
+        }
+        const std::vector<int> digits = screen::decimalDigits(std::min(remaining, kLargestCount));
+        for (size_t j = 0; j < digits.size() && j < static_cast<size_t>(kDigitSlots); ++j) {
+            platform::Sprite* digit = m_pTargetDigit[t][j];
+            if (!digit) continue;
+            digit->setSpriteFrame(screen::digitFrame("point_num%d.png", digits[j]));
+            digit->setVisible(true);
+        }
+    }
+}
+
+void EItemLayer::showScore(platform::Ref* object) {
+    auto* label = dynamic_cast<platform::Node*>(object);
+    if (!label) return;
+    const float wait = static_cast<float>(static_cast<int>(m_pItemLogic->getFireOrder()));
+    label->setScale(0);
+    if (!label->getParent()) addChild(label, kScorePopupZ);
+    label->runAction(platform::Sequence::create(
+        platform::DelayTime::create(wait), platform::ScaleTo::create(0, 1.0f),
+        platform::MoveBy::create(1.0f, Vec2(0, 50)), platform::RemoveSelf::create()));
+}
+
+void EItemLayer::tickScoreBar() {
+    if (!m_pScoreBar) return;
+    const EGameData* data = EGameData::getInstance();
+    const int s1 = data->m_iStarScore[0];
+    const int s2 = data->m_iStarScore[1];
+    const int s3 = data->m_iStarScore[2];
+    // A level without a three-star score has no scale for the bar.
+    if (s3 <= 0) return;
+    const float current = m_pScoreBar->getPercentage();
+    const int goal = data->getRunScore() * 100 / s3;
+    if (!(current < goal)) return;
+    m_pScoreBar->setPercentage(current + kBarClimbPerTick < goal ? current + kBarClimbPerTick
+                                                                 : static_cast<float>(goal));
+    const float percent = m_pScoreBar->getPercentage();
+    const float height = board::windowHeight();
+    if (m_pScoreGlow) m_pScoreGlow->setPosition(627 - percent * 5 / 100, height - percent * 235 / 100);
+    if (m_pStarMark[0] && s1 * 100 / s3 <= percent) m_pStarMark[0]->setSpriteFrame("starScore_small.png");
+    if (m_pStarMark[1] && s2 * 100 / s3 <= percent) m_pStarMark[1]->setSpriteFrame("starScore_small.png");
+    if (100 <= percent) {
+        if (m_pStarMark[2]) m_pStarMark[2]->setSpriteFrame("starScore_big.png");
+        if (m_pScoreGlow) m_pScoreGlow->setVisible(false);
+    }
+}

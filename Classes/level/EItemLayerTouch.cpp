@@ -31,6 +31,7 @@ constexpr int kBucketZ = 10086;
 constexpr float kHitDelay = 0.3f;
 constexpr float kShakeSeconds = 0.5f;
 constexpr float kShakeStrength = 5.0f;
+constexpr int kShakeTag = 0x5a4b;
 // A prop this close to the tap is the bucket that was tapped, not one of its targets.
 constexpr float kTappedBucketRadius = 66.0f;
 
@@ -170,11 +171,11 @@ void EItemLayer::dropLogic(EItemList& items, const Vec2& point) {
                 addPropEffect("henshu1", at + Vec2(0, d), kBeamZ, endSeconds)->setRotationSkewY(180);
                 addPropEffect("henshu1", at + Vec2(d, 0), kBeamZ, endSeconds)->setRotation(90);
             }
-            runAction(Shake::create(kShakeSeconds, kShakeStrength));
+            shakeLayer();
             step = 0.01f;
         } else if (pair && a == Prop_Bomb && b == Prop_Bomb) {
             addPropEffect("zadan1", at, kBlastZ, endSeconds)->setScale(2.1f);
-            runAction(Shake::create(kShakeSeconds, kShakeStrength));
+            shakeLayer();
             step = 0.015f;
         } else if (pair && isBucket(a) && isBucket(b)) {
             step = 0.05f;
@@ -272,6 +273,15 @@ Armature* EItemLayer::addPropEffect(const std::string& name, const Vec2& at, int
     return effect;
 }
 
+void EItemLayer::shakeLayer() {
+    // A shake puts the layer back where it found it; one started over another would find the
+    // layer displaced and leave it there, so the running one is stopped (and so undone) first.
+    stopActionByTag(kShakeTag);
+    Shake* shake = Shake::create(kShakeSeconds, kShakeStrength);
+    shake->setTag(kShakeTag);
+    runAction(shake);
+}
+
 void EItemLayer::countClearedTarget(EItemBase* piece) {
     EGameData* data = EGameData::getInstance();
     auto& targets = data->m_mapTarget;
@@ -306,7 +316,7 @@ void EItemLayer::aniDelayStart(Node* node) {
     if (effect->getArmatureName() == "henshu1") {
         ESound::getInstance()->playEffect("propClear_hengshu.mp3", false, 1, 0, 1);
     } else if (effect->getArmatureName() == "zadan1") {
-        runAction(Shake::create(kShakeSeconds, kShakeStrength));
+        shakeLayer();
         ESound::getInstance()->playEffect("propClear_boom.mp3", false, 1, 0, 1);
     }
     effect->setVisible(true);
