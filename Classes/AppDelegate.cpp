@@ -4,22 +4,11 @@
 
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "base/UIScene.h"
+#include "meta/Loading.h"
 #include "platform/app/Director.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Clock.h"
 #include "platform/data/FileUtils.h"
-
-namespace {
-
-// The first scene of the game.
-platform::Scene* createFirstScene() {
-    // TODO(loading screen): run UILoadingLayer::createScene() here once it exists; until then
-    // the game starts on an empty menu scene.
-    return UIScene::create();
-}
-
-}  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
     platform::Director& director = platform::Director::getInstance();
@@ -34,7 +23,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     srand48(platform::Clock::seconds());
 
-    platform::Scene* first = createFirstScene();
+    platform::Scene* first = UILoadingLayer::createScene();
+    if (!first) return false;
     if (director.getRunningScene()) {
         director.replaceScene(first);
     } else {

@@ -1,22 +1,286 @@
 #include "meta/PopupLayer.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
 #include "base/ECreate.h"
+#include "base/Notices.h"
+#include "base/ScreenKit.h"
+#include "bridge/Advertisement.h"
+#include "data/EGameData.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "meta/UIFail.h"
+#include "platform/action/Actions.h"
+#include "platform/app/Director.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/base/Clock.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
 
-// Not built yet: the bodies below only let the level screen link while it is written.
+using platform::Vec2;
 
-PopupLayer* PopupLayer::create(bool confirmation) { return eCreate<PopupLayer>("PopupLayer", "create", [confirmation](PopupLayer* o) { return o->init(confirmation); }); }
-PopupLayer::~PopupLayer() = default;
-bool PopupLayer::init(bool) { return UILayer::init(); }
-void PopupLayer::setCallbackFunc(platform::Ref* target, const Callback& callback) { m_pCallbackTarget = target; m_pfnCallback = callback; }
-void PopupLayer::AddPoint() {}
-void PopupLayer::AddTili() {}
-void PopupLayer::AddStep() {}
-void PopupLayer::closeClick(platform::Ref*, TouchType) {}
-void PopupLayer::returnClick(platform::Ref*, TouchType) {}
-void PopupLayer::FreeAddStepClick(platform::Ref*, TouchType) {}
-void PopupLayer::Closelayer(platform::Ref*) {}
-void PopupLayer::remove() {}
-void PopupLayer::update(float) {}
-void PopupLayer::starShack(platform::Node*) {}
+namespace {
+
+constexpr int kPopupZ = 1000000;
+constexpr int kPictureZ = 1000;
+constexpr int kYesTag = 1;
+constexpr int kNoTag = 2;
+constexpr int kLivesCloseTag = 10;
+// The dim layer is one fixed size on every window shape.
+const platform::Size kDimSize(640, 1280);
+const char* const kCountdownKey = "PopupLayer.countdown";
+const char* const kDigitPattern = "addTiliNum_%d.png";
+
+float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
+
+platform::Sprite* addPicture(platform::Node* parent, const char* frame, const Vec2& position, int z = 0) {
+    platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
+    if (!sprite || !parent) return sprite;
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+platform::Button* addButton(platform::Node* parent, const char* normal, const char* pressed,
+                            const Vec2& position, const platform::Button::TouchCallback& handler) {
+    platform::Button* button =
+        platform::Button::create(normal, pressed, pressed, platform::TextureResType::PLIST);
+    if (!button || !parent) return button;
+    button->setPosition(position);
+    button->setTouchEnabled(true);
+    button->setVisible(true);
+    button->addTouchEventListener(handler);
+    parent->addChild(button);
+    return button;
+}
+
+// The picture of a level target, with its scale; null for a code without one.
+const char* targetPicture(int code, float& scale, std::string& name) {
+    const bool piece =
+        (code >= 1 && code <= 6) || code == 8 || (code >= 10 && code <= 13) || (code >= 2002 && code <= 2005);
+    if (piece) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "item_star_%d_0.png", code);
+        name = buffer;
+        scale = 0.9f;
+        return name.c_str();
+    }
+    scale = 0.45f;
+    if (code == 1001) return "item_star_1001_0.png";
+    if (code == EGameData::kMonsterTarget) return "monster0.png";
+    return nullptr;
+}
+
+// Targets stand centred as a group: the fewer there are, the further right the first.
+float targetShift(std::size_t count) {
+    switch (count) {
+        case 1:
+            return 110;
+        case 2:
+            return 55;
+        case 3:
+            return 18;
+        case 4:
+            return -18;
+        default:
+            return 0;
+    }
+}
+
+// Seconds until the next life. The refill runs once a second, so the due moment can lie up
+// to a second behind; a negative time has no digits, and more than one full period is never
+// owed, so both ends are held to what the countdown can show.
+int secondsToNextLife() {
+    EManual* profile = EManual::getInstance();
+    if (!profile) return 0;
+    const long remaining =
+        static_cast<long>(profile->m_iAddLifeTime) + EManual::kLifeSeconds - platform::Clock::seconds();
+    return static_cast<int>(std::clamp<long>(remaining, 0, EManual::kLifeSeconds));
+}
+
+}  // namespace
+
+PopupLayer* PopupLayer::create(bool confirmation) {
+    return eCreate<PopupLayer>("PopupLayer", "create",
+                               [confirmation](PopupLayer* o) { return o->init(confirmation); });
+}
+
+PopupLayer::~PopupLayer() {
+    platform::NotificationCenter::getInstance().removeObserver(this, notice::kOther);
+}
+
+bool PopupLayer::init(bool confirmation) {
+    using namespace platform;
+    if (!UILayer::init()) return false;
+    NotificationCenter::getInstance().addObserver(this, notice::kOther,
+                                                  [this](Ref* object) { Closelayer(object); });
+
+    screen::addModalBackdrop(this, kDimSize);
+    setLocalZOrder(kPopupZ);
+
+    m_pPanel = Sprite::createWithSpriteFrameName("messageBox_bg.png");
+    if (!m_pPanel) return false;
+    m_pPanel->setPosition(320, halfHeight());
+    m_pPanel->setScale(0);
+    m_pPanel->runAction(Sequence::create(ScaleTo::create(0, 0), ScaleTo::create(0.2f, 1.05f),
+                                         ScaleTo::create(0.2f, 0.95f), ScaleTo::create(0.1f, 1),
+                                         CallFunc::create([this] { backgroundFinish(); })));
+    addChild(m_pPanel, 10);
+
+    if (confirmation) {
+        auto close = [this](Ref* sender, TouchType type) { closeClick(sender, type); };
+        if (Button* yes = addButton(m_pPanel, "but_1.png", "but_2.png", Vec2(120, 55), close))
+            yes->setTag(kYesTag);
+        addPicture(m_pPanel, "messageBos_yes.png", Vec2(120, 55), 99);
+        addPicture(m_pPanel, "livePoint.png", Vec2(225, 140), kPictureZ);
+        if (Button* no = addButton(m_pPanel, "but_3.png", "but_4.png", Vec2(320, 55), close))
+            no->setTag(kNoTag);
+        addPicture(m_pPanel, "messageBos_no.png", Vec2(320, 55), 99);
+    }
+
+    const Vec2 sparkles[] = {{73, 200}, {140, 120}, {350, 45}, {335, 170}};
+    for (int i = 0; i < 4; ++i) {
+        Sprite* sparkle = addPicture(m_pPanel, "messageBox_dian.png", sparkles[i], 10);
+        if (!sparkle) continue;
+        sparkle->runAction(Sequence::create(DelayTime::create(0.2f * static_cast<float>(i)),
+                                            CallFuncN::create([this](Node* node) { starShack(node); })));
+    }
+    return true;
+}
+
+void PopupLayer::setCallbackFunc(platform::Ref* target, const Callback& callback) {
+    m_pCallbackTarget = target;
+    m_pfnCallback = callback;
+}
+
+void PopupLayer::AddPoint() {
+    using namespace platform;
+    addPicture(m_pPanel, "messageBos_Tiltle_Info_1.png", Vec2(220, 200));
+
+    const std::map<int32_t, int32_t>& targets = EGameData::getInstance()->m_mapTarget;
+    const float shift = targetShift(targets.size());
+    float column = 110;
+    for (const auto& [code, count] : targets) {
+        if (column >= 478) break;
+        const float x = column + shift;
+        column += 92;
+        float scale = 1;
+        std::string name;
+        if (const char* picture = targetPicture(code, scale, name)) {
+            if (Sprite* icon = addPicture(m_pPanel, picture, Vec2(x, 120))) icon->setScale(scale);
+        }
+        Label* label = Label::createWithSystemFont(std::to_string(count), "Arial", 24);
+        if (!label) continue;
+        label->setHorizontalAlignment(TextHAlignment::Center);
+        label->setPosition(x, 80);
+        m_pPanel->addChild(label);
+    }
+    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { remove(); })));
+}
+
+void PopupLayer::AddTili() {
+    using namespace platform;
+    addPicture(m_pPanel, "messageBos_Tiltle_Info_2.png", Vec2(220, 200));
+    addPicture(m_pPanel, "messageBox_addTili.png", Vec2(225, 135), kPictureZ);
+    addPicture(m_pPanel, "messageBox_addTili1.png", Vec2(225, 100), kPictureZ);
+
+    const std::string zero = screen::digitFrame(kDigitPattern, 0);
+    m_pMinuteTens = addPicture(m_pPanel, zero.c_str(), Vec2(153, 158));
+    m_pMinuteOnes = addPicture(m_pPanel, zero.c_str(), Vec2(163, 158));
+    addPicture(m_pPanel, "messageBox_fenhao.png", Vec2(172, 158), kPictureZ);
+    m_pSecondTens = addPicture(m_pPanel, zero.c_str(), Vec2(181, 158));
+    m_pSecondOnes = addPicture(m_pPanel, zero.c_str(), Vec2(191, 158));
+    update(0);
+
+    if (Button* close = addButton(m_pPanel, "start_close.png", "start_close1.png", Vec2(410, 200),
+                                  [this](Ref* sender, TouchType type) { closeClick(sender, type); })) {
+        close->setTag(kLivesCloseTag);
+    }
+    schedule([this](float dt) { update(dt); }, 1.0f, kCountdownKey);
+}
+
+void PopupLayer::AddStep() {
+    using namespace platform;
+    addPicture(m_pPanel, "AddStepMes.png", Vec2(225, 140), kPictureZ);
+    addButton(m_pPanel, "start_close.png", "start_close1.png", Vec2(410, 200),
+              [this](Ref* sender, TouchType type) { returnClick(sender, type); });
+    if (Button* video = addButton(m_pPanel, "button_an.png", "button_liang.png", Vec2(340, 55),
+                                  [this](Ref* sender, TouchType type) { FreeAddStepClick(sender, type); })) {
+        video->setScaleX(0.7f);
+    }
+    addPicture(m_pPanel, "LS_Free.png", Vec2(312, 55), 2);
+    addPicture(m_pPanel, "LS_Play.png", Vec2(388, 55), 2);
+}
+
+void PopupLayer::closeClick(platform::Ref* sender, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    auto* node = dynamic_cast<platform::Node*>(sender);
+    if (node && node->getTag() == kYesTag && m_pfnCallback) {
+        // Kept until this handler is done: the callback may change the scene under it.
+        platform::RefPtr<PopupLayer> keep(this);
+        const Callback callback = m_pfnCallback;
+        callback(node);
+    }
+    remove();
+}
+
+void PopupLayer::returnClick(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    if (UIFail* fail = UIFail::create()) addChild(fail);
+    if (m_pPanel) m_pPanel->setVisible(false);
+}
+
+void PopupLayer::FreeAddStepClick(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    Advertisement::sharedAdvertisement()->OpenFullScreen(kAdFreeSteps);
+}
+
+void PopupLayer::Closelayer(platform::Ref*) { remove(); }
+
+void PopupLayer::remove() {
+    if (!getParent()) return;
+    // Alive until the end of the frame: this may run inside one of its own buttons' handlers.
+    retain();
+    autorelease();
+    removeFromParent();
+}
+
+void PopupLayer::update(float) {
+    if (!m_pMinuteTens || !m_pMinuteOnes || !m_pSecondTens || !m_pSecondOnes) return;
+    const int remaining = secondsToNextLife();
+    const int seconds = remaining % 60;
+    m_pMinuteTens->setSpriteFrame(screen::digitFrame(kDigitPattern, remaining / 600));
+    m_pMinuteOnes->setSpriteFrame(screen::digitFrame(kDigitPattern, remaining / 60 % 10));
+    m_pSecondTens->setSpriteFrame(screen::digitFrame(kDigitPattern, seconds / 10));
+    m_pSecondOnes->setSpriteFrame(screen::digitFrame(kDigitPattern, seconds % 10));
+}
+
+void PopupLayer::starShack(platform::Node* node) {
+    using namespace platform;
+    if (!node) return;
+    node->runAction(
+        RepeatForever::create(Sequence::create(FadeTo::create(0.5f, 200), FadeTo::create(0.2f, 255),
+                                               FadeTo::create(0.2f, 200), FadeTo::create(0.3f, 0))));
+}
+
 void PopupLayer::backgroundFinish() {}
-platform::Sprite* PopupLayer::getCountdownDigit(int) const { return nullptr; }
+
+platform::Sprite* PopupLayer::getCountdownDigit(int i) const {
+    switch (i) {
+        case 0:
+            return m_pMinuteTens;
+        case 1:
+            return m_pMinuteOnes;
+        case 2:
+            return m_pSecondTens;
+        case 3:
+            return m_pSecondOnes;
+        default:
+            return nullptr;
+    }
+}

@@ -6,6 +6,7 @@
 #include "GameSingletons.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
+#include "meta/Loading.h"
 #include "base/UIScene.h"
 #include "platform/app/Director.h"
 #include "platform/data/FileUtils.h"
@@ -51,7 +52,11 @@ TEST_F(AppDelegateTest, StartUpSetsTheDesignSpaceSearchPathSeedAndFirstScene) {
     EXPECT_EQ(drawn, lrand48());
 
     stepFrames(1);
-    EXPECT_NE(dynamic_cast<UIScene*>(director.getRunningScene()), nullptr);
+    platform::Scene* first = director.getRunningScene();
+    ASSERT_NE(dynamic_cast<UIScene*>(first), nullptr);
+    bool loading = false;
+    for (platform::Node* child : first->getChildren()) loading = loading || dynamic_cast<UILoadingLayer*>(child);
+    EXPECT_TRUE(loading) << "the game starts on the loading screen";
 }
 
 TEST_F(AppDelegateTest, StartUpOpensTheProfileBookkeeping) {
@@ -66,8 +71,7 @@ TEST_F(AppDelegateTest, StartUpOpensTheProfileBookkeeping) {
 }
 
 TEST_F(AppDelegateTest, BackgroundStopsTheFrameLoopAndForegroundResumesTheMusicWhereItPaused) {
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
-    ESound::getInstance()->playBackgroundMusic("bg_music.mp3", true);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());  // the loading screen starts "bg_music.mp3"
     stepFrames(1);
 
     app.applicationDidEnterBackground();

@@ -1,0 +1,400 @@
+// The popups: the level's targets, the countdown to the next life, the offer of extra steps
+// and the yes/no confirmation; every one is modal and closes on "Other".
+#include "meta/PopupLayer.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Notices.h"
+#include "bridge/Advertisement.h"
+#include "data/EGameData.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "meta/Loading.h"
+#include "meta/SceneFlow.h"
+#include "meta/UIFail.h"
+#include "platform/app/Director.h"
+#include "platform/app/EventDispatcher.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/base/Clock.h"
+#include "platform/host/HostBridge.h"
+#include "platform/scene/Armature.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Layer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "support/PlatformTest.h"
+
+namespace {
+
+using platform::Director;
+using platform::Vec2;
+
+class RecordingHost final : public platform::HostBridge {
+public:
+    explicit RecordingHost(std::vector<std::string>& calls) : m_calls(calls) {}
+    bool hasStaticMethod(const std::string&, const std::string&, const std::string&) override { return true; }
+    bool callStaticVoid(const std::string&, const std::string& method) override {
+        m_calls.push_back(method + "()");
+        return true;
+    }
+    bool callStaticVoidInt(const std::string&, const std::string& method, int value) override {
+        m_calls.push_back(method + "(" + std::to_string(value) + ")");
+        return true;
+    }
+    platform::HostObject callStaticObject(const std::string&, const std::string&,
+                                          const std::string&) override {
+        return nullptr;
+    }
+    bool callVoidMethod(platform::HostObject, const std::string&) override { return false; }
+    void releaseObject(platform::HostObject) override {}
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+class PopupLayerTest : public testing_support::PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        platform::Host::set(std::make_unique<RecordingHost>(hostCalls));
+        UILoadingLayer::runResourceTick();
+        screen = platform::Scene::create();
+        Director::getInstance().runWithScene(screen);
+        stepFrames(1, 0);
+    }
+    void TearDown() override {
+        Director::reset();
+        platform::AutoreleasePool::instance().clear();
+        flow::reset();
+        EManual::destroyInstance();
+        ESound::destroyInstance();
+        EGameData::destroyInstance();
+        Advertisement::destroyInstance();
+        platform::Host::set(nullptr);
+        platform::SpriteFrameCache::getInstance().removeAll();
+        platform::ArmatureDataManager::getInstance().removeAll();
+        PlatformTest::TearDown();
+    }
+
+    // A popup laid over the screen, its pop-in done.
+    PopupLayer* open(bool confirmation, void (PopupLayer::*fill)() = nullptr) {
+        PopupLayer* popup = PopupLayer::create(confirmation);
+        EXPECT_NE(popup, nullptr);
+        if (!popup) return nullptr;
+        if (fill) (popup->*fill)();
+        screen->addChild(popup);
+        stepSeconds(0.5f);
+        return popup;
+    }
+    bool shown(PopupLayer* popup) const { return popup->getParent() == screen; }
+
+    void tapAt(const Vec2& point) {
+        auto& input = Director::getInstance().getEventDispatcher();
+        const int id = m_nextTouch++;
+        input.dispatchTouches(platform::TouchPhase::Began, {{id, point}});
+        input.dispatchTouches(platform::TouchPhase::Ended, {{id, point}});
+    }
+    void tap(platform::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const platform::Size size = node->getContentSize();
+        tapAt(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    }
+    // The panel's child button with the given normal picture's position.
+    static platform::Button* buttonAt(PopupLayer* popup, const Vec2& position) {
+        for (platform::Node* child : popup->getPanel()->getChildren()) {
+            auto* button = dynamic_cast<platform::Button*>(child);
+            if (button && button->getPosition() == position) return button;
+        }
+        return nullptr;
+    }
+    // The labels of the panel (the target counts), left to right.
+    static std::vector<platform::Label*> labels(PopupLayer* popup) {
+        std::vector<platform::Label*> found;
+        for (platform::Node* child : popup->getPanel()->getChildren()) {
+            if (auto* label = dynamic_cast<platform::Label*>(child)) found.push_back(label);
+        }
+        return found;
+    }
+    static std::vector<std::string> countdown(PopupLayer* popup) {
+        std::vector<std::string> digits;
+        for (int i = 0; i < 4; ++i) digits.push_back(popup->getCountdownDigit(i)->getPictureName());
+        return digits;
+    }
+    void setSecondsToNextLife(long seconds) {
+        EManual::getInstance()->m_iAddLifeTime =
+            static_cast<int>(platform::Clock::seconds() + seconds - EManual::kLifeSeconds);
+    }
+
+    std::vector<std::string> hostCalls;
+    platform::Scene* screen = nullptr;
+    int m_nextTouch = 0;
+};
+
+TEST_F(PopupLayerTest, APopupIsModalOverTheScreenWithItsPanelPoppingIn) {
+    PopupLayer* popup = PopupLayer::create(false);
+    screen->addChild(popup);
+    EXPECT_EQ(popup->getLocalZOrder(), 1000000);
+    platform::Sprite* panel = popup->getPanel();
+    EXPECT_EQ(panel->getPictureName(), "messageBox_bg.png");
+    EXPECT_EQ(panel->getPosition(), Vec2(320, 568));
+    EXPECT_EQ(panel->getScale(), 0);
+    stepSeconds(0.2f);
+    EXPECT_NEAR(panel->getScale(), 1.05f, 0.01f);
+    stepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(panel->getScale(), 1);
+
+    platform::LayerColor* dim = nullptr;
+    for (platform::Node* child : popup->getChildren()) {
+        if (auto* layer = dynamic_cast<platform::LayerColor*>(child)) dim = layer;
+    }
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getContentSize(), platform::Size(640, 1280)) << "one fixed size on every window";
+    EXPECT_EQ(dim->getOpacity(), 110);
+}
+
+TEST_F(PopupLayerTest, TapsOutsideThePanelReachNothingBelow) {
+    int presses = 0;
+    platform::Button* under = platform::Button::create("but_1.png", "", "", platform::TextureResType::PLIST);
+    under->setPosition(320, 100);
+    under->setTouchEnabled(true);
+    under->addTouchEventListener([&](platform::Ref*, platform::Button::TouchEventType type) {
+        if (type == platform::Button::TouchEventType::ENDED) ++presses;
+    });
+    screen->addChild(under);
+    PopupLayer* popup = open(false, &PopupLayer::AddTili);
+
+    tap(under);
+    tapAt(Vec2(20, 1100));
+    EXPECT_EQ(presses, 0);
+    EXPECT_TRUE(shown(popup)) << "a tap outside does not close it either";
+
+    popup->removeFromParent();
+    tap(under);
+    EXPECT_EQ(presses, 1) << "the button under it works on its own";
+}
+
+TEST_F(PopupLayerTest, TargetsStandCentredByHowManyThereAreAndCloseAfterTwoSeconds) {
+    struct Case {
+        std::map<int32_t, int32_t> targets;
+        std::vector<float> xs;
+    } cases[] = {
+        {{{3, 12}}, {220}},
+        {{{1, 5}, {8, 7}}, {165, 257}},
+        {{{1, 5}, {2, 6}, {1001, 2}}, {128, 220, 312}},
+        {{{1, 5}, {2, 6}, {11, 3}, {3000, 1}}, {92, 184, 276, 368}},
+        {{{1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 9}}, {110, 202, 294, 386}},  // only four fit
+    };
+    for (const Case& c : cases) {
+        EGameData::getInstance()->m_mapTarget = c.targets;
+        PopupLayer* popup = open(false, &PopupLayer::AddPoint);
+        std::vector<platform::Label*> counts = labels(popup);
+        ASSERT_EQ(counts.size(), c.xs.size()) << c.targets.size() << " targets";
+        auto target = c.targets.begin();
+        for (std::size_t i = 0; i < counts.size(); ++i, ++target) {
+            EXPECT_EQ(counts[i]->getPosition(), Vec2(c.xs[i], 80)) << c.targets.size() << " targets, #" << i;
+            EXPECT_EQ(counts[i]->getString(), std::to_string(target->second));
+        }
+        stepSeconds(1.4f);  // 1.9 s after opening
+        EXPECT_TRUE(shown(popup));
+        stepSeconds(0.2f);
+        EXPECT_FALSE(shown(popup)) << "gone 2 s after it was filled";
+    }
+}
+
+TEST_F(PopupLayerTest, EachTargetHasItsPictureAndACodeWithoutOneOnlyItsCount) {
+    EGameData::getInstance()->m_mapTarget = {{7, 4}, {1001, 2}, {2003, 3}, {3000, 1}};
+    PopupLayer* popup = open(false, &PopupLayer::AddPoint);
+    std::map<float, std::pair<std::string, float>> pictures;  // x -> picture, scale
+    for (platform::Node* child : popup->getPanel()->getChildren()) {
+        auto* sprite = dynamic_cast<platform::Sprite*>(child);
+        if (sprite && sprite->getPosition().y == 120 && sprite->getPictureName() != "messageBox_dian.png") {
+            pictures[sprite->getPosition().x] = {sprite->getPictureName(), sprite->getScale()};
+        }
+    }
+    const std::map<float, std::pair<std::string, float>> expected = {
+        {184, {"item_star_1001_0.png", 0.45f}},
+        {276, {"item_star_2003_0.png", 0.9f}},
+        {368, {"monster0.png", 0.45f}},
+    };
+    EXPECT_EQ(pictures, expected) << "code 7 at x 92 has no picture";
+    EXPECT_EQ(labels(popup).size(), 4u);
+}
+
+TEST_F(PopupLayerTest, TheCountdownShowsTheTimeToTheNextLifeAndTicksEverySecond) {
+    platform::Clock::setFake(kStartTime + 0.5);  // opened in the middle of a clock second
+    setSecondsToNextLife(7 * 60 + 5);
+    PopupLayer* popup = PopupLayer::create(false);
+    popup->AddTili();
+    screen->addChild(popup);
+    EXPECT_EQ(countdown(popup), (std::vector<std::string>{"addTiliNum_0.png", "addTiliNum_7.png",
+                                                          "addTiliNum_0.png", "addTiliNum_5.png"}));
+    EXPECT_EQ(popup->getCountdownDigit(0)->getPosition(), Vec2(153, 158));
+    EXPECT_EQ(popup->getCountdownDigit(1)->getPosition(), Vec2(163, 158));
+    EXPECT_EQ(popup->getCountdownDigit(2)->getPosition(), Vec2(181, 158));
+    EXPECT_EQ(popup->getCountdownDigit(3)->getPosition(), Vec2(191, 158));
+    bool colon = false;
+    for (platform::Node* child : popup->getPanel()->getChildren()) {
+        auto* sprite = dynamic_cast<platform::Sprite*>(child);
+        if (sprite && sprite->getPictureName() == "messageBox_fenhao.png") {
+            colon = sprite->getPosition() == Vec2(172, 158);
+        }
+    }
+    EXPECT_TRUE(colon) << "the colon between minutes and seconds";
+
+    stepSeconds(1.0f);
+    EXPECT_EQ(countdown(popup), (std::vector<std::string>{"addTiliNum_0.png", "addTiliNum_7.png",
+                                                          "addTiliNum_0.png", "addTiliNum_4.png"}));
+}
+
+TEST_F(PopupLayerTest, TheCountdownStaysWithinWhatItCanShow) {
+    struct Case {
+        long seconds;
+        std::vector<int> digits;
+    } cases[] = {
+        {0, {0, 0, 0, 0}},    {-1, {0, 0, 0, 0}},  // the life is due: never a negative time
+        {-700, {0, 0, 0, 0}}, {59, {0, 0, 5, 9}},   {600, {1, 0, 0, 0}},
+        {601, {1, 0, 0, 0}},  {5000, {1, 0, 0, 0}},  // never more than one full wait
+    };
+    PopupLayer* popup = open(false, &PopupLayer::AddTili);
+    for (const Case& c : cases) {
+        setSecondsToNextLife(c.seconds);
+        popup->update(1);
+        std::vector<std::string> expected;
+        for (int digit : c.digits) expected.push_back("addTiliNum_" + std::to_string(digit) + ".png");
+        EXPECT_EQ(countdown(popup), expected) << c.seconds << " s";
+        EXPECT_TRUE(popup->getCountdownDigit(0)->hasPicture());
+    }
+}
+
+TEST_F(PopupLayerTest, OtherClosesEveryOpenPopupAlike) {
+    PopupLayer* lives = open(false, &PopupLayer::AddTili);
+    PopupLayer* steps = open(false, &PopupLayer::AddStep);
+    PopupLayer* confirm = open(true);
+    platform::NotificationCenter::getInstance().postNotification(notice::kOther);
+    EXPECT_FALSE(shown(lives));
+    EXPECT_FALSE(shown(steps));
+    EXPECT_FALSE(shown(confirm));
+    stepFrames(2);  // the popups are destroyed; their observers went with them
+    EXPECT_EQ(platform::NotificationCenter::getInstance().observerCount(notice::kOther), 0);
+    platform::NotificationCenter::getInstance().postNotification(notice::kOther);
+}
+
+TEST_F(PopupLayerTest, TheLivesPopupClosesOnItsCloseButton) {
+    PopupLayer* popup = open(false, &PopupLayer::AddTili);
+    platform::Node* close = popup->getPanel()->getChildByTag(10);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->getPosition(), Vec2(410, 200));
+    tap(close);
+    EXPECT_FALSE(shown(popup));
+    EXPECT_EQ(audio().countFile("playEffect", "butMusic.mp3"), 1);
+    stepSeconds(2);  // its countdown is gone with it
+}
+
+TEST_F(PopupLayerTest, TheFreeStepsOfferAsksForTheVideoAndStaysOpen) {
+    PopupLayer* popup = open(false, &PopupLayer::AddStep);
+    platform::Button* video = buttonAt(popup, Vec2(340, 55));
+    ASSERT_NE(video, nullptr);
+    EXPECT_FLOAT_EQ(video->getScaleX(), 0.7f);
+    tap(video);
+    EXPECT_EQ(hostCalls, std::vector<std::string>{"Advertisement(6)"});
+    EXPECT_TRUE(shown(popup));
+    EXPECT_EQ(audio().count("playEffect"), 0) << "no click for the video";
+}
+
+TEST_F(PopupLayerTest, TheGrantedStepsCloseTheOfferThroughTheProfile) {
+    EGameData* run = EGameData::getInstance();
+    run->setRunSteps(20);
+    EManual::getInstance();  // the profile hears the host's callback
+    PopupLayer* popup = open(false, &PopupLayer::AddStep);
+    Advertisement::rewardCallback(EManual::kRewardSteps);
+    stepFrames(1);
+    EXPECT_EQ(run->getRunSteps(), 15);
+    EXPECT_FALSE(shown(popup));
+}
+
+TEST_F(PopupLayerTest, GivingUpShowsTheFailedScreenOverTheDimmedPopup) {
+    PopupLayer* popup = open(false, &PopupLayer::AddStep);
+    platform::Button* giveUp = buttonAt(popup, Vec2(410, 200));
+    ASSERT_NE(giveUp, nullptr);
+    tap(giveUp);
+    EXPECT_TRUE(shown(popup)) << "it stays under the failed screen";
+    EXPECT_FALSE(popup->getPanel()->isVisible());
+    UIFail* fail = nullptr;
+    platform::LayerColor* dim = nullptr;
+    for (platform::Node* child : popup->getChildren()) {
+        if (auto* screenFail = dynamic_cast<UIFail*>(child)) fail = screenFail;
+        if (auto* layer = dynamic_cast<platform::LayerColor*>(child)) dim = layer;
+    }
+    ASSERT_NE(fail, nullptr);
+    EXPECT_TRUE(fail->isVisible());
+    ASSERT_NE(dim, nullptr);
+    EXPECT_TRUE(dim->isVisible());
+    EXPECT_EQ(audio().countFile("playEffect", "butMusic.mp3"), 1);
+}
+
+TEST_F(PopupLayerTest, YesCallsTheCallbackThenClosesAndNoOnlyCloses) {
+    struct Case {
+        int tag;
+        int calls;
+    } cases[] = {{1, 1}, {2, 0}};
+    for (const Case& c : cases) {
+        PopupLayer* popup = open(true);
+        std::vector<std::string> order;
+        popup->setCallbackFunc(screen, [&](platform::Node* sender) {
+            order.push_back("callback from " + std::to_string(sender->getTag()));
+            order.push_back(shown(popup) ? "popup still open" : "popup already closed");
+        });
+        platform::Node* button = popup->getPanel()->getChildByTag(c.tag);
+        ASSERT_NE(button, nullptr);
+        tap(button);
+        EXPECT_FALSE(shown(popup)) << "tag " << c.tag;
+        if (c.calls) {
+            EXPECT_EQ(order, (std::vector<std::string>{"callback from 1", "popup still open"}));
+        } else {
+            EXPECT_TRUE(order.empty());
+        }
+    }
+    EXPECT_EQ(audio().countFile("playEffect", "butMusic.mp3"), 2);
+}
+
+TEST_F(PopupLayerTest, TheConfirmationShowsItsPictureBetweenYesAndNo) {
+    PopupLayer* popup = open(true);
+    platform::Node* yes = popup->getPanel()->getChildByTag(1);
+    platform::Node* no = popup->getPanel()->getChildByTag(2);
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(yes->getPosition(), Vec2(120, 55));
+    EXPECT_EQ(no->getPosition(), Vec2(320, 55));
+    std::vector<std::string> pictures;
+    for (platform::Node* child : popup->getPanel()->getChildren()) {
+        if (auto* sprite = dynamic_cast<platform::Sprite*>(child))
+            pictures.push_back(sprite->getPictureName());
+    }
+    for (const char* name : {"messageBos_yes.png", "messageBos_no.png", "livePoint.png"}) {
+        EXPECT_NE(std::find(pictures.begin(), pictures.end(), name), pictures.end()) << name;
+    }
+}
+
+TEST_F(PopupLayerTest, SparklesPulseOneAfterAnother) {
+    PopupLayer* popup = open(false);
+    std::vector<platform::Sprite*> sparkles;
+    for (platform::Node* child : popup->getPanel()->getChildren()) {
+        auto* sprite = dynamic_cast<platform::Sprite*>(child);
+        if (sprite && sprite->getPictureName() == "messageBox_dian.png") sparkles.push_back(sprite);
+    }
+    ASSERT_EQ(sparkles.size(), 4u);
+    // 0.5 s after opening: the first has faded to 200 in its 0.5 s; the last starts at 0.6 s.
+    EXPECT_NEAR(sparkles[0]->getOpacity(), 200, 3);
+    EXPECT_EQ(sparkles[3]->getOpacity(), 255);
+    stepSeconds(0.7f);  // 1.2 s: the first has faded out and starts over
+    EXPECT_LT(sparkles[0]->getOpacity(), 20);
+    EXPECT_LT(sparkles[3]->getOpacity(), 255);
+}
+
+}  // namespace
