@@ -19,6 +19,7 @@
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptPlayer.h"
 #include "hosts/desktop/SdlInput.h"
+#include "hosts/desktop/StartChecks.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/audio/AudioEngine.h"
@@ -90,8 +91,9 @@ int Session::run(const std::string& dataDir) {
     // progress away, so the game does not start; a damaged file is not this case (the store
     // moves it aside and starts afresh).
     if (!platform::KeyValueStore::getInstance().open(profile)) {
-        printError("cannot open the profile '" + profile +
-                   "' for writing; progress could not be kept (give another one with --profile FILE)");
+        printError("cannot open the profile '" + profile + "' for writing (" +
+                   platform::KeyValueStore::getInstance().getOpenError() +
+                   "); progress could not be kept (give another one with --profile FILE)");
         return kExitFailure;
     }
 
@@ -102,6 +104,14 @@ int Session::run(const std::string& dataDir) {
             return kExitFailure;
         }
         m_sdlVideo = true;
+        // Without a display SDL quietly picks a driver that shows nothing, and the run
+        // would go on unseen for ever.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!isRealVideoDriver(driver)) {
+            printError(std::string("no display to open a window on (SDL's video driver is '") +
+                       (driver ? driver : "none") + "'); try --headless");
+            return kExitFailure;
+        }
         if (scale <= 0) {
             SDL_Rect usable{0, 0, 0, 0};
             if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
@@ -341,7 +351,10 @@ void Session::shutdown() {
     platform::AutoreleasePool::instance().clear();
     destroyGameSingletons();
     // The scenes' own clean-up may still have stored something.
-    store.close();
+    if (!store.close()) {
+        printError("could not save everything to the profile (see the log above); the latest progress is lost");
+        m_failed = true;
+    }
     m_app.reset();
     platform::Host::set(nullptr);
     platform::Audio::set(nullptr);
@@ -391,6 +404,20 @@ int runDesktop(const Options& options, const std::string& executablePath) {
     if (dataDir.empty()) {
         printError("no data pack found beside the executable; build the data_pack target or pass --data DIR");
         return kExitFailure;
+    }
+    const std::string incomplete = checkDataPack(dataDir);
+    if (!incomplete.empty()) {
+        printError(incomplete);
+        return kExitFailure;
+    }
+    // A window that fits the screen is always small enough; a chosen scale may not be.
+    if (options.headless || options.scale > 0) {
+        const double scale = options.scale > 0 ? options.scale : 1;
+        const std::string tooBig = checkOutputSize(options.designWidth * scale, options.designHeight * scale);
+        if (!tooBig.empty()) {
+            printError(tooBig);
+            return kExitUsage;
+        }
     }
 
     std::vector<ScriptEvent> events;
