@@ -1,0 +1,59 @@
+#include "hosts/desktop/StartChecks.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/EGameData.h"
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The level files and the atlases every screen draws from; a pack with these is a built
+// pack, not some other folder (the sources' data/, an empty one, /etc).
+std::vector<std::string> requiredFiles() {
+    std::vector<std::string> files = {EGameData::kLevelFile, "level/checkPoing.xml", "level/shop.xml",
+                                      "level/language.xml"};
+    for (const char* atlas : {"ItemRes", "Guide", "SuccessFail", "gift", "cuizhi1", "cuizhi2"}) {
+        files.push_back(std::string(atlas) + ".plist");
+        files.push_back(std::string(atlas) + ".png");
+    }
+    return files;
+}
+
+}  // namespace
+
+std::string checkDataPack(const std::string& dir) {
+    std::vector<std::string> missing;
+    for (const std::string& file : requiredFiles()) {
+        std::error_code error;
+        if (!fs::is_regular_file(fs::path(dir) / file, error)) missing.push_back(file);
+    }
+    if (missing.empty()) return "";
+    std::string list;
+    for (std::size_t i = 0; i < missing.size() && i < 4; ++i) list += (i ? ", " : "") + missing[i];
+    if (missing.size() > 4) list += " and " + std::to_string(missing.size() - 4) + " more";
+    return "'" + dir + "' is not a built data pack: it has no " + list +
+           ". Build the pack with 'cmake --build build --target data_pack' (scripts/play does) and pass "
+           "--data build/data";
+}
+
+std::string checkOutputSize(double width, double height) {
+    if (width <= kMaxOutputSide && height <= kMaxOutputSide && width * height <= kMaxOutputPixels) return "";
+    return "the output would be " + std::to_string(std::lround(width)) + " x " +
+           std::to_string(std::lround(height)) + " pixels; at most " + std::to_string(kMaxOutputSide) +
+           " a side and " + std::to_string(static_cast<long>(kMaxOutputPixels)) +
+           " in all can be drawn (lower --scale or --size)";
+}
+
+bool isRealVideoDriver(const char* driver) {
+    if (!driver) return false;
+    const std::string name = driver;
+    return name != "offscreen" && name != "dummy" && name != "evdev";
+}
+
+}  // namespace desktop
