@@ -1,5 +1,6 @@
 #include "data/EGameData.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -134,6 +135,15 @@ void EGameData::init(int level) {
         std::vector<int> values = splitList(monsters[i]);
         int32_t* fields[] = {&monster.iScore, &monster.iIngore, &monster.iValue3, &monster.iValue4};
         for (std::size_t j = 0; j < values.size() && j < 4; ++j) *fields[j] = values[j];
+        // The level's score is the monsters' sum: a score below 0, or one that would carry
+        // the sum past an int, is cut to fit (two of 2000000000 wrapped around).
+        const int32_t room = INT32_MAX - m_iScore;
+        if (monster.iScore < 0 || monster.iScore > room) {
+            const int32_t fitted = monster.iScore < 0 ? 0 : room;
+            platform::logError("EGameData::init: level %d, monster %zu: score %d cut to %d so the level's total fits",
+                               level, i + 1, monster.iScore, fitted);
+            monster.iScore = fitted;
+        }
         m_iScore += monster.iScore;
     }
 
