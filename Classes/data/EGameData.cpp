@@ -140,8 +140,9 @@ void EGameData::init(int level) {
         const int32_t room = INT32_MAX - m_iScore;
         if (monster.iScore < 0 || monster.iScore > room) {
             const int32_t fitted = monster.iScore < 0 ? 0 : room;
-            platform::logError("EGameData::init: level %d, monster %zu: score %d cut to %d so the level's total fits",
-                               level, i + 1, monster.iScore, fitted);
+            platform::logError(
+                "EGameData::init: level %d, monster %zu: score %d cut to %d so the level's total fits", level,
+                i + 1, monster.iScore, fitted);
             monster.iScore = fitted;
         }
         m_iScore += monster.iScore;
