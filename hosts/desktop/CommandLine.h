@@ -14,7 +14,7 @@ constexpr int kExitUsage = 2;    // bad command line or bad script
 
 struct Options {
     std::string dataDir;      // empty: the built data pack beside the executable
-    std::string profilePath;  // empty: KeyValueStore::defaultPath()
+    std::string profilePath;  // empty: defaultProfilePath() (DesktopHost.h)
     float designWidth = 640;  // the window's shape in design points (the game always sees 640 wide)
     float designHeight = 1136;
     float scale = 0;  // pixels per design point; 0: fit the screen (1 when headless)

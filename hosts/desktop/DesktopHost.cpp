@@ -13,6 +13,7 @@
 #include "AppDelegate.h"
 #include "GameSingletons.h"
 #include "data/EManual.h"
+#include "hosts/desktop/DesktopHostBridge.h"
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/Gallery.h"
 #include "hosts/desktop/SceneProbe.h"
@@ -85,8 +86,7 @@ private:
 
 int Session::run(const std::string& dataDir) {
     platform::FileUtils::getInstance().setDataRoot(dataDir);
-    std::string profile =
-        m_options.profilePath.empty() ? platform::KeyValueStore::defaultPath() : m_options.profilePath;
+    std::string profile = m_options.profilePath.empty() ? defaultProfilePath() : m_options.profilePath;
     // Playing on with a profile that cannot be written would silently throw the player's
     // progress away, so the game does not start; a damaged file is not this case (the store
     // moves it aside and starts afresh).
@@ -131,7 +131,7 @@ int Session::run(const std::string& dataDir) {
 
     if (!m_options.mute && !m_options.headless) platform::Audio::set(platform::SdlAudio::create());
     // The desktop "watches" a rewarded video at once and pays what the phone's host would.
-    auto bridge = std::make_unique<platform::DesktopHostBridge>(&Advertisement::rewardCallback);
+    auto bridge = std::make_unique<DesktopHostBridge>(&Advertisement::rewardCallback);
     bridge->setRewards({{kAdShopVideo, EManual::kRewardGold}, {kAdFreeSteps, EManual::kRewardSteps}});
     platform::Host::set(std::move(bridge));
 
@@ -367,6 +367,10 @@ void Session::shutdown() {
 }
 
 }  // namespace
+
+std::string defaultProfilePath() {
+    return platform::FileUtils::userDataDirectory("starfall") + "/profile.sqlite";
+}
 
 float fitScale(float designWidth, float designHeight, int usableWidth, int usableHeight) {
     if (usableWidth <= 0 || usableHeight <= 0 || designWidth <= 0 || designHeight <= 0) return 1;

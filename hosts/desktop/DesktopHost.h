@@ -20,6 +20,10 @@ int runDesktop(const Options& options, const std::string& executablePath);
 // "build/data" under the current directory; "" when there is none.
 std::string findDataPack(const std::string& executablePath);
 
+// The profile when --profile is not given: "starfall/profile.sqlite" in the user's data
+// directory (platform::FileUtils::userDataDirectory).
+std::string defaultProfilePath();
+
 // The window's pixels per design point when --scale is not given: the largest scale that
 // fits the design size into 95% of the usable screen.
 float fitScale(float designWidth, float designHeight, int usableWidth, int usableHeight);

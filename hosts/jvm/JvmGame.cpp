@@ -1,6 +1,6 @@
-// Loading the game into a JVM: JNI_OnLoad installs the JNI host bridge and starts the game
-// headless (no window, silent audio, a fresh profile in a temporary directory), the way the
-// JVM test needs it. The org.starfall.test.NativeGame hooks then drive it from the thread
+// The JVM test's own library (the phone's, starfall_jni, holds only the bridge): loading it
+// installs the JNI host bridge and starts the game headless (no window, silent audio, a fresh
+// profile in a temporary directory). The org.starfall.test.NativeGame hooks then drive it from the thread
 // that loaded the library, which is the game's frame thread.
 #include <jni.h>
 
@@ -19,7 +19,7 @@
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
-#include "data/ESound.h"
+#include "hosts/jvm/GameBridgeJni.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Log.h"
@@ -27,7 +27,6 @@
 #include "platform/data/FileUtils.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/host/HostBridge.h"
-#include "platform/host/jni/JniHostBridge.h"
 
 namespace {
 
@@ -65,10 +64,7 @@ std::string makeProfileDir() {
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_game = new JvmGame();
     g_game->log = std::make_unique<platform::LogCapture>(false);
-    platform::Host::set(std::make_unique<platform::JniHostBridge>(vm));
-    // Resolve the bridge class now, on the loading thread: its class loader knows the app's
-    // classes, a host thread attached later might not.
-    platform::Host::bridge().hasStaticMethod(kHostBridgeClass, "onExit", "()V");
+    installJniHostBridge(vm);
 
     g_game->profileDir = makeProfileDir();
     if (!g_game->profileDir.empty())

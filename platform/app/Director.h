@@ -81,7 +81,7 @@ public:
     // Draws the running scene into the render target now (the renderer frames this).
     void drawScene();
 
-    // Set by the host; the game calls end() to quit (host "onExit").
+    // The application calls end() to quit; the host ends its frame loop.
     void end() { m_endRequested = true; }
     bool isEndRequested() const { return m_endRequested; }
 

@@ -6,7 +6,7 @@
 // (reverse draw order), then fixed-priority ones (lower first). A listener whose began
 // handler returns true claims the touch: it gets the touch's moved/ended/cancelled phases,
 // and when it swallows, no lower listener and no all-at-once listener sees the touch.
-// All-at-once listeners (the board's touch layer) then get the unclaimed touches of each
+// All-at-once listeners (a layer that tracks several fingers) then get the unclaimed touches of each
 // event, front-most first. Listeners bound to a node follow the node: paused while it is
 // off the running scene, removed when it is cleaned up or destroyed. A listener removed
 // during dispatch is not called afterwards.

@@ -1,6 +1,6 @@
 #pragma once
-// Wall-clock time for the game. Game code never reads the system clock itself: tests put
-// the clock in fake mode and move it by hand.
+// Wall-clock time for the application, which never reads the system clock itself: tests put the
+// clock in fake mode and move it by hand.
 
 namespace platform {
 

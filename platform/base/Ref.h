@@ -67,7 +67,7 @@ private:
     T* m_object = nullptr;
 };
 
-// A reference-counted int, the object carried by notifications such as a host reward code.
+// A reference-counted int, for notifications that carry a number (a code from the host).
 class Integer final : public Ref {
 public:
     static Integer* create(int value);  // autoreleased

@@ -94,17 +94,17 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
     return contents;
 }
 
-std::string FileUtils::userDataDirectory() {
+std::string FileUtils::userDataDirectory(const std::string& application) {
     // XDG says relative values of XDG_DATA_HOME are to be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return withoutTrailingSlash(xdg) + "/starfall";
+    if (xdg && xdg[0] == '/') return withoutTrailingSlash(xdg) + "/" + application;
     const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return withoutTrailingSlash(home) + "/.local/share/starfall";
-    return "./starfall";
+    if (home && home[0] != '\0') return withoutTrailingSlash(home) + "/.local/share/" + application;
+    return "./" + application;
 }
 
-std::string FileUtils::getWritablePath() const {
-    std::string directory = userDataDirectory();
+std::string FileUtils::getWritablePath(const std::string& application) const {
+    std::string directory = userDataDirectory(application);
     std::error_code error;
     fs::create_directories(directory, error);
     if (error) {

@@ -1,5 +1,5 @@
 #pragma once
-// Finding and reading the game's data files. A relative name is looked for in each search
+// Finding and reading an application's data files. A relative name is looked for in each search
 // path (relative to the data root, in the order added), then in the data root itself.
 // Absolute names are used as they are. Names containing ".." components are refused.
 #include <string>
@@ -22,10 +22,12 @@ public:
     // Whole contents; false (and `out` empty) when missing or unreadable.
     bool getContents(const std::string& name, std::string& out) const;
     std::string getStringFromFile(const std::string& name) const;
-    // The directory for files the game writes, with a trailing "/" (created on demand).
-    std::string getWritablePath() const;
-    // $XDG_DATA_HOME/starfall (~/.local/share/starfall when unset); not created here.
-    static std::string userDataDirectory();
+    // The user's directory for `application` (a folder name the host chooses):
+    // $XDG_DATA_HOME/<application>, ~/.local/share/<application> when that is unset or
+    // relative; not created here.
+    static std::string userDataDirectory(const std::string& application);
+    // userDataDirectory(application) with a trailing "/", created on demand.
+    std::string getWritablePath(const std::string& application) const;
 
 private:
     std::string m_root = ".";

@@ -87,8 +87,8 @@ std::string reasonToKeepAside(const std::string& file) {
     return "";
 }
 
-// An exclusive lock on "<file>.lock", held while the store is open: two copies of the game
-// on one profile would each overwrite the other's values. The kernel drops it when the
+// An exclusive lock on "<file>.lock", held while the store is open: two processes on one
+// store would each overwrite the other's values. The kernel drops it when the
 // process ends, however it ends.
 int lockProfile(const std::string& file, std::string& error) {
     const std::string lockPath = file + ".lock";
@@ -423,7 +423,7 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     Impl& impl = *m_impl;
     auto found = impl.values.find(key);
-    // The profile saves every second; unchanged values need no transaction.
+    // Callers may flush every second; unchanged values need no transaction.
     if (found != impl.values.end() && found->second == value) return;
     impl.values[key] = value;
     impl.dirty[key] = value;

@@ -1,5 +1,5 @@
 #pragma once
-// The player's stored values: bool and int by key, with a default for absent keys.
+// Values kept between runs: bool and int by key, with a default for absent keys.
 //
 // SQLite in WAL mode with prepared statements. Sets are kept in memory and written by
 // flush() in one transaction, so a crash or kill leaves either the previous or the new

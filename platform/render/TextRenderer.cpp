@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 // Lines not drawn for this many frames are freed: labels that change every frame (a
-// running score) would otherwise pile up textures.
+// counter) would otherwise pile up textures.
 constexpr unsigned long kLineLifetimeFrames = 120;
 constexpr std::size_t kMaxCachedLines = 4096;
 constexpr int kTextPadding = 2;

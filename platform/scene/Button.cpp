@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kPictureZ = -2;  // pictures and title draw under anything the game adds
+constexpr int kPictureZ = -2;  // pictures and title draw under any child added later
 constexpr int kTitleZ = -1;
 constexpr float kPressedZoom = 1.1f;
 

@@ -60,8 +60,8 @@ public:
     bool hitTest(const Vec2& worldPoint) const;
     // Cancels a press in progress (reports CANCELED); used by an enclosing scroll view.
     void cancelPress();
-    // Where the last touch that ended on this button was lifted (world points); the level
-    // screen hands a guide's tap on to the board at that point.
+    // Where the last touch that ended on this button was lifted (world points), so a tap a
+    // covering button caught can be handed on to what lies under it.
     Vec2 getTouchEndPosition() const { return m_touchEndPosition; }
 
     void onEnter() override;

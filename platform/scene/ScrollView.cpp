@@ -60,7 +60,7 @@ float ScrollView::minOffsetY() const {
 
 void ScrollView::setContentOffset(const Vec2& offset) {
     // Only the vertical offset is bounded: the view scrolls vertically, and a sideways
-    // offset set by the game stays where it was put.
+    // offset set by the caller stays where it was put.
     m_container->setPosition(Vec2(offset.x, std::clamp(offset.y, minOffsetY(), maxOffsetY())));
 }
 

@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-// Image sizes by full path (files of the pack do not change while the game runs); a
+// Image sizes by full path (data files do not change while the program runs); a
 // missing or unreadable image is remembered too, so it is logged once.
 struct ImageEntry {
     bool ok = false;

@@ -4,7 +4,6 @@
 
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
-#include "platform/data/KeyValueStore.h"
 #include "support/PlatformTest.h"
 
 namespace {
@@ -132,9 +131,9 @@ private:
 TEST_F(FileUtilsTest, WritablePathFollowsXdgDataHomeAndIsCreated) {
     std::string xdg = tempDir() + "/xdg";
     ScopedEnv env("XDG_DATA_HOME", xdg.c_str());
-    EXPECT_EQ(files().getWritablePath(), xdg + "/starfall/");
-    EXPECT_TRUE(fs::is_directory(xdg + "/starfall"));
-    EXPECT_EQ(platform::KeyValueStore::defaultPath(), xdg + "/starfall/profile.sqlite");
+    EXPECT_EQ(files().getWritablePath("some-app"), xdg + "/some-app/");
+    EXPECT_TRUE(fs::is_directory(xdg + "/some-app"));
+    EXPECT_EQ(platform::FileUtils::userDataDirectory("other"), xdg + "/other");
 }
 
 TEST_F(FileUtilsTest, RelativeOrMissingXdgDataHomeFallsBackToHome) {
@@ -142,7 +141,7 @@ TEST_F(FileUtilsTest, RelativeOrMissingXdgDataHomeFallsBackToHome) {
     ScopedEnv homeEnv("HOME", home.c_str());
     for (const char* xdg : {static_cast<const char*>(nullptr), "relative/dir", ""}) {
         ScopedEnv env("XDG_DATA_HOME", xdg);
-        EXPECT_EQ(platform::KeyValueStore::defaultPath(), home + "/.local/share/starfall/profile.sqlite")
+        EXPECT_EQ(platform::FileUtils::userDataDirectory("some-app"), home + "/.local/share/some-app")
             << (xdg ? xdg : "(unset)");
     }
 }

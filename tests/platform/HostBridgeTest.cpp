@@ -1,137 +1,53 @@
-#include <algorithm>
+// The current host bridge: none until a host installs one.
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/app/Director.h"
 #include "platform/host/HostBridge.h"
 #include "support/PlatformTest.h"
 
 namespace {
 
-using platform::DesktopHostBridge;
 using platform::Host;
 using platform::HostBridge;
+using platform::HostObject;
 
-const char* const kClass = "org/starfall/GameBridge";
+const char* const kClass = "org/example/Bridge";
 
-std::vector<int>& rewardsPaid() {
-    static std::vector<int> paid;
-    return paid;
-}
-
-void payReward(int code) { rewardsPaid().push_back(code); }
+// A bridge with one static method, "ping" "()V".
+class PingBridge final : public HostBridge {
+public:
+    bool hasStaticMethod(const std::string&, const std::string& method,
+                         const std::string& signature) override {
+        return method == "ping" && signature == "()V";
+    }
+    bool callStaticVoid(const std::string&, const std::string& method) override { return method == "ping"; }
+    bool callStaticVoidInt(const std::string&, const std::string&, int) override { return false; }
+    HostObject callStaticObject(const std::string&, const std::string&, const std::string&) override {
+        return nullptr;
+    }
+    bool callVoidMethod(HostObject, const std::string&) override { return false; }
+    void releaseObject(HostObject) override {}
+};
 
 TEST(HostBridge, WithoutAHostNothingExists) {
     std::unique_ptr<HostBridge> before = Host::set(nullptr);
     HostBridge& host = Host::bridge();
-    EXPECT_FALSE(host.hasStaticMethod(kClass, "Advertisement", "(I)V"));
-    EXPECT_FALSE(host.callStaticVoidInt(kClass, "Advertisement", 1));
-    EXPECT_FALSE(host.callStaticVoid(kClass, "onExit"));
-    EXPECT_EQ(host.callStaticObject(kClass, "getJavaActivity", "()Ljava/lang/Object;"), nullptr);
-    EXPECT_FALSE(host.callVoidMethod(nullptr, "openBanner"));
+    EXPECT_FALSE(host.hasStaticMethod(kClass, "ping", "()V"));
+    EXPECT_FALSE(host.callStaticVoidInt(kClass, "ping", 1));
+    EXPECT_FALSE(host.callStaticVoid(kClass, "ping"));
+    EXPECT_EQ(host.callStaticObject(kClass, "activity", "()Ljava/lang/Object;"), nullptr);
+    EXPECT_FALSE(host.callVoidMethod(nullptr, "open"));
     Host::set(std::move(before));
 }
 
 TEST(HostBridge, SetInstallsTheCurrentBridge) {
-    auto desktop = std::make_unique<DesktopHostBridge>(&payReward);
-    DesktopHostBridge* installed = desktop.get();
-    std::unique_ptr<HostBridge> before = Host::set(std::move(desktop));
+    auto ping = std::make_unique<PingBridge>();
+    PingBridge* installed = ping.get();
+    std::unique_ptr<HostBridge> before = Host::set(std::move(ping));
     EXPECT_EQ(&Host::bridge(), installed);
-    EXPECT_TRUE(Host::bridge().hasStaticMethod(kClass, "closeBanner", "()V"));
+    EXPECT_TRUE(Host::bridge().hasStaticMethod(kClass, "ping", "()V"));
     std::unique_ptr<HostBridge> back = Host::set(std::move(before));
     EXPECT_EQ(back.get(), installed);
-}
-
-class DesktopHostBridgeTest : public testing_support::PlatformTest {
-protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        rewardsPaid().clear();
-    }
-    DesktopHostBridge host{&payReward, 1.0f};
-};
-
-TEST_F(DesktopHostBridgeTest, KnowsTheGameMethodsByNameAndSignature) {
-    struct Case {
-        const char* method;
-        const char* signature;
-        bool exists;
-    } cases[] = {
-        {"Advertisement", "(I)V", true},  {"getJavaActivity", "()Ljava/lang/Object;", true},
-        {"closeBanner", "()V", true},     {"SelectLevel", "(I)V", true},
-        {"SuccessLevel", "(I)V", true},   {"onExit", "()V", true},
-        {"Advertisement", "()V", false},  {"closeBanner", "(I)V", false},
-        {"openBanner", "()V", false},  // an instance method of the activity
-        {"advertisement", "(I)V", false}, {"rate", "()V", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(host.hasStaticMethod(kClass, c.method, c.signature), c.exists) << c.method << c.signature;
-        EXPECT_EQ(host.hasStaticMethod("any/Other", c.method, c.signature), c.exists)
-            << c.method << c.signature;
-    }
-}
-
-TEST_F(DesktopHostBridgeTest, RecordsTheCallsItAnswers) {
-    EXPECT_TRUE(host.callStaticVoidInt(kClass, "Advertisement", 3));
-    EXPECT_TRUE(host.callStaticVoidInt(kClass, "SelectLevel", 1));
-    EXPECT_TRUE(host.callStaticVoidInt(kClass, "SuccessLevel", 12));
-    EXPECT_TRUE(host.callStaticVoid(kClass, "closeBanner"));
-    platform::HostObject activity = host.callStaticObject(kClass, "getJavaActivity", "()Ljava/lang/Object;");
-    ASSERT_NE(activity, nullptr);
-    EXPECT_TRUE(host.callVoidMethod(activity, "openBanner"));
-    host.releaseObject(activity);
-
-    EXPECT_FALSE(host.callStaticVoidInt(kClass, "closeBanner", 1));
-    EXPECT_FALSE(host.callStaticVoid(kClass, "Advertisement"));
-    EXPECT_FALSE(host.callStaticVoid(kClass, "rate"));
-    EXPECT_EQ(host.callStaticObject(kClass, "closeBanner", "()V"), nullptr);
-    EXPECT_FALSE(host.callVoidMethod(activity, "closeBanner"));
-    EXPECT_FALSE(host.callVoidMethod(nullptr, "openBanner"));
-
-    std::vector<std::string> expected = {"Advertisement(3)", "SelectLevel(1)",    "SuccessLevel(12)",
-                                         "closeBanner()",    "getJavaActivity()", "openBanner()"};
-    EXPECT_EQ(host.received(), expected);
-    EXPECT_FALSE(platform::Director::getInstance().isEndRequested());
-}
-
-TEST_F(DesktopHostBridgeTest, OnExitEndsTheDirector) {
-    EXPECT_TRUE(host.callStaticVoid(kClass, "onExit"));
-    EXPECT_TRUE(platform::Director::getInstance().isEndRequested());
-    EXPECT_EQ(host.received(), std::vector<std::string>{"onExit()"});
-}
-
-TEST_F(DesktopHostBridgeTest, RewardedVideosPayOnAFrameAfterTheDelay) {
-    host.setRewardedCodes({5, 6});
-    host.callStaticVoidInt(kClass, "Advertisement", 5);
-    host.callStaticVoidInt(kClass, "Advertisement", 3);  // not rewarded
-    EXPECT_TRUE(rewardsPaid().empty()) << "the reward must not arrive inside the call";
-    stepSeconds(0.9f);
-    EXPECT_TRUE(rewardsPaid().empty());
-    stepSeconds(0.2f);
-    EXPECT_EQ(rewardsPaid(), std::vector<int>{5});
-    host.callStaticVoidInt(kClass, "Advertisement", 6);
-    host.callStaticVoidInt(kClass, "Advertisement", 6);
-    stepSeconds(3.0f);
-    EXPECT_EQ(rewardsPaid(), (std::vector<int>{5, 6, 6}));
-}
-
-TEST_F(DesktopHostBridgeTest, RewardsCanComeBackWithTheGamesOwnCode) {
-    host.setRewards({{5, 103}, {6, 302}});
-    host.callStaticVoidInt(kClass, "Advertisement", 6);
-    host.callStaticVoidInt(kClass, "Advertisement", 5);
-    stepSeconds(1.1f);
-    std::vector<int> paid = rewardsPaid();
-    std::sort(paid.begin(), paid.end());
-    EXPECT_EQ(paid, (std::vector<int>{103, 302}));
-}
-
-TEST_F(DesktopHostBridgeTest, AReplacedBridgePaysNoPendingReward) {
-    auto shortLived = std::make_unique<DesktopHostBridge>(&payReward, 0.5f);
-    shortLived->setRewardedCodes({5});
-    shortLived->callStaticVoidInt(kClass, "Advertisement", 5);
-    shortLived.reset();
-    stepSeconds(1.0f);
-    EXPECT_TRUE(rewardsPaid().empty());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace platform {
 
 class JniHostBridge final : public HostBridge {
 public:
-    // Class names are in JNI form ("org/starfall/GameBridge"). Classes are looked up on
+    // Class names are in JNI form ("org/example/Bridge"). Classes are looked up on
     // first use and kept as global references, so calls from threads the JVM did not start
     // still find the app's classes once they have been resolved on the loading thread.
     explicit JniHostBridge(JavaVM* vm);

@@ -1,9 +1,9 @@
 package org.starfall.test;
 
 /**
- * Hooks into the game library (libstarfall_jni): its JNI_OnLoad has started the game
- * headless with a fresh profile in a temporary directory. Call only from the thread that
- * loaded the library: it is the game's frame thread.
+ * Hooks into the JVM test's game library (libstarfall_jvm_game): its JNI_OnLoad has started
+ * the game headless with a fresh profile in a temporary directory. Call only from the thread
+ * that loaded the library: it is the game's frame thread.
  */
 final class NativeGame {
     private NativeGame() {}

@@ -1,12 +1,17 @@
+#include "hosts/desktop/DesktopHostBridge.h"
+
 #include <map>
 #include <memory>
 
 #include "platform/app/Director.h"
 #include "platform/app/Scheduler.h"
 #include "platform/base/Log.h"
-#include "platform/host/HostBridge.h"
 
-namespace platform {
+namespace desktop {
+
+using platform::Director;
+using platform::HostObject;
+using platform::log;
 
 namespace {
 
@@ -116,4 +121,4 @@ void DesktopHostBridge::setRewards(std::initializer_list<std::pair<int, int>> ad
         m_impl->rewards[advertisement] = reward;
 }
 
-}  // namespace platform
+}  // namespace desktop
