@@ -67,9 +67,11 @@ std::string usageText() {
            "  --seed N           seed the random generator with N after start-up\n"
            "  --mute             no sound\n"
            "  --gallery          show every picture and animation of the data pack\n"
+           "  --level N          play level N (from 0, as the level file counts) after the loading screen\n"
+           "  --report FILE      at the end, write the level's steps left, score and targets to FILE\n"
            "  --help             this text\n"
            "\n"
-           "Exit codes: 0 done, 1 could not start or finish, 2 bad command line or script.\n";
+           "Exit codes: 0 done, 1 could not start or finish, 2 bad command line, script or level.\n";
 }
 
 ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
@@ -129,6 +131,19 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
              o.fps = static_cast<int>(fps);
              return true;
          }},
+        {"--level",
+         [&](const std::string& v, std::string& why) {
+             why = "a level number from 0";
+             long level = 0;
+             if (!parseWholeNumber(v, level) || level < 0 || level > 1000000) return false;
+             o.level = level;
+             return true;
+         }},
+        {"--report",
+         [&](const std::string& v, std::string&) {
+             o.reportPath = v;
+             return true;
+         }},
         {"--seed",
          [&](const std::string& v, std::string& why) {
              why = "a whole number";
@@ -177,6 +192,7 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
             return failure(flag + ": '" + value + "' is not " + wanted);
         }
     }
+    if (o.gallery && o.level >= 0) return failure("--level and --gallery cannot be used together");
     return outcome;
 }
 

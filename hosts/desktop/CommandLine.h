@@ -27,6 +27,8 @@ struct Options {
     long seed = 0;
     bool mute = false;
     bool gallery = false;
+    long level = -1;         // --level N: open level N (from 0) after start-up; -1: the usual first screen
+    std::string reportPath;  // --report FILE: the level's steps, score and targets at the end
 };
 
 struct ParseOutcome {

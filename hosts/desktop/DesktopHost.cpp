@@ -9,22 +9,25 @@
 #include <filesystem>
 #include <memory>
 
-#include "bridge/Advertisement.h"
 #include "AppDelegate.h"
 #include "GameSingletons.h"
+#include "bridge/Advertisement.h"
 #include "data/EManual.h"
 #include "hosts/desktop/DesktopHostBridge.h"
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/Gallery.h"
+#include "hosts/desktop/LevelLaunch.h"
 #include "hosts/desktop/SceneProbe.h"
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptPlayer.h"
 #include "hosts/desktop/SdlInput.h"
 #include "hosts/desktop/StartChecks.h"
+#include "meta/SceneFlow.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/sdl/SdlAudio.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/data/FileUtils.h"
@@ -66,6 +69,7 @@ private:
     void enterBackground();
     void enterForeground();
     void finalScreenshot();
+    void writeReport();
     void shutdown();
     void sleepUntilNextStep(Uint64 iterationStart);
 
@@ -86,6 +90,19 @@ private:
 
 int Session::run(const std::string& dataDir) {
     platform::FileUtils::getInstance().setDataRoot(dataDir);
+    if (m_options.level >= 0) {
+        const std::string problem = checkLevel(m_options.level);
+        if (!problem.empty()) {
+            printError(problem);
+            return kExitUsage;
+        }
+    }
+    if (m_options.headless) {
+        // Headless time is game time: whatever the speed of the run, a scripted player sees
+        // the clock a player at real speed would (taps in one clock second, lives refilling).
+        // From a whole second, so a script's times fall in the same clock seconds every run.
+        platform::Clock::setFake(std::floor(platform::Clock::now()));
+    }
     std::string profile = m_options.profilePath.empty() ? defaultProfilePath() : m_options.profilePath;
     // Playing on with a profile that cannot be written would silently throw the player's
     // progress away, so the game does not start; a damaged file is not this case (the store
@@ -144,6 +161,7 @@ int Session::run(const std::string& dataDir) {
         runWindow();
     }
     finalScreenshot();
+    writeReport();
     shutdown();
     return m_failed ? kExitFailure : kExitOk;
 }
@@ -175,6 +193,12 @@ bool Session::launch() {
         m_app = std::make_unique<GalleryApplication>();
     } else {
         m_app = std::make_unique<AppDelegate>();
+        if (m_options.level >= 0) {
+            openLevelAfterLoading(m_options.level);
+        } else {
+            // Until the game has its title screen, the loading screen gives way to the art.
+            flow::setFirstScreen([]() -> platform::Scene* { return GalleryScene::create(); });
+        }
     }
     if (!m_app->applicationDidFinishLaunching()) {
         printError(m_options.gallery ? "the gallery did not start" : "the game did not start");
@@ -202,6 +226,7 @@ bool Session::launch() {
 void Session::stepOnce() {
     platform::Director& director = platform::Director::getInstance();
     m_player.dispatchInputDue(static_cast<double>(m_steps) * m_stepSeconds, director.getEventDispatcher());
+    if (m_options.headless) platform::Clock::advance(m_stepSeconds);
     m_renderer->beginFrame();
     director.step(static_cast<float>(m_stepSeconds));
     ++m_steps;
@@ -228,6 +253,8 @@ void Session::runHeadless() {
     // Without --frames a headless run lasts as long as its script, or one second.
     const bool untilScriptEnds = m_options.frames < 0 && !m_options.scriptPath.empty();
     const long frames = m_options.frames >= 0 ? m_options.frames : (untilScriptEnds ? -1 : m_options.fps);
+    // Nobody sees a headless frame: only those a screenshot asks for are painted.
+    m_renderer->setDrawingEnabled(false);
     while (!director.isEndRequested()) {
         if (frames >= 0 && m_steps >= frames) break;
         if (untilScriptEnds && m_player.finished()) break;
@@ -331,11 +358,24 @@ void Session::enterForeground() {
 void Session::finalScreenshot() {
     if (m_options.screenshotPath.empty() || !m_renderer) return;
     // Drawn again rather than read back: a window's back buffer is undefined after present.
+    m_renderer->setDrawingEnabled(true);
     m_renderer->beginFrame();
     platform::Director::getInstance().drawScene();
     if (m_renderer->saveScreenshot(m_options.screenshotPath)) {
         platform::log("Desktop: screenshot %s", m_options.screenshotPath.c_str());
     } else {
+        m_failed = true;
+    }
+}
+
+void Session::writeReport() {
+    if (m_options.reportPath.empty()) return;
+    const std::string line = levelReport();
+    std::FILE* file = std::fopen(m_options.reportPath.c_str(), "w");
+    bool written = file && std::fprintf(file, "%s\n", line.c_str()) > 0;
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) {
+        printError("cannot write the report '" + m_options.reportPath + "'");
         m_failed = true;
     }
 }
@@ -349,6 +389,7 @@ void Session::shutdown() {
     director.setRenderTarget(nullptr);
     platform::Director::reset();
     platform::AutoreleasePool::instance().clear();
+    flow::reset();
     destroyGameSingletons();
     // The scenes' own clean-up may still have stored something.
     if (!store.close()) {
@@ -364,6 +405,7 @@ void Session::shutdown() {
     m_window = nullptr;
     if (m_sdlVideo) SDL_Quit();
     m_sdlVideo = false;
+    if (m_options.headless) platform::Clock::useSystem();
 }
 
 }  // namespace

@@ -16,10 +16,26 @@ using desktop::parseCommandLine;
 using desktop::ParseOutcome;
 
 TEST(DesktopHostCommandLine, EveryFlagSetsItsOption) {
-    ParseOutcome parsed =
-        parseCommandLine({"--data", "/d", "--profile=/p.sqlite", "--size", "640x960", "--scale", "0.5",
-                          "--headless", "--frames", "120", "--fps=30", "--script", "s.txt", "--screenshot",
-                          "out.png", "--seed", "-7", "--mute", "--gallery"});
+    ParseOutcome parsed = parseCommandLine({"--data",
+                                            "/d",
+                                            "--profile=/p.sqlite",
+                                            "--size",
+                                            "640x960",
+                                            "--scale",
+                                            "0.5",
+                                            "--headless",
+                                            "--frames",
+                                            "120",
+                                            "--fps=30",
+                                            "--script",
+                                            "s.txt",
+                                            "--screenshot",
+                                            "out.png",
+                                            "--seed",
+                                            "-7",
+                                            "--mute",
+                                            "--gallery",
+                                            "--report=r.txt"});
     ASSERT_TRUE(parsed.run) << parsed.message;
     const Options& o = parsed.options;
     EXPECT_EQ(o.dataDir, "/d");
@@ -36,6 +52,8 @@ TEST(DesktopHostCommandLine, EveryFlagSetsItsOption) {
     EXPECT_EQ(o.seed, -7);
     EXPECT_TRUE(o.mute);
     EXPECT_TRUE(o.gallery);
+    EXPECT_EQ(o.reportPath, "r.txt");
+    EXPECT_EQ(parseCommandLine({"--level=3"}).options.level, 3);
 }
 
 TEST(DesktopHostCommandLine, NoFlagsRunTheGameInAFittedWindow) {
@@ -48,6 +66,8 @@ TEST(DesktopHostCommandLine, NoFlagsRunTheGameInAFittedWindow) {
     EXPECT_FALSE(parsed.options.gallery);
     EXPECT_EQ(parsed.options.frames, -1);
     EXPECT_EQ(parsed.options.fps, 60);
+    EXPECT_EQ(parsed.options.level, -1) << "no level: the usual first screen";
+    EXPECT_TRUE(parsed.options.reportPath.empty());
 }
 
 TEST(DesktopHostCommandLine, HelpPrintsTheUsageAndExitsCleanly) {
@@ -56,6 +76,7 @@ TEST(DesktopHostCommandLine, HelpPrintsTheUsageAndExitsCleanly) {
     EXPECT_EQ(parsed.exitCode, desktop::kExitOk);
     EXPECT_NE(parsed.message.find("--headless"), std::string::npos);
     EXPECT_NE(parsed.message.find("--script FILE"), std::string::npos);
+    EXPECT_NE(parsed.message.find("--level N"), std::string::npos);
 }
 
 struct BadCommandLine {
@@ -97,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"ExponentSeed", {"--seed", "1e3"}, "--seed: '1e3' is not a whole number"},
         BadCommandLine{
             "OverflowingSeed", {"--seed", "99999999999999999999999"}, "--seed: '99999999999999999999999'"},
-        BadCommandLine{"SwitchWithAValue", {"--mute=yes"}, "--mute takes no value"}),
+        BadCommandLine{"SwitchWithAValue", {"--mute=yes"}, "--mute takes no value"},
+        BadCommandLine{"NegativeLevel", {"--level", "-1"}, "--level: '-1' is not a level number from 0"},
+        BadCommandLine{"WordForALevel", {"--level", "first"}, "--level: 'first' is not a level number"},
+        BadCommandLine{"LevelInTheGallery", {"--gallery", "--level", "0"}, "--level and --gallery cannot"}),
     [](const testing::TestParamInfo<BadCommandLine>& info) { return std::string(info.param.name); });
 
 TEST(DesktopHostWindow, TheDefaultScaleFitsTheDesignSizeOnTheScreen) {

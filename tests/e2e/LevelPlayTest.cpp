@@ -1,0 +1,245 @@
+// A player's levels, end to end: the real starfall binary, headless, opens a level with
+// --level N through the loading screen, a script taps cell centres, and the report the host
+// writes at the end (--report) says what the player's screen shows: steps left, score, targets.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/PlatformTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The moment the opening is over: the loading screen (0.7 s), the overlay (3 s), the targets
+// popup (2 s) and the guide's start (1.9 s after the overlay) are behind the player.
+constexpr double kPlayFrom = 7.0;
+
+struct Report {
+    bool read = false;
+    std::string level;
+    int steps = -1;
+    int score = -1;
+    std::map<int, int> targets;
+};
+
+class LevelPlay : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "starfall-level-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(fs::is_directory(testing_support::dataDir()))
+            << "the data pack is missing: build the data_pack target";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // Runs starfall headless on `pack` with the script's lines; returns the exit code.
+    int run(const std::string& args, const std::string& script = "", const std::string& pack = "") {
+        std::string command = std::string("cd '") + dir + "' && STARFALL_LOG_QUIET=1 '" +
+                              STARFALL_EXECUTABLE + "' --headless --data '" +
+                              (pack.empty() ? testing_support::dataDir() : pack) + "' --profile '" + dir +
+                              "/profile.sqlite' --report report.txt " + args;
+        if (!script.empty()) {
+            std::ofstream(dir + "/play.txt") << script;
+            command += " --script play.txt";
+        }
+        command += " >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string errors() const { return readFile(dir + "/err.txt"); }
+
+    // "level=0 steps=24 score=150 targets=1:9,2:12"
+    Report report() const {
+        Report r;
+        std::istringstream line(readFile(dir + "/report.txt"));
+        std::string field;
+        while (line >> field) {
+            const std::size_t equals = field.find('=');
+            if (equals == std::string::npos) continue;
+            const std::string key = field.substr(0, equals), value = field.substr(equals + 1);
+            r.read = true;
+            if (key == "level") r.level = value;
+            if (key == "steps") r.steps = std::atoi(value.c_str());
+            if (key == "score") r.score = std::atoi(value.c_str());
+            if (key == "targets") {
+                std::istringstream list(value);
+                std::string entry;
+                while (std::getline(list, entry, ',')) {
+                    const std::size_t colon = entry.find(':');
+                    if (colon != std::string::npos) {
+                        r.targets[std::atoi(entry.substr(0, colon).c_str())] =
+                            std::atoi(entry.substr(colon + 1).c_str());
+                    }
+                }
+            }
+        }
+        return r;
+    }
+
+    // A script line tapping the centre of cell (column, row) on a window `height` points high.
+    static std::string tapCell(double time, int column, int row, double height = 1136) {
+        std::ostringstream line;
+        line << time << " tap " << 60 + 65 * column << " " << height / 2 + 208 - 65 * row << "\n";
+        return line.str();
+    }
+
+    // The built pack with its level file replaced by `levelFile` (every other entry linked).
+    std::string packWithLevelFile(const std::string& levelFile) {
+        const std::string pack = dir + "/pack";
+        fs::create_directories(pack + "/level");
+        for (const auto& entry : fs::directory_iterator(testing_support::dataDir())) {
+            if (entry.path().filename() == "level") continue;
+            fs::create_symlink(entry.path(), pack + "/" + entry.path().filename().string());
+        }
+        for (const auto& entry : fs::directory_iterator(testing_support::dataDir() + "/level")) {
+            if (entry.path().filename() == "levelPoint.xml") continue;
+            fs::create_symlink(entry.path(), pack + "/level/" + entry.path().filename().string());
+        }
+        std::ofstream(pack + "/level/levelPoint.xml") << levelFile;
+        return pack;
+    }
+
+    static std::string readFile(const std::string& path) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    std::string dir;
+};
+
+TEST_F(LevelPlay, EachFirstLevelOpensWithItsStepsAndTargetsUntouched) {
+    const struct {
+        int level;
+        std::map<int, int> targets;
+    } cases[] = {{0, {{1, 12}, {2, 12}}}, {1, {{3, 15}}}, {2, {{1, 15}, {4, 15}}}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(run("--level " + std::to_string(c.level) + " --frames 600"), 0) << errors();
+        Report r = report();
+        ASSERT_TRUE(r.read) << "level " << c.level << ": no report";
+        EXPECT_EQ(r.level, std::to_string(c.level));
+        EXPECT_EQ(r.steps, 25) << "level " << c.level;
+        EXPECT_EQ(r.score, 0) << "level " << c.level;
+        EXPECT_EQ(r.targets, c.targets) << "level " << c.level;
+    }
+}
+
+TEST_F(LevelPlay, TheGuidedFirstMoveOfLevelZeroClearsItsColumnOfThree) {
+    // Column 4, rows 3 to 5 are the level's three fixed pieces of colour 1; a tap while the
+    // targets popup covers the board does nothing.
+    ASSERT_EQ(run("--level 0", tapCell(4.5, 4, 4) + tapCell(kPlayFrom, 4, 4) + "9.0 screenshot after.png\n"),
+              0)
+        << errors();
+    Report r = report();
+    EXPECT_EQ(r.steps, 24);
+    EXPECT_GT(r.score, 0);
+    EXPECT_EQ(r.targets[1], 9) << "three of the twelve pieces of colour 1";
+    EXPECT_EQ(r.targets[2], 12);
+    EXPECT_TRUE(fs::exists(dir + "/after.png"));
+}
+
+TEST_F(LevelPlay, LevelOneFirstMoveTakesItsGroupOfFiveOfColourThree) {
+    // (4, 3), (3, 4), (4, 4), (3, 5) and (4, 5) are fixed pieces of colour 3, walled in by
+    // fixed pieces of other colours.
+    ASSERT_EQ(run("--level 1", tapCell(kPlayFrom, 3, 4) + "9.0 key back\n"), 0) << errors();
+    Report r = report();
+    EXPECT_EQ(r.steps, 24);
+    EXPECT_GT(r.score, 0);
+    EXPECT_EQ(r.targets[3], 10);
+}
+
+TEST_F(LevelPlay, LevelTwoPlaysAfterItsTwoPageGuide) {
+    // Two taps anywhere end the guide without a move; then a random board: a walk over the
+    // cells, a tap a little more than a second apart, finds groups.
+    std::string script = "6.0 tap 320 100\n6.4 tap 320 100\n";
+    double time = kPlayFrom + 1;
+    for (int i = 0; i < 12; ++i, time += 1.2) script += tapCell(time, (i * 4) % 9, (i * 7) % 9);
+    ASSERT_EQ(run("--level 2", script), 0) << errors();
+    Report r = report();
+    EXPECT_LT(r.steps, 25);
+    EXPECT_GT(r.steps, 25 - 12 - 1);
+    EXPECT_GT(r.score, 0);
+    EXPECT_LT(r.targets[1] + r.targets[4], 30) << "targets were collected";
+}
+
+TEST_F(LevelPlay, TheCellsFollowTheWindowHeight) {
+    for (double height : {960.0, 1386.0}) {
+        std::ostringstream size;
+        size << "--size 640x" << height << " --level 0";
+        ASSERT_EQ(run(size.str(), tapCell(kPlayFrom, 4, 4, height) + "8.0 key back\n"), 0) << errors();
+        Report r = report();
+        EXPECT_EQ(r.steps, 24) << "640x" << height;
+        EXPECT_EQ(r.targets[1], 9) << "640x" << height;
+    }
+}
+
+TEST_F(LevelPlay, HeadlessTimeIsGameTimeForTheTapFilter) {
+    // After the first move of level 0 the piece of colour 2 that fell to (4, 5) forms a group
+    // with the fixed one at (3, 5). Taps in one clock second count once, as on a phone.
+    const struct {
+        double gap;
+        int stepsLeft;
+    } cases[] = {{0.5, 24}, {1.5, 23}};
+    for (const auto& c : cases) {
+        const double first = kPlayFrom + 0.1;
+        ASSERT_EQ(run("--level 0", tapCell(first, 4, 4) + tapCell(first + c.gap, 4, 5) + "10.0 key back\n"),
+                  0)
+            << errors();
+        EXPECT_EQ(report().steps, c.stepsLeft) << "taps " << c.gap << " s apart";
+    }
+    // The same at four times the step rate: the clock follows the steps, not the machine.
+    ASSERT_EQ(run("--fps 240 --level 0",
+                  tapCell(kPlayFrom + 0.1, 4, 4) + tapCell(kPlayFrom + 0.6, 4, 5) + "10.0 key back\n"),
+              0)
+        << errors();
+    EXPECT_EQ(report().steps, 24);
+}
+
+TEST_F(LevelPlay, ALevelOutsideTheFileOrUnreadableIsAMessageAndCodeTwo) {
+    ASSERT_EQ(run("--level 99 --frames 5"), 2);
+    EXPECT_NE(errors().find("there is no level 99 (the level file has levels 0 to 9)"), std::string::npos)
+        << errors();
+    EXPECT_FALSE(fs::exists(dir + "/profile.sqlite")) << "nothing was started";
+
+    const std::string header =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "<key>MaxLevel</key><string>3</string>\n";
+    const struct {
+        const char* name;
+        std::string file;
+        int level;
+        std::string message;
+    } cases[] = {
+        {"a level the file lists but does not hold", header + "<key>level0</key><dict/>\n</dict>\n</plist>\n",
+         1, "level 1 cannot be read"},
+        {"a level that is not a dictionary",
+         header + "<key>level0</key><string>x</string>\n</dict>\n</plist>\n", 0, "level 0 cannot be read"},
+        {"a level file that is not a property list", "<plist><dict><key>MaxLevel", 0, "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        std::error_code ignored;
+        fs::remove_all(dir + "/pack", ignored);
+        const std::string pack = packWithLevelFile(c.file);
+        EXPECT_EQ(run("--level " + std::to_string(c.level) + " --frames 5", "", pack), 2) << c.name;
+        EXPECT_NE(errors().find(c.message), std::string::npos) << c.name << ": " << errors();
+    }
+}
+
+TEST_F(LevelPlay, WithoutALevelTheReportSaysSo) {
+    ASSERT_EQ(run("--frames 30"), 0) << errors();
+    EXPECT_EQ(readFile(dir + "/report.txt"), "level=none\n");
+}
+
+}  // namespace
