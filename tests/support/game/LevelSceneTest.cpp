@@ -8,6 +8,7 @@
 #include "board/BoardGeometry.h"
 #include "level/EGameScene.h"
 #include "level/EItemLayer.h"
+#include "meta/Loading.h"
 #include "meta/SceneFlow.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
@@ -18,40 +19,6 @@
 namespace testing_support {
 
 namespace {
-
-// The shared assets of the loading screen, in its order: a frame list with its texture, or an
-// animation (texture, frame list, description).
-struct SharedAsset {
-    const char* texture;
-    const char* frames;
-    const char* animation;  // null for a plain atlas
-};
-
-constexpr SharedAsset kSharedAssets[] = {
-    {"ItemRes.png", "ItemRes.plist", nullptr},
-    {"Guide.png", "Guide.plist", nullptr},
-    {"clean.png", "clean.plist", "cleanAnim.ExportJson"},
-    {"SuccessFail.png", "SuccessFail.plist", nullptr},
-    {"zadan10.png", "zadan10.plist", "zadan1.ExportJson"},
-    {"tishi0.png", "tishi0.plist", "tishi.ExportJson"},
-    {"gift.png", "gift.plist", nullptr},
-    {"cuizhi1.png", "cuizhi1.plist", nullptr},
-    {"cuizhi2.png", "cuizhi2.plist", nullptr},
-    {"cuizhi0.png", "cuizhi0.plist", "cuizhi.ExportJson"},
-    {"shoujit0.png", "shoujit0.plist", "shoujit.ExportJson"},
-    {"henshu10.png", "henshu10.plist", "henshu1.ExportJson"},
-    {"yuans30.png", "yuans30.plist", "yuans3.ExportJson"},
-    {"hecheng10.png", "hecheng10.plist", "hecheng1.ExportJson"},
-    {"huoqiu10.png", "huoqiu10.plist", "huoqiu1.ExportJson"},
-    {"jiac10.png", "jiac10.plist", "jiac1.ExportJson"},
-    {"xxbz0.png", "xxbz0.plist", "xxbz.ExportJson"},
-    {"slxc10.png", "slxc10.plist", "slxc1.ExportJson"},
-    {"xzgq0.png", "xzgq0.plist", "xzgq.ExportJson"},
-    {"bingkuai10.png", "bingkuai10.plist", "bingkuai1.ExportJson"},
-    {"tukuai10.png", "tukuai10.plist", "tukuai1.ExportJson"},
-    {"dianji_shou0.png", "dianji_shou0.plist", "dianji_shou.ExportJson"},
-    {"hecheng1_10.png", "hecheng1_10.plist", "hecheng1_1.ExportJson"},
-};
 
 constexpr double kOpeningSeconds = 5.1;
 
@@ -73,16 +40,7 @@ void LevelSceneTest::TearDown() {
     TestLevelFixture::TearDown();
 }
 
-void LevelSceneTest::loadSharedAssets() {
-    for (const SharedAsset& asset : kSharedAssets) {
-        if (asset.animation) {
-            platform::ArmatureDataManager::getInstance().addArmatureFileInfo(asset.texture, asset.frames,
-                                                                             asset.animation);
-        } else {
-            platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(asset.frames, asset.texture);
-        }
-    }
-}
+void LevelSceneTest::loadSharedAssets() { UILoadingLayer::runResourceTick(); }
 
 EItemLayer& LevelSceneTest::openLevel(const LevelRows& rows, const LevelKeys& keys, int level) {
     loadLevel(rows, keys, level);
