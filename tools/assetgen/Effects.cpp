@@ -101,31 +101,175 @@ void burstParticles(Effect& e, const std::string& display, int count, float dist
     }
 }
 
+// A streak of light pointing right (its head at the right end): a spark's trail.
+Canvas streakPicture(int w, int h, const Rgba& colour) {
+    Canvas c(w, h);
+    float cy = h / 2.0f;
+    c.fill(polygon({Vec2{1, cy}, Vec2{w - cy, 1}, Vec2{w - 1.0f, cy}, Vec2{w - cy, h - 1.0f}}),
+           linear(Vec2{1, cy}, withAlpha(colour, 0), Vec2{w - 1.0f, cy}, colour), 1, 1.5f);
+    c.fill(circle(w - cy, cy, cy * 0.6f), rgb(0xffffff));
+    return c;
+}
+
+// A sharp splinter: a shard of a burst piece, of ice or of earth.
+Canvas shardPicture(int size, const Rgba& light, const Rgba& dark, const Rgba& edge, int variant) {
+    Canvas c(size, size);
+    float s = size / 34.0f;
+    const std::vector<std::vector<Vec2>> outlines = {
+        {Vec2{4, 28}, Vec2{15, 3}, Vec2{30, 22}},
+        {Vec2{5, 10}, Vec2{26, 4}, Vec2{30, 26}, Vec2{12, 30}},
+        {Vec2{3, 18}, Vec2{20, 4}, Vec2{31, 12}, Vec2{17, 30}},
+    };
+    std::vector<Vec2> points;
+    for (Vec2 p : outlines[variant % outlines.size()]) points.push_back(Vec2{p.x * s, p.y * s});
+    Shape piece = polygon(points);
+    c.fill(grow(piece, 1.2f), edge);
+    c.fill(piece, linear(Vec2{0, 3 * s}, light, Vec2{0, 30 * s}, dark));
+    c.fill(capsule(points[0], points[1], 0.9f), rgb(0xffffff, 0.7f));
+    return c;
+}
+
+// Particles thrown out and falling: each a bone keyed along its arc (linear between keys),
+// fading over the last part of its life. Angles in degrees, 0 up, clockwise.
+struct Spray {
+    std::string display;
+    int count = 8;
+    float fromAngle = 0, toAngle = 360;
+    float speedMin = 200, speedMax = 400;  // points per second
+    float gravity = 600;                   // points per second², downwards
+    float startRadius = 0;
+    float delay = 0, life = 0.4f;  // seconds
+    float startScale = 1, endScale = 0.4f;
+    float spin = 0;          // degrees over the life (alternating sides)
+    bool alongPath = false;  // turn the picture along its motion (streaks)
+    unsigned seed = 1;
+    int z = 1;
+};
+
+void spray(Effect& e, const Spray& s) {
+    Lcg random(s.seed);
+    const float kPiF = 3.14159265f;
+    for (int i = 0; i < s.count; ++i) {
+        float angle = s.fromAngle + (s.toAngle - s.fromAngle) * (i + random.uniform(0.15f, 0.85f)) / s.count;
+        float a = angle * kPiF / 180;
+        float speed = random.uniform(s.speedMin, s.speedMax);
+        float life = s.life * random.uniform(0.75f, 1.0f);
+        float turn0 = random.uniform(0, 360), spin = (i % 2 ? 1 : -1) * s.spin;
+        float vx = speed * std::sin(a), vy = speed * std::cos(a);
+        BoneTrack& b = e.bone(s.display.substr(0, s.display.size() - 4) + "_" + std::to_string(s.seed) + "_" +
+                                  std::to_string(i),
+                              s.z);
+        int first = e.at(s.delay);
+        if (first > 0) b.keys.push_back(key(0, "", 0, 0, s.startScale, 0));
+        int previous = -1;
+        const int steps = 5;
+        for (int k = 0; k <= steps; ++k) {
+            float t = life * k / steps;
+            int frame = std::min(e.last(), e.at(s.delay + t));
+            if (frame <= previous) continue;
+            previous = frame;
+            float x = s.startRadius * std::sin(a) + vx * t;
+            float y = s.startRadius * std::cos(a) + vy * t - s.gravity * t * t / 2;
+            float u = static_cast<float>(k) / steps;
+            float opacity = u < 0.55f ? 255 : 255 * (1 - (u - 0.55f) / 0.45f);
+            float rotation = turn0 + spin * u;
+            if (s.alongPath) rotation = -std::atan2(vy - s.gravity * t, vx) * 180 / kPiF;
+            b.keys.push_back(key(frame, s.display, x, y, s.startScale + (s.endScale - s.startScale) * u,
+                                 opacity, rotation));
+        }
+        if (previous < e.last()) b.keys.push_back(key(previous + 1, "", 0, 0, s.endScale, 0));
+    }
+}
+
 void pieceBurst(Pack& pack) {
-    Effect e(pack, "yuans3", "yuans3.ExportJson", "yuans30", 130, 0.4f, false);
+    // A piece pops: a flash and a ring, shards thrown out and falling, sparks streaking away.
+    Effect e(pack, "yuans3", "yuans3.ExportJson", "yuans30", 130, 0.5f, false);
     std::string flash = e.picture("flash", glow(90, rgb(0xffffff, 1), rgb(0xffd040, 0)));
     std::string ringFrame = e.picture("ring", ringPicture(110, 8, rgb(0xffc830, 0.95f)));
-    std::string spark = e.picture("spark", starPicture(24, rgb(0xffd040)));
-    std::string dot = e.picture("dot", sparklePicture(20, rgb(0xffffff)));
+    std::string spark = e.picture("spark", starPicture(22, rgb(0xffd040)));
+    std::string streak = e.picture("streak", streakPicture(34, 9, rgb(0xfff0a0)));
+    std::vector<std::string> shards;
+    for (int i = 0; i < 3; ++i)
+        shards.push_back(e.picture("shard" + std::to_string(i),
+                                   shardPicture(18, rgb(0xffffff), rgb(0xffd870), rgb(0xc08a20), i)));
     BoneTrack& f = e.bone("flash", 0);
-    f.keys = {key(0, flash, 0, 0, 0.5f, 255), key(e.at(0.1f), flash, 0, 0, 1.1f, 255),
-              key(e.last(), "", 0, 0, 1.3f, 0)};
+    f.keys = {key(0, flash, 0, 0, 0.5f, 255), key(e.at(0.08f), flash, 0, 0, 1.1f, 255),
+              key(e.at(0.3f), "", 0, 0, 1.3f, 0)};
     BoneTrack& r = e.bone("ring", 1);
-    r.keys = {key(0, ringFrame, 0, 0, 0.3f, 255), key(e.at(0.25f), ringFrame, 0, 0, 1.0f, 200),
-              key(e.last(), "", 0, 0, 1.2f, 0)};
-    burstParticles(e, spark, 6, 58, 1.1f, 0.5f, e.last(), 180, 2);
-    burstParticles(e, dot, 3, 36, 1.2f, 0.4f, e.at(0.3f), 0, 3);
+    r.keys = {key(0, ringFrame, 0, 0, 0.3f, 255), key(e.at(0.22f), ringFrame, 0, 0, 1.0f, 160),
+              key(e.at(0.3f), "", 0, 0, 1.1f, 0)};
+    for (int i = 0; i < 3; ++i) {
+        Spray shardSpray;
+        shardSpray.display = shards[i];
+        shardSpray.count = 2;
+        shardSpray.fromAngle = i * 120.0f - 60;
+        shardSpray.toAngle = i * 120.0f + 60;
+        shardSpray.speedMin = 160;
+        shardSpray.speedMax = 260;
+        shardSpray.gravity = 700;
+        shardSpray.startRadius = 8;
+        shardSpray.life = 0.48f;
+        shardSpray.startScale = 1.0f;
+        shardSpray.endScale = 0.6f;
+        shardSpray.spin = 300;
+        shardSpray.seed = 11 + i;
+        shardSpray.z = 2;
+        spray(e, shardSpray);
+    }
+    Spray streaks;
+    streaks.display = streak;
+    streaks.count = 8;
+    streaks.speedMin = 220;
+    streaks.speedMax = 320;
+    streaks.gravity = 0;
+    streaks.startRadius = 10;
+    streaks.life = 0.3f;
+    streaks.endScale = 0.5f;
+    streaks.alongPath = true;
+    streaks.seed = 21;
+    streaks.z = 3;
+    spray(e, streaks);
+    burstParticles(e, spark, 4, 52, 1.0f, 0.3f, e.at(0.4f), 180, 4);
 }
 
 void propBurst(Pack& pack, const std::string& name, const std::string& json, const std::string& atlas,
                float seconds) {
+    // A prop is made: sparks rush in to the centre, then it pops with a flash and a ring.
     Effect e(pack, name, json, atlas, 140, seconds, false);
     std::string flash = e.picture("flash", glow(120, rgb(0xffffff, 1), rgb(0xff70c0, 0)));
-    std::string spark = e.picture("spark", starPicture(28, rgb(0xffd040)));
+    std::string spark = e.picture("spark", starPicture(26, rgb(0xffd040)));
+    std::string streak = e.picture("streak", streakPicture(30, 8, rgb(0xffc0f0)));
+    std::string ringFrame = e.picture("ring", ringPicture(120, 6, rgb(0xff9ae0, 0.95f)));
+    int gather = e.at(seconds * 0.4f);
+    for (int i = 0; i < 8; ++i) {
+        float a = (i * 45.0f + 20) * kPi / 180;
+        BoneTrack& b = e.bone("in" + std::to_string(i), 2);
+        float angle = -std::atan2(-std::cos(a), -std::sin(a)) * 180 / kPi;  // head towards the centre
+        b.keys = {key(0, streak, 70 * std::sin(a), 70 * std::cos(a), 0.6f, 0, angle),
+                  key(std::max(1, gather / 3), streak, 52 * std::sin(a), 52 * std::cos(a), 1.0f, 255, angle),
+                  key(gather, streak, 6 * std::sin(a), 6 * std::cos(a), 0.5f, 200, angle),
+                  key(gather + 1, "", 0, 0, 0.5f, 0)};
+    }
     BoneTrack& f = e.bone("flash", 0);
-    f.keys = {key(0, flash, 0, 0, 0.2f, 255), key(e.at(seconds * 0.5f), flash, 0, 0, 1.0f, 255),
-              key(e.last(), "", 0, 0, 1.2f, 0)};
-    burstParticles(e, spark, 5, 60, 0.4f, 1.0f, e.last(), 90, 1);
+    f.keys = {key(0, "", 0, 0, 0.2f, 0), key(gather, flash, 0, 0, 0.3f, 255),
+              key(e.at(seconds * 0.7f), flash, 0, 0, 1.1f, 230), key(e.last(), "", 0, 0, 1.2f, 0)};
+    BoneTrack& r = e.bone("ring", 1);
+    r.keys = {key(0, "", 0, 0, 0.2f, 0), key(gather, ringFrame, 0, 0, 0.2f, 255),
+              key(e.last(), "", 0, 0, 1.15f, 0)};
+    Spray pop;
+    pop.display = spark;
+    pop.count = 6;
+    pop.speedMin = 150;
+    pop.speedMax = 230;
+    pop.gravity = 200;
+    pop.delay = seconds * 0.4f;
+    pop.life = seconds * 0.6f;
+    pop.startScale = 0.8f;
+    pop.endScale = 0.3f;
+    pop.spin = 180;
+    pop.seed = 31;
+    pop.z = 3;
+    spray(e, pop);
 }
 
 void clean(Pack& pack) {
@@ -135,6 +279,18 @@ void clean(Pack& pack) {
     BoneTrack& f = e.bone("flash", 0);
     f.keys = {key(0, flash, 0, 0, 0.3f, 255), key(e.last(), "", 0, 0, 1.2f, 0)};
     burstParticles(e, spark, 4, 45, 1.0f, 0.3f, e.last(), 90, 1);
+    Spray glints;
+    glints.display = e.picture("streak", streakPicture(26, 7, rgb(0xc0f0ff)));
+    glints.count = 6;
+    glints.speedMin = 160;
+    glints.speedMax = 240;
+    glints.gravity = 0;
+    glints.startRadius = 8;
+    glints.life = 0.3f;
+    glints.alongPath = true;
+    glints.seed = 41;
+    glints.z = 2;
+    spray(e, glints);
 }
 
 void bombBlast(Pack& pack) {
@@ -160,6 +316,52 @@ void bombBlast(Pack& pack) {
     c.keys = {key(0, fire, 0, 0, 0.3f, 255, 0), key(e.at(0.2f), fire, 0, 0, 1.0f, 255, 40),
               key(e.last(), "", 0, 0, 1.15f, 0, 90)};
     burstParticles(e, ember, 8, 95, 1.2f, 0.5f, e.at(0.5f), 0, 3);
+    // Debris flung high and falling, sparks streaking out, smoke left hanging.
+    for (int i = 0; i < 3; ++i) {
+        Spray debris;
+        debris.display = e.picture("debris" + std::to_string(i),
+                                   shardPicture(20, rgb(0x8a8fa0), rgb(0x3a3f4c), rgb(0x1a1c24), i));
+        debris.count = 3;
+        debris.fromAngle = i * 120.0f;
+        debris.toAngle = i * 120.0f + 120;
+        debris.speedMin = 260;
+        debris.speedMax = 380;
+        debris.gravity = 900;
+        debris.startRadius = 15;
+        debris.life = 0.58f;
+        debris.startScale = 1.1f;
+        debris.endScale = 0.7f;
+        debris.spin = 420;
+        debris.seed = 51 + i;
+        debris.z = 4;
+        spray(e, debris);
+    }
+    Spray sparks;
+    sparks.display = e.picture("streak", streakPicture(44, 10, rgb(0xffd060)));
+    sparks.count = 12;
+    sparks.speedMin = 380;
+    sparks.speedMax = 520;
+    sparks.gravity = 300;
+    sparks.startRadius = 20;
+    sparks.life = 0.35f;
+    sparks.alongPath = true;
+    sparks.seed = 61;
+    sparks.z = 5;
+    spray(e, sparks);
+    Spray smoke;
+    smoke.display = e.picture("smoke", glow(60, rgb(0x9a9090, 0.7f), rgb(0x6a6060, 0)));
+    smoke.count = 6;
+    smoke.speedMin = 60;
+    smoke.speedMax = 110;
+    smoke.gravity = -80;
+    smoke.startRadius = 30;
+    smoke.delay = 0.12f;
+    smoke.life = 0.48f;
+    smoke.startScale = 0.6f;
+    smoke.endScale = 1.4f;
+    smoke.seed = 71;
+    smoke.z = 1;
+    spray(e, smoke);
 }
 
 void hintShimmer(Pack& pack) {
@@ -203,11 +405,32 @@ void monsterHit(Pack& pack) {
               key(e.last(), "", 0, 0, 1.2f, 0, 30)};
     BoneTrack& w = e.bone("wave", 0);
     w.keys = {key(0, wave, 0, 0, 0.2f, 255), key(e.last(), "", 0, 0, 1.2f, 0)};
+    Spray stars;
+    stars.display = e.picture("star", starPicture(24, rgb(0xfff27a)));
+    stars.count = 6;
+    stars.speedMin = 220;
+    stars.speedMax = 300;
+    stars.gravity = 500;
+    stars.startRadius = 20;
+    stars.life = 0.38f;
+    stars.endScale = 0.5f;
+    stars.spin = 240;
+    stars.seed = 81;
+    stars.z = 2;
+    spray(e, stars);
+}
+
+Canvas rocketPicture() {
+    Canvas c(70, 40);
+    drawRocket(c, 35, 20, 66, 90);
+    return c;
 }
 
 void lineBeam(Pack& pack) {
-    // Crosses the whole board from the prop's cell: the band grows to 1300 points (beyond
-    // nine cells on either side) in a fifth of a second, then fades.
+    // Crosses the whole board from the prop's cell: the prop's two rockets (the same drawing
+    // as the prop) shoot off both ways, each leaving a trail of sparks; the band of light
+    // grows to 1300 points (beyond nine cells on either side) in a fifth of a second, then
+    // fades. Drawn along a row; the column's beam is this one turned.
     Effect e(pack, "henshu1", "henshu1.ExportJson", "henshu10", 200, 0.5f, false);
     Canvas band(260, 60);
     band.fill(box(0, 4, 260, 56, 26), linear(Vec2{0, 4}, rgb(0x60c0ff, 0), Vec2{0, 30}, rgb(0xa0e8ff, 0.9f)),
@@ -217,6 +440,9 @@ void lineBeam(Pack& pack) {
     band.fill(box(0, 24, 260, 36, 6), rgb(0xffffff), 1, 3);
     std::string beam = e.picture("beam", std::move(band));
     std::string core = e.picture("core", glow(100, rgb(0xffffff), rgb(0x80d0ff, 0)));
+    std::string rocket = e.picture("rocket", rocketPicture());
+    std::string spark = e.picture("spark", starPicture(30, rgb(0xffe060)));
+    std::string smoke = e.picture("smoke", glow(48, rgb(0xffffff, 0.85f), rgb(0xc0e0ff, 0)));
     BoneTrack& b = e.bone("beam", 0);
     BoneKey start = key(0, beam, 0, 0, 1, 255);
     start.scaleX = 0.3f;
@@ -229,30 +455,53 @@ void lineBeam(Pack& pack) {
     BoneTrack& c = e.bone("core", 1);
     c.keys = {key(0, core, 0, 0, 0.5f, 255), key(e.at(0.2f), core, 0, 0, 1.2f, 255),
               key(e.last(), "", 0, 0, 0.6f, 0)};
+    const float reach = 660, flight = 0.32f;
+    for (float side : {1.0f, -1.0f}) {
+        std::string tag = side > 0 ? "right" : "left";
+        float heading = side > 0 ? 0.0f : 180.0f;
+        // Sparks and puffs dropped along the way, each left where the rocket passed.
+        for (int k = 1; k <= 7; ++k) {
+            float t = flight * k / 8, x = side * reach * k / 8;
+            BoneTrack& trail = e.bone("trail_" + tag + std::to_string(k), 2);
+            trail.keys = {key(0, "", x, 0, 1, 0),
+                          key(e.at(t), k % 2 ? spark : smoke, x, 0, 1.0f, 255, k * 40.0f),
+                          key(std::min(e.last(), e.at(t + 0.16f)), k % 2 ? spark : smoke, x - side * 12,
+                              (k % 3 - 1) * 10.0f, 0.4f, 0, k * 40.0f + 90)};
+        }
+        BoneTrack& r = e.bone("rocket_" + tag, 3);
+        r.keys = {key(0, rocket, 0, 0, 0.8f, 255, heading),
+                  key(e.at(flight), rocket, side * reach, 0, 1.0f, 255, heading),
+                  key(e.at(flight) + 1, "", side * reach, 0, 1.0f, 0, heading)};
+    }
 }
 
 void rocketFlight(Pack& pack) {
-    // The row item flying to the right (the game moves the armature).
+    // The row item flying to the right (the game moves the armature): the prop's rocket,
+    // its flame flickering, sparks falling behind.
     Effect e(pack, "jiac1", "jiac1.ExportJson", "jiac10", 120, 0.3f, true);
-    Canvas body(90, 44);
-    Shape hull = unite(box(10, 12, 70, 32, 10), polygon({Vec2{66, 10}, Vec2{88, 22}, Vec2{66, 34}}));
-    glossyFill(body, hull, rgb(0xf0f4ff), 2, 1);
-    body.fill(box(30, 12, 40, 32), rgb(0xf03a3f));
-    body.fill(polygon({Vec2{12, 12}, Vec2{2, 2}, Vec2{22, 12}}), rgb(0xf03a3f));
-    body.fill(polygon({Vec2{12, 32}, Vec2{2, 42}, Vec2{22, 32}}), rgb(0xf03a3f));
-    body.fill(circle(54, 22, 5), rgb(0x3a80f0));
-    std::string rocket = e.picture("rocket", std::move(body));
+    std::string rocket = e.picture("rocket", rocketPicture());
     Canvas flame(80, 40);
     flame.fill(ellipse(44, 20, 36, 14), linear(Vec2{80, 0}, rgb(0xffffff), Vec2{0, 0}, rgb(0xff6020, 0)));
     std::string fire = e.picture("flame", std::move(flame));
+    std::string spark = e.picture("spark", starPicture(16, rgb(0xffe060)));
     BoneTrack& f = e.bone("flame", 0);
-    BoneKey k0 = key(0, fire, -60, 0, 1, 255), k1 = key(e.at(0.15f), fire, -62, 0, 1, 200),
-            k2 = key(e.last(), fire, -60, 0, 1, 255);
+    BoneKey k0 = key(0, fire, -62, 0, 1, 255), k1 = key(e.at(0.15f), fire, -64, 0, 1, 200),
+            k2 = key(e.last(), fire, -62, 0, 1, 255);
     k1.scaleX = 1.3f;
     f.keys = {k0, k1, k2};
-    BoneTrack& r = e.bone("rocket", 1);
-    r.keys = {key(0, rocket, 0, 0, 1, 255), key(e.at(0.15f), rocket, 0, 2, 1, 255),
-              key(e.last(), rocket, 0, 0, 1, 255)};
+    for (int i = 0; i < 4; ++i) {
+        // Each spark falls back behind the rocket over the loop, one after another.
+        BoneTrack& s = e.bone("spark" + std::to_string(i), 1);
+        int born = e.at(0.075f * i);
+        float y = (i % 2 ? 1 : -1) * 6.0f;
+        if (born > 0) s.keys.push_back(key(0, "", -40, y, 1, 0));
+        s.keys.push_back(key(born, spark, -40, y, 1.0f, 255, 0));
+        s.keys.push_back(key(std::min(e.last(), born + 12), spark, -110, y - 14, 0.4f, 0, 180));
+        if (born + 12 < e.last()) s.keys.push_back(key(born + 13, "", -40, y, 1, 0));
+    }
+    BoneTrack& r = e.bone("rocket", 2);
+    r.keys = {key(0, rocket, 0, 0, 1, 255, 0), key(e.at(0.15f), rocket, 0, 2, 1, 255, 0),
+              key(e.last(), rocket, 0, 0, 1, 255, 0)};
 }
 
 void fireball(Pack& pack) {
@@ -310,6 +559,18 @@ void starBurst(Pack& pack) {
     f.keys = {key(0, flash, 0, 0, 0.2f, 255), key(e.at(0.2f), flash, 0, 0, 1.0f, 255),
               key(e.last(), "", 0, 0, 1.2f, 0)};
     burstParticles(e, spark, 8, 90, 1.0f, 0.4f, e.last(), 180, 1);
+    Spray streaks;
+    streaks.display = e.picture("streak", streakPicture(40, 10, rgb(0xfff0a0)));
+    streaks.count = 10;
+    streaks.speedMin = 300;
+    streaks.speedMax = 420;
+    streaks.gravity = 250;
+    streaks.startRadius = 16;
+    streaks.life = 0.45f;
+    streaks.alongPath = true;
+    streaks.seed = 131;
+    streaks.z = 2;
+    spray(e, streaks);
 }
 
 void levelHighlight(Pack& pack) {
@@ -324,31 +585,47 @@ void levelHighlight(Pack& pack) {
 }
 
 void shatter(Pack& pack, const std::string& name, const std::string& atlas, bool ice) {
-    Effect e(pack, name, name + ".ExportJson", atlas, 140, 0.5f, false);
-    std::vector<std::string> shards;
-    for (int i = 0; i < 4; ++i) {
-        Canvas c(34, 34);
-        Shape piece = ice ? polygon({Vec2{4, 30}, Vec2{17, 2}, Vec2{30, 24}})
-                          : rotated(box(4, 12, 30, 22, 2), 17, 17, static_cast<float>(i * 40));
-        if (ice) {
-            c.fill(grow(piece, 1.5f), rgb(0x4aa9d8));
-            c.fill(piece, linear(Vec2{0, 2}, rgb(0xeafcff), Vec2{0, 30}, rgb(0x8fd3f2)));
-        } else {
-            glossyFill(c, piece, rgb(0xc98a4b), 1.5f, 0);
-        }
-        shards.push_back(e.picture("shard" + std::to_string(i), std::move(c)));
-    }
+    // Ice bursts into glassy splinters and glints; a clod crumbles into clumps and dust.
+    Effect e(pack, name, name + ".ExportJson", atlas, 140, 0.55f, false);
     std::string puff =
         e.picture("puff", glow(100, ice ? rgb(0xffffff, 0.9f) : rgb(0xe8d0b0, 0.8f), rgb(0xffffff, 0)));
     BoneTrack& p = e.bone("puff", 0);
-    p.keys = {key(0, puff, 0, 0, 0.4f, 255), key(e.last(), "", 0, 0, 1.2f, 0)};
-    for (int i = 0; i < 4; ++i) {
-        float a = (45 + 90 * i) * kPi / 180;
-        BoneTrack& b = e.bone("shard" + std::to_string(i), 1 + i);
-        b.keys = {key(0, shards[i], 8 * std::sin(a), 8 * std::cos(a), 1, 255, 0),
-                  key(e.last(), shards[i], 60 * std::sin(a), 60 * std::cos(a) - 25, 0.7f, 0,
-                      i % 2 ? 200.0f : -200.0f)};
+    p.keys = {key(0, puff, 0, 0, 0.4f, 255), key(e.at(0.35f), "", 0, 0, 1.2f, 0)};
+    for (int i = 0; i < 3; ++i) {
+        Canvas piece = ice ? shardPicture(30, rgb(0xf4feff), rgb(0x8fd3f2), rgb(0x3a8ec0), i)
+                           : shardPicture(28, rgb(0xc98a4b), rgb(0x7a4a22), rgb(0x4a2c12), i);
+        Spray shards;
+        shards.display = e.picture("shard" + std::to_string(i), std::move(piece));
+        shards.count = 3;
+        shards.fromAngle = i * 120.0f - 50;
+        shards.toAngle = i * 120.0f + 70;
+        shards.speedMin = 150;
+        shards.speedMax = 260;
+        shards.gravity = 800;
+        shards.startRadius = 10;
+        shards.life = 0.55f;
+        shards.startScale = 1.0f;
+        shards.endScale = 0.65f;
+        shards.spin = 360;
+        shards.seed = (ice ? 91 : 101) + i;
+        shards.z = 2;
+        spray(e, shards);
     }
+    Spray bits;
+    bits.display = ice ? e.picture("glint", streakPicture(28, 7, rgb(0xe0faff)))
+                       : e.picture("dust", glow(26, rgb(0xd8b890, 0.9f), rgb(0xa08060, 0)));
+    bits.count = 8;
+    bits.speedMin = ice ? 240.0f : 60.0f;
+    bits.speedMax = ice ? 340.0f : 120.0f;
+    bits.gravity = ice ? 200.0f : -40.0f;
+    bits.startRadius = 12;
+    bits.life = 0.4f;
+    bits.startScale = ice ? 1.0f : 0.7f;
+    bits.endScale = ice ? 0.4f : 1.5f;
+    bits.alongPath = ice;
+    bits.seed = ice ? 111 : 121;
+    bits.z = 3;
+    spray(e, bits);
 }
 
 void tappingHand(Pack& pack) {
