@@ -192,8 +192,8 @@ TEST_F(PopupLayerTest, TargetsStandCentredByHowManyThereAreAndCloseAfterTwoSecon
     };
     for (const Case& c : cases) {
         EGameData::getInstance()->m_mapTarget = c.targets;
-        PopupLayer* popup = open(false, &PopupLayer::AddPoint);
-        std::vector<platform::Label*> counts = labels(popup);
+        platform::RefPtr<PopupLayer> popup = open(false, &PopupLayer::AddPoint);  // kept to look at it closed
+        std::vector<platform::Label*> counts = labels(popup.get());
         ASSERT_EQ(counts.size(), c.xs.size()) << c.targets.size() << " targets";
         auto target = c.targets.begin();
         for (std::size_t i = 0; i < counts.size(); ++i, ++target) {
@@ -201,9 +201,9 @@ TEST_F(PopupLayerTest, TargetsStandCentredByHowManyThereAreAndCloseAfterTwoSecon
             EXPECT_EQ(counts[i]->getString(), std::to_string(target->second));
         }
         stepSeconds(1.4f);  // 1.9 s after opening
-        EXPECT_TRUE(shown(popup));
+        EXPECT_TRUE(shown(popup.get()));
         stepSeconds(0.2f);
-        EXPECT_FALSE(shown(popup)) << "gone 2 s after it was filled";
+        EXPECT_FALSE(shown(popup.get())) << "gone 2 s after it was filled";
     }
 }
 
@@ -311,11 +311,11 @@ TEST_F(PopupLayerTest, TheGrantedStepsCloseTheOfferThroughTheProfile) {
     EGameData* run = EGameData::getInstance();
     run->setRunSteps(20);
     EManual::getInstance();  // the profile hears the host's callback
-    PopupLayer* popup = open(false, &PopupLayer::AddStep);
+    platform::RefPtr<PopupLayer> popup = open(false, &PopupLayer::AddStep);
     Advertisement::rewardCallback(EManual::kRewardSteps);
     stepFrames(1);
     EXPECT_EQ(run->getRunSteps(), 15);
-    EXPECT_FALSE(shown(popup));
+    EXPECT_FALSE(shown(popup.get()));
 }
 
 TEST_F(PopupLayerTest, GivingUpShowsTheFailedScreenOverTheDimmedPopup) {
