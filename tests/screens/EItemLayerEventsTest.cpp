@@ -276,37 +276,59 @@ TEST_F(EItemLayerEventsTest, ConfirmingTheLeaveOpensTheLevelMap) {
 
 // --- ice
 
-TEST_F(EItemLayerEventsTest, IceSpreadsShortlyAfterAPlainMoveHasLanded) {
-    BoardLayout layout;
-    layout.set(1, 7, 1).set(2, 7, 1).set(7, 1, 8);
-    EItemLayer& screen = openLevel(layout.rows(), kPlaying, kNoGuideLevel);
-    watchIce();
-    skipOpening();
-    size_t ice = spritesNamed(&screen, "item_star_8_0.png").size();
-    tapCell(1, 7);
-    stepWatchingLandings(3);
-    ASSERT_GT(m_lastLanding, 0) << "the move refilled the board";
-    ASSERT_EQ(m_iceTimes.size(), 1u);
-    EXPECT_GE(m_iceTimes[0] - m_lastLanding, 0.3);
-    EXPECT_LE(m_iceTimes[0] - m_lastLanding, 0.55);
-    // The rules grew the ice by a cell and the new piece joined the screen.
-    int boardIce = 0;
-    for (int kind : boardKinds(logic())) boardIce += kind == 8;
-    EXPECT_EQ(boardIce, 2);
-    EXPECT_GE(spritesNamed(&screen, "item_star_8_0.png").size(), ice);
-}
-
-TEST_F(EItemLayerEventsTest, NoIceSpreadsAfterAMoveThatBrokeIce) {
-    BoardLayout layout;
-    layout.set(1, 7, 1).set(2, 7, 1).set(3, 7, 8).set(6, 1, 8);
-    openLevel(layout.rows(), kPlaying, kNoGuideLevel);
-    watchIce();
-    skipOpening();
-    tapCell(1, 7);
-    stepWatchingLandings(3);
-    ASSERT_GT(m_lastLanding, 0);
-    EXPECT_FALSE(layer().getIceMaySpread());
-    EXPECT_TRUE(m_iceTimes.empty());
+TEST_F(EItemLayerEventsTest, IceSpreadsShortlyAfterAPlainMoveHasLandedAndAfterNoOtherMove) {
+    // A group of two at (1, 7)-(2, 7); ice far away at (7, 1), which may grow.
+    const struct {
+        const char* what;
+        bool iceBesideTheGroup;
+        int item;  // selected before the tap, -1 for none
+        bool spreads;
+    } cases[] = {
+        {"a plain move", false, -1, true},
+        {"a move that broke ice", true, -1, false},
+        {"a move with a player item", false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardLayout layout;
+        layout.set(1, 7, 1).set(2, 7, 1).set(7, 1, 8);
+        if (c.iceBesideTheGroup) layout.set(3, 7, 8);
+        EManual::getInstance()->m_iItem[0] = 2;
+        EItemLayer& screen = openLevel(layout.rows(), kPlaying, kNoGuideLevel);
+        m_iceTimes.clear();
+        m_lastLanding = -1;
+        platform::NotificationCenter::getInstance().removeAllObservers(this);
+        watchIce();
+        skipOpening();
+        if (c.item >= 0) {
+            tapNode(screen.getItemButton(c.item));
+            ASSERT_EQ(screen.getSelectItem(), c.item);
+            tapCell(1, 7);  // lifts the veil; the item stays selected
+            stepSeconds(1);
+        }
+        tapCell(1, 7);
+        stepWatchingLandings(3);
+        ASSERT_GT(m_lastLanding, 0) << "the move refilled the board";
+        if (c.item >= 0) EXPECT_EQ(EManual::getInstance()->m_iItem[c.item], 1) << "the item was used";
+        if (!c.spreads) {
+            EXPECT_TRUE(m_iceTimes.empty());
+            continue;
+        }
+        ASSERT_EQ(m_iceTimes.size(), 1u);
+        EXPECT_GE(m_iceTimes[0] - m_lastLanding, 0.3);
+        EXPECT_LE(m_iceTimes[0] - m_lastLanding, 0.55);
+        // The rules grew the ice by a cell, and the new piece joined the screen.
+        int grown = 0;
+        for (int row = 0; row < 9; ++row) {
+            for (int column = 0; column < 9; ++column) {
+                EItemBase* item = logic().getItem(column, row);
+                if (!item || item->getKind() != 8 || (column == 7 && row == 1)) continue;
+                ++grown;
+                EXPECT_EQ(item->getParent(), &screen);
+            }
+        }
+        EXPECT_EQ(grown, 1);
+    }
 }
 
 TEST_F(EItemLayerEventsTest, NoIceSpreadsBeforeTheFirstTap) {
