@@ -309,7 +309,9 @@ TEST_F(EItemLayerEventsTest, IceSpreadsShortlyAfterAPlainMoveHasLandedAndAfterNo
         tapCell(1, 7);
         stepWatchingLandings(3);
         ASSERT_GT(m_lastLanding, 0) << "the move refilled the board";
-        if (c.item >= 0) EXPECT_EQ(EManual::getInstance()->m_iItem[c.item], 1) << "the item was used";
+        if (c.item >= 0) {
+            EXPECT_EQ(EManual::getInstance()->m_iItem[c.item], 1) << "the item was used";
+        }
         if (!c.spreads) {
             EXPECT_TRUE(m_iceTimes.empty());
             continue;
