@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "base/Notices.h"
 #include "base/ScreenKit.h"
 #include "board/BoardGeometry.h"
 #include "board/EItemBase.h"
