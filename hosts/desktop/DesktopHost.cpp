@@ -393,7 +393,8 @@ void Session::shutdown() {
     destroyGameSingletons();
     // The scenes' own clean-up may still have stored something.
     if (!store.close()) {
-        printError("could not save everything to the profile (see the log above); the latest progress is lost");
+        printError(
+            "could not save everything to the profile (see the log above); the latest progress is lost");
         m_failed = true;
     }
     m_app.reset();

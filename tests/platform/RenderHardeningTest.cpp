@@ -129,8 +129,8 @@ TEST_F(RenderHardeningTest, BigPicturesFromTheFootOfATallAtlasDrawTheirOwnPixels
         float scale;
         float rotation;
     } cases[] = {
-        {"most of the output", 14, 0},  // 1120 x 560 px triangles, texels past 3100
-        {"turned by 30 degrees", 14, 30},         // cut pieces must keep the turn
+        {"most of the output", 14, 0},           // 1120 x 560 px triangles, texels past 3100
+        {"turned by 30 degrees", 14, 30},        // cut pieces must keep the turn
         {"far larger than the output", 400, 0},  // 32000 x 16000 points around the centre
         {"far larger and turned", 400, 90},
     };
