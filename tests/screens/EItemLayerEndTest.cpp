@@ -156,8 +156,7 @@ protected:
     void stepUntilTime(double time) {
         while (gameTime() < time - 1e-6) stepFrames(1);
     }
-    // Taps some group of two or more ordinary pieces; false when the board has none. The bottom
-    // row is never the one tapped: the item bar's buttons reach over it.
+    // Taps some group of two or more ordinary pieces; false when the board has none.
     bool tapSomeGroup() {
         EItemLogic& rules = logic();
         auto colourAt = [&rules](int column, int row) {
@@ -167,7 +166,7 @@ protected:
             return kind >= 1 && kind <= 6 ? kind : -1;
         };
         for (int column = 0; column < 9; ++column) {
-            for (int row = 0; row < 8; ++row) {
+            for (int row = 0; row < 9; ++row) {
                 int kind = colourAt(column, row);
                 if (kind > 0 && (colourAt(column + 1, row) == kind || colourAt(column, row + 1) == kind)) {
                     tapCell(column, row);
