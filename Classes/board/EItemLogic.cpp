@@ -114,7 +114,7 @@ void EItemLogic::update(float seconds) {
 
     m_iIdleTime = static_cast<int>(m_iIdleTime + milliseconds);
     if (m_iIdleTime > 3000 && !m_bHintShown) {
-        platform::NotificationCenter::getInstance().postNotification(notice::kChangeMascot);
+        notifyScreen(notice::kChangeMascot);
         beginFlash();
     }
 
@@ -122,8 +122,7 @@ void EItemLogic::update(float seconds) {
     for (const auto& target : EGameData::getInstance()->m_mapTarget) {
         if (target.second > 0) m_bTargetsDone = false;
     }
-    platform::NotificationCenter::getInstance().postNotification(m_bTargetsDone ? notice::kSuccess
-                                                                                : notice::kStepRefresh);
+    notifyScreen(m_bTargetsDone ? notice::kSuccess : notice::kStepRefresh);
 }
 
 // --- helpers shared by the concerns

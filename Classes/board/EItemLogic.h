@@ -3,9 +3,11 @@
 // falling and refill, a move and its score, props and their combinations, ice, group-size
 // marks, hints, dead boards, player items and the end bonus).
 //
-// The rules time nothing and draw nothing. They create item objects and set their logic
-// positions and z-order; the level screen owns time and animates what the rules decided. The
-// rules reach the screens only through notifications.
+// The rules decide; the level screen owns time and animates what they decided. The rules
+// create the items and set their logic positions and z-order, and hand a few things to the
+// screen as the game requires: the notices of what happened, the sounds of a move, the
+// score label of a scoring move and the short slide of a new prop into its cell. Those
+// hand-offs live together in EItemLogicScreen.cpp; the rules reach no screen in any other way.
 //
 // Ownership: the rules own the grid (one reference), the grid holds one reference to every
 // piece on the board. Every list the rules hand out (a move's removal list, the combination
@@ -17,7 +19,7 @@
 // Sources by concern: EItemLogic.cpp (fields, set-up, geometry, per-frame update),
 // EItemLogicDrop.cpp, EItemLogicTouch.cpp, EItemLogicProps.cpp, EItemLogicIce.cpp (ice and
 // marks), EItemLogicHints.cpp (hints, dead board, reshuffle, sort), EItemLogicItems.cpp,
-// EItemLogicEnd.cpp.
+// EItemLogicEnd.cpp, EItemLogicScreen.cpp (the hand-offs to the screen).
 #include <vector>
 
 #include "board/BoardGeometry.h"
@@ -177,12 +179,21 @@ private:
     int markForGroup(int size) const;
     // The kind of the prop a tapped group of `count` colour pieces leaves, 0 for none.
     int leftoverPropKind(int count, int tappedKind) const;
-    void postScoreLabel(EItemBase* first, int points);
     // Lowers the profile's count of player item `index`.
     static void consumeItem(int index);
     int colourCounts(int (&counts)[7]) const;
     // One deal of the board's colour pieces in their present numbers.
     void dealColours();
+
+    // --- hand-offs to the level screen (EItemLogicScreen.cpp)
+    static void notifyScreen(const char* name, platform::Ref* object = nullptr);
+    static void playSound(const char* file);
+    // An empty sprite at the first removed item's place, handed to the screen, with the
+    // points as digit pictures.
+    void postScoreLabel(EItemBase* first, int points);
+    // The new prop slides into its cell (a 0.1 s move to where it stands), is handed to the
+    // screen, and a real prop kind sounds.
+    void showNewProp(EItemProp* prop, int kind);
 
     int m_iHengCount = 5;
     int m_iShuCount = 7;

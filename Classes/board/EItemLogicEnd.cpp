@@ -5,9 +5,6 @@
 #include "board/EItemProp.h"
 #include "board/EItemStar.h"
 #include "data/EGameData.h"
-#include "platform/app/NotificationCenter.h"
-
-using platform::NotificationCenter;
 
 void EItemLogic::endChangeType() {
     int steps = EGameData::getInstance()->getStep();
@@ -28,7 +25,7 @@ void EItemLogic::endChangeType() {
             }
         }
     }
-    NotificationCenter::getInstance().postNotification(notice::kUseSuccessStep);
+    notifyScreen(notice::kUseSuccessStep);
 }
 
 void EItemLogic::endLogic() {
@@ -57,9 +54,9 @@ void EItemLogic::endFire() {
             }
             m_fFireOrder += 1;
             prop->setTime(static_cast<int>(m_fFireOrder));
-            NotificationCenter::getInstance().postNotification(notice::kEndSuccess, prop.get());
+            notifyScreen(notice::kEndSuccess, prop.get());
         }
     }
     m_fEndDelay = 0;
-    NotificationCenter::getInstance().postNotification(notice::kEndDrop);
+    notifyScreen(notice::kEndDrop);
 }

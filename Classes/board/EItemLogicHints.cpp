@@ -8,10 +8,8 @@
 #include "board/EItemStarLogic.h"
 #include "board/ERand.h"
 #include "board/Earray2.h"
-#include "platform/app/NotificationCenter.h"
 #include "platform/base/Log.h"
 
-using platform::NotificationCenter;
 using platform::Vec2;
 
 void EItemLogic::beginFlash() {
@@ -19,7 +17,7 @@ void EItemLogic::beginFlash() {
     getFlashItems(group);
     if (group.empty()) return;
     for (const auto& item : group) {
-        NotificationCenter::getInstance().postNotification(notice::kTipsBegin, item.get());
+        notifyScreen(notice::kTipsBegin, item.get());
     }
     m_bHintShown = true;
 }
@@ -39,7 +37,7 @@ void EItemLogic::getFlashItems(EItemList& list) {
 void EItemLogic::endFlash() {
     m_bHintShown = false;
     m_iIdleTime = 0;
-    NotificationCenter::getInstance().postNotification(notice::kTipsEnd);
+    notifyScreen(notice::kTipsEnd);
 }
 
 bool EItemLogic::itemLocked(const Vec2& cell) {
@@ -99,7 +97,7 @@ void EItemLogic::refreshItem() {
         getFlashItems(group);
         if (!group.empty()) {
             if (m_bReshuffled) {
-                NotificationCenter::getInstance().postNotification(notice::kBoardRefresh);
+                notifyScreen(notice::kBoardRefresh);
                 m_bReshuffled = false;
             }
             return;
@@ -121,7 +119,7 @@ void EItemLogic::refreshItem() {
     resetGame();
     getFlashItems(group);
     if (!group.empty()) {
-        NotificationCenter::getInstance().postNotification(notice::kBoardRefresh);
+        notifyScreen(notice::kBoardRefresh);
         m_bReshuffled = false;
     }
 }

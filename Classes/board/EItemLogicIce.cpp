@@ -8,7 +8,6 @@
 #include "board/EItemStarLogic.h"
 #include "board/Earray2.h"
 #include "data/EGameData.h"
-#include "platform/app/NotificationCenter.h"
 
 using platform::Vec2;
 
@@ -51,7 +50,7 @@ void EItemLogic::AddIce(platform::Ref* /*object*/) {
             grown->setPosition(position);
             grown->setVisible(true);
             m_pGrid->addObject(grown, Vec2(column, row));
-            platform::NotificationCenter::getInstance().postNotification(notice::kAddChild, grown);
+            notifyScreen(notice::kAddChild, grown);
             return;
         }
         ice.erase(ice.begin() + static_cast<std::ptrdiff_t>(index));

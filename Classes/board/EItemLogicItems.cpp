@@ -5,10 +5,7 @@
 #include "board/EItemLogic.h"
 #include "board/EItemStar.h"
 #include "data/EManual.h"
-#include "data/ESound.h"
-#include "platform/app/NotificationCenter.h"
 
-using platform::NotificationCenter;
 using platform::Vec2;
 
 void EItemLogic::consumeItem(int index) {
@@ -19,33 +16,33 @@ void EItemLogic::consumeItem(int index) {
 
 void EItemLogic::useItemLogic(const Vec2& cell, EItemList& list, int& itemKind, int /*value*/) {
     m_pChangeTarget = nullptr;
-    NotificationCenter::getInstance().postNotification(notice::kChangeIce);
+    notifyScreen(notice::kChangeIce);
     EItemBase* item = itemAt(cell);
     if (!item) return;
 
     switch (itemKind) {
         case 0:
-            ESound::getInstance()->playEffect("useItem_1.mp3", false, 1, 0, 1);
+            playSound("useItem_1.mp3");
             list.push_back(item);
             consumeItem(0);
             break;
         case 1:
-            ESound::getInstance()->playEffect("propClear_hengshu.mp3", false, 1, 0, 1);
+            playSound("propClear_hengshu.mp3");
             hengTouch(item, list);
             consumeItem(1);
             break;
         case 2:
-            ESound::getInstance()->playEffect("propClear_hengshu.mp3", false, 1, 0, 1);
+            playSound("propClear_hengshu.mp3");
             shuTouch(item, list);
             consumeItem(2);
             break;
         case 3: {
-            ESound::getInstance()->playEffect("useItem_3.mp3", false, 1, 0, 1);
+            playSound("useItem_3.mp3");
             EItemStar* piece = asStar(item);
             if (!piece || !isColour(piece->getKind())) break;
             setPause(true);
             m_pChangeTarget = piece;
-            NotificationCenter::getInstance().postNotification(notice::kUseChangeItem, piece);
+            notifyScreen(notice::kUseChangeItem, piece);
             consumeItem(3);
             break;
         }

@@ -10,9 +10,6 @@
 #include "board/EItemProp.h"
 #include "board/EItemStar.h"
 #include "board/Earray2.h"
-#include "data/ESound.h"
-#include "platform/action/Actions.h"
-#include "platform/app/NotificationCenter.h"
 
 using platform::Vec2;
 
@@ -36,11 +33,8 @@ EItemProp* EItemLogic::createPointProp(int column, int row, int kind) {
     prop->getEItemBaseLogic()->setTilePosition(Vec2(column, row));
     prop->getEItemBaseLogic()->setTargetPosition(position);
     prop->setPosition(position);
-    prop->runAction(platform::MoveTo::create(0.1f, position));
     m_pGrid->addObject(prop, Vec2(column, row));
-    platform::NotificationCenter::getInstance().postNotification(notice::kProp, prop);
-    if (kind >= Prop_Heng && kind <= Prop_Tong6)
-        ESound::getInstance()->playEffect("propAdd.mp3", false, 1, 0, 1);
+    showNewProp(prop, kind);
     return prop;
 }
 

@@ -1,6 +1,5 @@
 // One tap on the board: the group, the neighbour effects, the leftover prop, points, step.
 #include "base/Notices.h"
-#include "base/ScreenKit.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemLogic.h"
 #include "board/EItemProp.h"
@@ -8,11 +7,8 @@
 #include "board/Earray2.h"
 #include "board/iFormula.h"
 #include "data/EGameData.h"
-#include "platform/app/NotificationCenter.h"
 #include "platform/base/Assert.h"
-#include "platform/scene/Sprite.h"
 
-using platform::NotificationCenter;
 using platform::Vec2;
 
 namespace {
@@ -70,7 +66,7 @@ void EItemLogic::touch(const Vec2& position, EItemList& list, int& count, int& i
     for (const auto& item : list) {
         int kind = item->getKind();
         if (isColour(kind)) ++count;
-        if (kind == Star_Ice) NotificationCenter::getInstance().postNotification(notice::kChangeIce);
+        if (kind == Star_Ice) notifyScreen(notice::kChangeIce);
     }
 
     m_vecHitFruit.clear();
@@ -106,7 +102,7 @@ void EItemLogic::touch(const Vec2& position, EItemList& list, int& count, int& i
     if (!usingItem && !m_bPause) {
         EGameData* data = EGameData::getInstance();
         data->setRunSteps(data->getRunSteps() + 1);
-        NotificationCenter::getInstance().postNotification(notice::kStepRefresh);
+        notifyScreen(notice::kStepRefresh);
     }
 }
 
@@ -116,14 +112,6 @@ int EItemLogic::leftoverPropKind(int count, int tappedKind) const {
     if (count == m_iShuCount) return Prop_Shu;
     if (count >= m_iHengCount && count < m_iShuCount) return Prop_Heng;
     return 0;
-}
-
-void EItemLogic::postScoreLabel(EItemBase* first, int points) {
-    platform::Sprite* label = platform::Sprite::create();
-    if (!label) return;
-    label->setPosition(first->getPosition());
-    NotificationCenter::getInstance().postNotification(notice::kShowScore, label);
-    screen::addDigits(label, "num_score_%d.png", points, Vec2(0, 0), Vec2(16.0f, 0));
 }
 
 void EItemLogic::getEliminateItems(const Vec2& cell, EItemList& list, bool withNeighbours) {
@@ -174,7 +162,7 @@ void EItemLogic::addDelItem(EItemBase* item, EItemList& list, bool on) {
         bool breakable = asStar(neighbour) && (kind == Star_Ice || kind == Star_Clod || kind == Star_Wood);
         if (breakable && !contains(list, neighbour)) {
             list.push_back(neighbour);
-            if (kind == Star_Ice) NotificationCenter::getInstance().postNotification(notice::kChangeIce);
+            if (kind == Star_Ice) notifyScreen(notice::kChangeIce);
         } else if (!breakable && !contains(m_vecHitFruit, neighbour) && kind >= Star_Fruit1 &&
                    kind <= Star_Fruit4) {
             DelNum(neighbour, kFruitOffsets[kind - Star_Fruit1], list);

@@ -1,6 +1,6 @@
 #pragma once
 // Logging. Levels: Debug (developer detail, off unless STARFALL_LOG_DEBUG is set),
-// Info (what the game is doing: scenes, loads, host calls), Warning (something odd but
+// Info (what the program is doing: scenes, loads, host calls), Warning (something odd but
 // handled), Error (bad data or a failed call; the caller carries on with a safe result).
 // Lines go to stderr as "[level] text"; STARFALL_LOG_QUIET=1 silences Debug and Info.
 #include <functional>
@@ -12,7 +12,7 @@ namespace platform {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 void logAt(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// The design's plain debug log: Info level.
+// The plain log line, for callers that name no level: Info.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -27,7 +27,10 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    struct Line { LogLevel level; std::string text; };
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
     const std::vector<Line>& lines() const { return m_lines; }
     // Number of lines (of at least `level`) containing `fragment`.
     int count(const std::string& fragment, LogLevel atLeast = LogLevel::Debug) const;
