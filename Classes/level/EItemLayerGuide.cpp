@@ -290,6 +290,9 @@ void EItemLayer::endGuide() {
     m_pDimLayer->setVisible(false);
     if (m_pGuideButton) m_pGuideButton->removeFromParent();
     m_pGuideButton = nullptr;
+    // The item guide's selection raised the veil's catcher too; left behind the hidden veil it
+    // would swallow the player's next tap for no visible reason.
+    if (m_pBgButton && m_pBgButton->isTouchEnabled()) bgClick(m_pBgButton, TouchType::ENDED);
     for (int row = 0; row < board::kRows; ++row) {
         for (int column = 0; column < board::kColumns; ++column) {
             if (EItemBase* piece = m_pItemLogic->getItem(column, row)) piece->setLocalZOrder(board::kPieceZ);

@@ -41,7 +41,7 @@ constexpr int kColourItemZ = 10011;
 constexpr int kFlyerZ = 10100;
 constexpr int kSparkleZ = 11000;
 constexpr int kVeilButtonZ = 100;
-const Vec2 kColourItemPosition(320 + 105, 80);
+const Vec2 kColourItemPosition(425, 80);
 
 std::string format(const char* pattern, int value) {
     char text[64];

@@ -77,6 +77,21 @@ protected:
     bool onBoard(EItemBase* item) {
         return EArray2::isFound(logic().getGrid()->find(static_cast<const platform::Ref*>(item)));
     }
+    // A cell whose colour piece has a neighbour of its colour, (−1, −1) when there is none.
+    std::pair<int, int> groupCell() {
+        for (int row = 0; row < 9; ++row) {
+            for (int column = 0; column < 9; ++column) {
+                EItemBase* item = piece(column, row);
+                if (!item || item->getKind() < 1 || item->getKind() > 6) continue;
+                EItemBase* right = column < 8 ? piece(column + 1, row) : nullptr;
+                EItemBase* below = row < 8 ? piece(column, row + 1) : nullptr;
+                if ((right && right->getKind() == item->getKind()) ||
+                    (below && below->getKind() == item->getKind()))
+                    return {column, row};
+            }
+        }
+        return {-1, -1};
+    }
     platform::Sprite* bubble() {
         platform::Sprite* root = layer().getGuideLayer();
         if (!root) return nullptr;
@@ -370,6 +385,14 @@ TEST_F(EItemLayerGuide, ItemGuideWaitsForItemZeroThenUsesItOnTheCellItPointsAt) 
     stepSeconds(3);
     expectPieceZ();
     EXPECT_EQ(layer().getSelectItem(), -1);
+
+    // Nothing is left to catch the player's next tap: it plays.
+    EXPECT_FALSE(layer().getBgButton()->isTouchEnabled());
+    const std::pair<int, int> cell = groupCell();
+    ASSERT_GE(cell.first, 0) << "the board has a group";
+    RefPtr<EItemBase> grouped(piece(cell.first, cell.second));
+    tapCell(cell.first, cell.second);
+    EXPECT_FALSE(onBoard(grouped.get()));
 }
 
 struct GiftCase {
