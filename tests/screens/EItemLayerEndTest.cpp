@@ -193,8 +193,11 @@ TEST_F(EItemLayerEndTest, AWinWithStepsLeftTurnsThemIntoPropsFiresThemAndOpensTh
         this, notice::kUseSuccessStep, [this, &picked](Ref*) {
             for (const auto& piece : logic().getEndPieces()) picked.push_back(cellOf(piece.get()));
         });
-    play(pairBoard(), colourTarget(2, 4, {{"starScore", "1,2,99999999"}}));
+    // Two props wait on the board, out of each other's lines: a row prop and a column prop.
+    play(pairBoard().set(0, 0, 10001).set(8, 8, 10002), colourTarget(2, 4, {{"starScore", "1,2,99999999"}}));
     int gold = EManual::getInstance()->m_iGold;
+    RefPtr<EItemBase> waiting[2] = {logic().getItem(0, 0), logic().getItem(8, 8)};
+    double gone[2] = {0, 0};
 
     tapCell(4, 4);
     stepSeconds(0.5f);
@@ -204,13 +207,27 @@ TEST_F(EItemLayerEndTest, AWinWithStepsLeftTurnsThemIntoPropsFiresThemAndOpensTh
     EXPECT_TRUE(logic().getPause());
     EXPECT_EQ(EManual::getInstance()->m_iLife, 25);
 
-    while (!passedScreen() && gameTime() < 120) stepFrames(1);
+    while (!passedScreen() && gameTime() < 120) {
+        stepFrames(1);
+        for (int i = 0; i < 2; ++i)
+            if (gone[i] == 0 && !waiting[i]->getPicture()->isVisible()) gone[i] = gameTime();
+    }
     ASSERT_NE(passedScreen(), nullptr);
     platform::NotificationCenter::getInstance().removeAllObservers(this);
 
-    // The bonus starts 3 s after the level was won.
+    // The bonus starts 3 s after the level was won: the props on the board fire first, in board
+    // order, one second apart.
     ASSERT_FALSE(notices.times(notice::kEndDrop).empty());
-    EXPECT_NEAR(notices.times(notice::kEndDrop).front() - notices.times(notice::kSuccess).front(), 3.0, 0.05);
+    double bonus = notices.times(notice::kEndDrop).front();
+    EXPECT_NEAR(bonus - notices.times(notice::kSuccess).front(), 3.0, 0.05);
+    std::vector<Ref*> firstFired = notices.objects(notice::kEndSuccess);
+    ASSERT_GE(firstFired.size(), 2u);
+    EXPECT_EQ(firstFired[0], waiting[0].get());
+    EXPECT_EQ(firstFired[1], waiting[1].get());
+    EXPECT_EQ(waiting[0]->getTime(), 1);
+    EXPECT_EQ(waiting[1]->getTime(), 2);
+    EXPECT_GT(gone[0], bonus + 0.9);
+    EXPECT_NEAR(gone[1] - gone[0], 1.0, 0.05);
 
     // One piece per step left, each turned into a line prop where it stood, column and row props
     // in turn, one every 0.3 s.
