@@ -163,6 +163,7 @@ TEST_F(MoveAnimationTest, PropsFireTheirEffectsAndSetTheVanishingStep) {
         {"row alone", 10001, 0, 1, 0, 0, 0, false, 0.05f},
         {"column alone", 10002, 0, 0, 1, 0, 0, false, 0.05f},
         {"bomb alone", 10003, 0, 0, 0, 1, 1.3f, true, 0.05f},
+        {"bucket and bucket", 10004, 10005, 0, 0, 0, 0, false, 0.05f},  // the whole board goes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,6 +279,27 @@ TEST_F(MoveAnimationTest, ABucketCombinationConvertsItsColourAndFiresTheNewProps
     EXPECT_EQ(layer().getFallingCount(), 0);
     stepUntil(tapped, 4.21);
     EXPECT_GT(layer().getFallingCount(), 0) << "the refill 0.5 s after the last bomb";
+}
+
+// A bucket reached by a bomb's square, not tapped beside it, is no combination: the bomb
+// blasts as always, the bucket clears its colour in the chain, and play goes on.
+TEST_F(MoveAnimationTest, ABucketCaughtInABlastIsNoCombination) {
+    play(BoardLayout().set(4, 4, 10003).set(3, 3, 10004).set({{0, 8}, {8, 8}}, 1).set({{2, 8}, {3, 8}}, 2));
+    platform::RefPtr<EItemBase> bucket(logic().getItem(3, 3));
+    double tapped = platform::Clock::now();
+    tapCell(4, 4);
+    EXPECT_FALSE(logic().getPause());
+    EXPECT_TRUE(layer().getTongs().empty());
+    auto blasts = move_test::armaturesNamed(&layer(), "zadan1");
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_FLOAT_EQ(blasts[0]->getScale(), 1.3f);
+    stepUntil(tapped, 0.1 + 0.0025);
+    EXPECT_TRUE(vanished(bucket.get())) << "second in the list, 0.05 s after the bomb";
+    stepSeconds(2.0f);
+    EXPECT_FALSE(logic().getPause());
+    EXPECT_EQ(layer().getFallingCount(), 0);
+    EXPECT_NE(logic().getItem(0, 8), nullptr);
+    EXPECT_EQ(kindAt(logic(), 3, 3) == Prop_Tong1 && isPropAt(logic(), 3, 3), false);
 }
 
 // Buckets keep their index for the whole level; the twelfth must not take the first one's

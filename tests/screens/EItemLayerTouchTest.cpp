@@ -56,6 +56,21 @@ TEST_F(TouchFilterTest, PausedRulesStillTakeABoardPieceInTheSameSecond) {
     EXPECT_FALSE(move_test::isPropAt(logic(), 1, 6));
 }
 
+TEST_F(TouchFilterTest, APieceFiredAfterItsCellWasClearedDoesNothing) {
+    // The end bonus may fire a prop that an earlier blast already took: the rules find an
+    // empty cell and there is nothing to animate.
+    play(BoardLayout().set(4, 4, 10001).set({{1, 8}, {2, 8}}, 1));
+    platform::RefPtr<EItemBase> prop(logic().getItem(4, 4));
+    logic().removeFromArray(prop.get());
+    logic().setPause(true);
+    layer().setSelectItem(1);
+    layer().touch(prop.get());
+    stepSeconds(1.0f);
+    EXPECT_EQ(layer().getSelectItem(), -1);
+    EXPECT_EQ(layer().getFallingCount(), 0);
+    EXPECT_FALSE(move_test::vanished(prop.get()));
+}
+
 TEST_F(TouchFilterTest, PausedRulesRefuseAFinger) {
     play(twoGroups());
     waitForNextSecond();
