@@ -467,6 +467,54 @@ TEST_F(AssetManifest, LevelPositionsStandOnThePathOfTheMapPictures) {
     for (auto& entry : pages) SDL_FreeSurface(entry.second);
 }
 
+SDL_Surface* loadRgba(const std::string& name) {
+    std::string file = platform::FileUtils::getInstance().fullPathForFilename(name);
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+// Mean colour step between row a of one picture and row b of another (0–765 per pixel).
+double rowStep(const SDL_Surface* upper, int a, const SDL_Surface* lower, int b) {
+    double sum = 0;
+    for (int x = 0; x < upper->w; ++x) {
+        const auto* p = static_cast<const Uint8*>(upper->pixels) + a * upper->pitch + x * 4;
+        const auto* q = static_cast<const Uint8*>(lower->pixels) + b * lower->pitch + x * 4;
+        for (int k = 0; k < 3; ++k) sum += std::abs(int(p[k]) - int(q[k]));
+    }
+    return sum / upper->w;
+}
+
+TEST_F(AssetManifest, MapPicturesJoinWithoutASeam) {
+    // The map stacks map_1 … map_5 upwards, then map_1 again, and map_5 below map_1. Across
+    // each join the picture must change no more than it does from row to row beside it: a
+    // ground colour that jumps or a tree cut flat at an edge shows as a line.
+    std::vector<SDL_Surface*> pages;
+    for (int k = 1; k <= 5; ++k) {
+        pages.push_back(loadRgba("map_" + std::to_string(k) + ".jpg"));
+        ASSERT_NE(pages.back(), nullptr) << "map_" << k << ".jpg";
+        ASSERT_EQ(pages.back()->w, 640);
+        ASSERT_EQ(pages.back()->h, 1136);
+    }
+    for (int k = 0; k < 5; ++k) {
+        const SDL_Surface* lower = pages[k];
+        const SDL_Surface* upper = pages[(k + 1) % 5];
+        int last = upper->h - 1;
+        double beside = 0;
+        for (int d = 0; d < 8; ++d) {
+            beside = std::max(beside, rowStep(upper, last - d - 1, upper, last - d));
+            beside = std::max(beside, rowStep(lower, d, lower, d + 1));
+        }
+        double seam = rowStep(upper, last, lower, 0);
+        EXPECT_LE(seam, 2 * beside + 3)
+            << "map_" << (k + 2 > 5 ? 1 : k + 2) << ".jpg on map_" << k + 1 << ".jpg: the join changes "
+            << seam << " per pixel, the rows beside it " << beside;
+    }
+    for (SDL_Surface* page : pages) SDL_FreeSurface(page);
+}
+
 // atoi semantics on each field of a list split like strtok (empty fields skipped).
 std::vector<int> numbers(const std::string& list) {
     std::vector<int> values;

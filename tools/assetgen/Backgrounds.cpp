@@ -196,41 +196,96 @@ void flowerPatch(Canvas& c, float x, float y, Lcg& random) {
     }
 }
 
+constexpr int kMapPages = 5;
+constexpr float kMapCycle = kMapPages * kMapPageHeight;  // the pictures repeat every 5680 units
+
+float wrapMapY(float y) { return std::fmod(std::fmod(y, kMapCycle) + kMapCycle, kMapCycle); }
+
+// The path as drawn: over the cycle's top 400 units it bends into the line the first
+// picture starts with, so the fifth picture hands the path on without a kink.
+float drawnPathX(float y) {
+    float w = wrapMapY(y);
+    const float blend = 400;
+    if (w < kMapCycle - blend) return pathX(w);
+    float u = (w - (kMapCycle - blend)) / blend;
+    u = u * u * (3 - 2 * u);
+    return pathX(w) + (pathX(w - kMapCycle) - pathX(w)) * u;
+}
+
+// The ground at map height y: each page keeps its own colour over most of its height and
+// blends into the next page's over its top 40 %, with no kink where the pictures join.
+Rgba groundAt(float y, bool accent) {
+    y = wrapMapY(y);
+    int page = static_cast<int>(y / kMapPageHeight) % kMapPages;
+    float t = (y - page * kMapPageHeight) / kMapPageHeight;
+    float u = std::clamp((t - 0.6f) / 0.4f, 0.0f, 1.0f);
+    u = u * u * (3 - 2 * u);
+    const MapTheme& here = kThemes[page];
+    const MapTheme& next = kThemes[(page + 1) % kMapPages];
+    return mix(rgb(accent ? here.accent : here.ground), rgb(accent ? next.accent : next.ground), u);
+}
+
+// Soft darker patches of ground, placed over the whole cycle so a patch across a join is
+// drawn by both pictures the same way.
+struct Patch {
+    float x, y, rx, ry;
+};
+
+const std::vector<Patch>& groundPatches() {
+    static const std::vector<Patch> patches = [] {
+        std::vector<Patch> list;
+        Lcg random(101);
+        for (int i = 0; i < 300; ++i)
+            list.push_back(Patch{random.uniform(0, 640), random.uniform(0, kMapCycle), random.uniform(30, 80),
+                                 random.uniform(12, 30)});
+        return list;
+    }();
+    return patches;
+}
+
 // Page `page` (0–4) of the map: picture map_<page + 1>.jpg, covering map heights
-// 1136·page … 1136·(page + 1). The ground blends into the next page's colour at the top.
+// 1136·page … 1136·(page + 1). Everything drawn across a join (ground, patches, path,
+// stones) is a function of the map height, so the pictures meet without a seam, also the
+// fifth under the first; trees, ponds and the like stay wholly inside one picture.
 Canvas mapPicture(int page) {
     Canvas c(640, 1136);
-    const MapTheme& here = kThemes[page];
-    const MapTheme& next = kThemes[(page + 1) % 5];
-    c.fill(box(0, 0, 640, 1136), linear(Vec2{0, 1136}, rgb(here.ground), Vec2{0, 0}, rgb(next.ground)));
     float bottomY = kMapPageHeight * page;
     auto mapY = [&](float row) { return bottomY + (kMapPageHeight - row); };
-    // Ground texture: soft darker patches.
+    c.shade([&](float, float y, const Rgba&) { return groundAt(mapY(y), false); });
     Lcg random(101 + page);
-    for (int i = 0; i < 60; ++i) {
-        float x = random.uniform(0, 640), y = random.uniform(0, 1136);
-        c.fill(ellipse(x, y, random.uniform(30, 80), random.uniform(12, 30)),
-               withAlpha(mix(rgb(next.accent), rgb(here.accent), y / 1136), 0.18f), 1, 10);
+    for (const Patch& patch : groundPatches()) {
+        for (float shift : {-kMapCycle, 0.0f, kMapCycle}) {
+            float row = kMapPageHeight - (patch.y + shift - bottomY);
+            if (row < -patch.ry - 12 || row > kMapPageHeight + patch.ry + 12) continue;
+            c.fill(ellipse(patch.x, row, patch.rx, patch.ry), withAlpha(groundAt(patch.y, true), 0.18f), 1,
+                   10);
+        }
     }
     // The path: a sandy band with a darker rim and stepping stones along its middle.
     auto pathDistance = [&](float x, float row, float halfWidth) {
         float y = mapY(row);
-        float slope = (pathX(y + 1) - pathX(y - 1)) / 2;
-        return std::fabs(x - pathX(y)) / std::sqrt(1 + slope * slope) - halfWidth;
+        float slope = (drawnPathX(y + 1) - drawnPathX(y - 1)) / 2;
+        return std::fabs(x - drawnPathX(y)) / std::sqrt(1 + slope * slope) - halfWidth;
     };
-    Shape rim{[&](float x, float y) { return pathDistance(x, y, 38); }, Bounds{0, 0, 640, 1136}};
+    Shape rim{[&](float x, float y) { return pathDistance(x, y, 40); }, Bounds{0, 0, 640, 1136}};
     Shape band{[&](float x, float y) { return pathDistance(x, y, 32); }, Bounds{0, 0, 640, 1136}};
     c.fill(offset(rim, 0, 4), rgb(0x000000, 0.15f), 1, 6);
     c.fill(rim, rgb(0xb0804a));
-    c.fill(band, linear(Vec2{0, 0}, rgb(0xffe8b0), Vec2{0, 1136}, rgb(0xf4d090)));
-    for (float y = std::ceil(bottomY / 36) * 36; y < bottomY + kMapPageHeight + 36; y += 36) {
+    c.fill(band, [&](float, float y) {
+        float wave = 0.5f + 0.5f * std::sin(2 * 3.14159265f * mapY(y) / (kMapCycle / 5));
+        return mix(rgb(0xf4d090), rgb(0xffe8b0), wave);
+    });
+    // 160 stones per cycle, so they keep their spacing where the fifth picture meets the first.
+    const float stoneStep = kMapCycle / 160;
+    for (float y = std::floor(bottomY / stoneStep - 1) * stoneStep; y < bottomY + kMapPageHeight + stoneStep;
+         y += stoneStep) {
         float row = kMapPageHeight - (y - bottomY);
-        c.fill(ellipse(pathX(y), row, 7, 4), rgb(0xd8a868, 0.8f));
+        c.fill(ellipse(drawnPathX(y), row, 7, 4), rgb(0xd8a868, 0.8f));
     }
     // A pond on the side the path leaves free, frozen on the snow page.
     for (float row : {300.0f, 820.0f}) {
         if (page % 2 == 1 && row > 500) continue;
-        float x = pathX(mapY(row)) > 320 ? 130.0f : 510.0f;
+        float x = drawnPathX(mapY(row)) > 320 ? 130.0f : 510.0f;
         Shape pond = ellipse(x, row, 78, 34);
         c.fill(grow(pond, 6), rgb(0x8a7050, 0.5f), 1, 3);
         c.fill(pond, linear(Vec2{0, row - 34}, page == 3 ? rgb(0xd8f0ff) : rgb(0x6ac8ff), Vec2{0, row + 34},
@@ -238,18 +293,25 @@ Canvas mapPicture(int page) {
         c.fill(intersect(ellipse(x - 20, row - 10, 34, 8), pond), rgb(0xffffff, 0.45f));
         for (float dx : {-60.0f, 55.0f, 70.0f}) c.fill(ellipse(x + dx, row + 26, 11, 7), rgb(0x9aa0a8));
     }
-    // Scenery away from the path, drawn from the top down so nearer things overlap farther ones.
+    // Scenery away from the path, drawn from the top down so nearer things overlap farther
+    // ones, each far enough from the top and bottom edges to be drawn whole.
     struct Spot {
         float x, row, size;
         bool flowers;
     };
     std::vector<Spot> spots;
-    for (int i = 0; i < 40 && spots.size() < 18; ++i) {
+    for (int i = 0; i < 90 && spots.size() < 18; ++i) {
         Spot spot{random.uniform(20, 620), random.uniform(30, 1110), random.uniform(50, 80), i % 3 == 0};
-        if (std::fabs(spot.x - pathX(mapY(spot.row))) < 110) continue;
+        float drawn = spot.flowers ? 24 : spot.size * 1.4f;
+        if (spot.row < drawn * 0.6f + 6 || spot.row > kMapPageHeight - drawn * 0.8f - 6) continue;
+        // Clear of the path (and its rim) over the whole height the object takes up.
+        bool onPath = false;
+        for (float dy = -drawn * 0.6f; dy <= drawn * 0.8f; dy += 6)
+            onPath = onPath || std::fabs(spot.x - drawnPathX(mapY(spot.row + dy))) < 48 + drawn * 0.6f;
+        if (onPath) continue;
         bool onPond = false;
         for (float row : {300.0f, 820.0f}) {
-            float x = pathX(mapY(row)) > 320 ? 130.0f : 510.0f;
+            float x = drawnPathX(mapY(row)) > 320 ? 130.0f : 510.0f;
             onPond = onPond || (std::fabs(spot.x - x) < 120 && std::fabs(spot.row - row) < 80);
         }
         if (onPond) continue;
