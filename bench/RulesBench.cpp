@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "data/EGameData.h"
 #include "board/EItemBase.h"
 #include "board/EItemLogic.h"
 #include "board/EItemStar.h"
 #include "board/EItemStarLogic.h"
 #include "board/Earray2.h"
+#include "data/EGameData.h"
 #include "platform/app/Director.h"
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"

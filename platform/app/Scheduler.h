@@ -23,8 +23,8 @@ public:
     void unscheduleUpdate(const void* target);
     // repeat: how many times after the first call (kRepeatForever for no end); delay before
     // the first call. Scheduling an existing (target, key) pair replaces its settings.
-    void schedule(const Callback& callback, const void* target, float interval, unsigned repeat,
-                  float delay, bool paused, const std::string& key);
+    void schedule(const Callback& callback, const void* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
     void schedule(const Callback& callback, const void* target, float interval, bool paused,
                   const std::string& key);
     void scheduleOnce(const Callback& callback, const void* target, float delay, const std::string& key);

@@ -20,8 +20,8 @@ public:
 
 }  // namespace platform
 
-#define PLATFORM_ASSERT(cond, message)                                                   \
-    do {                                                                                 \
+#define PLATFORM_ASSERT(cond, message)                                                  \
+    do {                                                                                \
         if (!(cond)) ::platform::reportAssert((message), __FILE__, __func__, __LINE__); \
     } while (0)
 #define PLATFORM_REPORT(message) ::platform::reportAssert((message), __FILE__, __func__, __LINE__)

@@ -51,11 +51,19 @@ template <class T>
 class RefPtr final {
 public:
     RefPtr() = default;
-    RefPtr(T* object) : m_object(object) { if (m_object) m_object->retain(); }  // NOLINT: implicit by design
+    // Implicit, so a raw pointer from create() converts wherever a RefPtr is wanted.
+    RefPtr(T* object) : m_object(object) {  // NOLINT(google-explicit-constructor)
+        if (m_object) m_object->retain();
+    }
     RefPtr(const RefPtr& other) : RefPtr(other.m_object) {}
     RefPtr(RefPtr&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
-    ~RefPtr() { if (m_object) m_object->release(); }
-    RefPtr& operator=(RefPtr other) noexcept { std::swap(m_object, other.m_object); return *this; }
+    ~RefPtr() {
+        if (m_object) m_object->release();
+    }
+    RefPtr& operator=(RefPtr other) noexcept {
+        std::swap(m_object, other.m_object);
+        return *this;
+    }
     T* get() const { return m_object; }
     T* operator->() const { return m_object; }
     T& operator*() const { return *m_object; }

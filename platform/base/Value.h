@@ -34,9 +34,9 @@ public:
     Type getType() const { return m_type; }
     bool isNull() const { return m_type == Type::Null; }
 
-    bool asBool() const;       // "true"/"yes"/non-zero → true
-    int asInt() const;         // strings with atoi semantics
-    double asDouble() const;   // strings with atof semantics
+    bool asBool() const;      // "true"/"yes"/non-zero → true
+    int asInt() const;        // strings with atoi semantics
+    double asDouble() const;  // strings with atof semantics
     float asFloat() const { return static_cast<float>(asDouble()); }
     std::string asString() const;  // numbers formatted; arrays and dicts give ""
     // Empty containers for any other type.

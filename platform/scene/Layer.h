@@ -28,7 +28,7 @@ protected:
 // A layer filled with one colour; its opacity is the colour's alpha.
 class LayerColor final : public Layer {
 public:
-    static LayerColor* create(const Color4B& colour);                 // window-sized
+    static LayerColor* create(const Color4B& colour);  // window-sized
     static LayerColor* create(const Color4B& colour, float width, float height);
     bool initWithColor(const Color4B& colour, float width, float height);
     void draw(RenderTarget& target, const AffineTransform& world, uint8_t displayedOpacity) override;

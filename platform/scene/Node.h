@@ -60,7 +60,10 @@ public:
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return m_contentSize; }
     virtual void setScale(float s) { m_scaleX = m_scaleY = s; }
-    void setScale(float sx, float sy) { m_scaleX = sx; m_scaleY = sy; }
+    void setScale(float sx, float sy) {
+        m_scaleX = sx;
+        m_scaleY = sy;
+    }
     virtual void setScaleX(float s) { m_scaleX = s; }
     virtual void setScaleY(float s) { m_scaleY = s; }
     // The x scale; when x and y differ this still returns x (as callers of "the scale" expect).

@@ -27,8 +27,8 @@ public:
     // Draws `region` mapped onto `quad` (corners match the region's unrotated corners).
     // `u0..v1` select a sub-part of the region in 0–1 (bar indicators reveal part of a picture):
     // u runs left to right and v top to bottom in the picture's upright orientation.
-    virtual void drawTexture(const TextureRegion& region, const Quad& quad, Color4B tint,
-                             float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) = 0;
+    virtual void drawTexture(const TextureRegion& region, const Quad& quad, Color4B tint, float u0 = 0,
+                             float v0 = 0, float u1 = 1, float v1 = 1) = 0;
     virtual void drawSolid(const Quad& quad, Color4B colour) = 0;
     // Text with its box's lower-left corner at world transform origin; `transform` maps the
     // text box (0..width, 0..height, y up) into the world.

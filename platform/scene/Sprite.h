@@ -13,8 +13,8 @@ namespace platform {
 
 class Sprite : public Node {
 public:
-    static Sprite* create();                                       // empty
-    static Sprite* create(const std::string& imageFile);           // a plain image file
+    static Sprite* create();                              // empty
+    static Sprite* create(const std::string& imageFile);  // a plain image file
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
 
