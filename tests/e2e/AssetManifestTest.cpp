@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -348,6 +349,42 @@ TEST_F(AssetManifest, EveryAnimationShowsOnlyFramesOfItsOwnAtlas) {
             }
         }
         EXPECT_GT(displays, 0) << animation.description << " shows nothing";
+    }
+}
+
+TEST_F(AssetManifest, ClearsBeamsAndBurstsThrowParticles) {
+    // A clear that is one shape scaling and fading feels flat: each of these throws pieces
+    // (shards, sparks, trails) that travel away from where it starts.
+    const char* const effects[] = {"yuans3.ExportJson",     "henshu1.ExportJson", "zadan1.ExportJson",
+                                   "bingkuai1.ExportJson",  "tukuai1.ExportJson", "hecheng1.ExportJson",
+                                   "hecheng1_1.ExportJson", "slxc1.ExportJson",   "cleanAnim.ExportJson",
+                                   "shoujit.ExportJson"};
+    for (const char* file : effects) {
+        std::string text = platform::FileUtils::getInstance().getStringFromFile(file);
+        nlohmann::json description = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_FALSE(description.is_discarded()) << file;
+        int travelling = 0;
+        for (const auto& armature : description["armatures"]) {
+            for (const auto& movement : armature["movements"]) {
+                for (const auto& track : movement["tracks"]) {
+                    float x = 0, y = 0, x0 = 0, y0 = 0, farthest = 0;
+                    bool first = true;
+                    for (const auto& key : track) {
+                        x = key.value("x", x);
+                        y = key.value("y", y);
+                        if (first) {
+                            x0 = x;
+                            y0 = y;
+                            first = false;
+                        }
+                        if (!key.value("display", std::string()).empty())
+                            farthest = std::max(farthest, std::hypot(x - x0, y - y0));
+                    }
+                    travelling += farthest >= 20;
+                }
+            }
+        }
+        EXPECT_GE(travelling, 6) << file << ": only " << travelling << " parts travel";
     }
 }
 

@@ -459,14 +459,14 @@ void lineBeam(Pack& pack) {
     for (float side : {1.0f, -1.0f}) {
         std::string tag = side > 0 ? "right" : "left";
         float heading = side > 0 ? 0.0f : 180.0f;
-        // Sparks and puffs dropped along the way, each left where the rocket passed.
+        // Sparks and puffs shed along the way, scattering behind where the rocket passed.
         for (int k = 1; k <= 7; ++k) {
             float t = flight * k / 8, x = side * reach * k / 8;
             BoneTrack& trail = e.bone("trail_" + tag + std::to_string(k), 2);
             trail.keys = {key(0, "", x, 0, 1, 0),
                           key(e.at(t), k % 2 ? spark : smoke, x, 0, 1.0f, 255, k * 40.0f),
-                          key(std::min(e.last(), e.at(t + 0.16f)), k % 2 ? spark : smoke, x - side * 12,
-                              (k % 3 - 1) * 10.0f, 0.4f, 0, k * 40.0f + 90)};
+                          key(std::min(e.last(), e.at(t + 0.16f)), k % 2 ? spark : smoke, x - side * 30,
+                              (k % 3 - 1) * 22.0f - 8, 0.4f, 0, k * 40.0f + 90)};
         }
         BoneTrack& r = e.bone("rocket_" + tag, 3);
         r.keys = {key(0, rocket, 0, 0, 0.8f, 255, heading),
