@@ -264,8 +264,8 @@ Canvas tick() {
 Canvas bottomBar() {
     // Centred at 149 its foot is 4 above the screen's bottom, where the item slots stand
     // (2 up, their count badges hanging 8 below). It is drawn over the board's tiles, so
-    // the shelf stops at 134, below the board on the shortest screen (135.5); the map shows
-    // the same picture 87 lower, so its top 47 points of shelf.
+    // the shelf stops at 132, below the board on the shortest screen (135.5); the map shows
+    // the same picture 87 lower: the top 45 points of the shelf.
     Canvas c(640, 290);
     Shape shelf = box(-20, 162, 660, 330, 30);
     c.fill(offset(shelf, 0, -2), rgb(0x000000, 0.25f), 1, 3);
