@@ -192,12 +192,12 @@ public:
 
 private:
     // The parts of the 0.1 s tick, each defined with its concern; update() runs them in order.
-    void tickIce(float dt);         // EItemLayerEvents.cpp
-    void tickItemCounts();          // EItemLayerItems.cpp
-    void tickScoreBar();            // EItemLayerTargets.cpp
-    void tickMonster(float dt);     // EItemLayerMonster.cpp
-    void tickItemWiggle();          // EItemLayerEvents.cpp
-    void tickMascot();              // EItemLayerMonster.cpp
+    void tickIce(float dt);      // EItemLayerEvents.cpp
+    void tickItemCounts();       // EItemLayerItems.cpp
+    void tickScoreBar();         // EItemLayerTargets.cpp
+    void tickMonster(float dt);  // EItemLayerMonster.cpp
+    void tickItemWiggle();       // EItemLayerEvents.cpp
+    void tickMascot();           // EItemLayerMonster.cpp
 
     // Private helpers, one block per source file (prefer file-local functions where a helper
     // needs no fields).
