@@ -75,19 +75,19 @@ TEST_F(Notifications, ANodeRemovedFromInsideItsOwnObserverIsNotCalledAgain) {
 }
 
 TEST_F(Notifications, APostFromAnotherThreadIsDeliveredOnTheNextStep) {
-    std::vector<int> rewards;
-    centre().addObserver(&a, "CallBack",
-                         [&](Ref* o) { rewards.push_back(o ? static_cast<Integer*>(o)->getValue() : -1); });
+    std::vector<int> codes;
+    centre().addObserver(&a, "FromHost",
+                         [&](Ref* o) { codes.push_back(o ? static_cast<Integer*>(o)->getValue() : -1); });
     std::thread host([this] {
-        centre().postFromAnyThread("CallBack", [] { return Integer::create(302); });
-        centre().postFromAnyThread("CallBack");
+        centre().postFromAnyThread("FromHost", [] { return Integer::create(302); });
+        centre().postFromAnyThread("FromHost");
     });
     host.join();
-    EXPECT_TRUE(rewards.empty());
+    EXPECT_TRUE(codes.empty());
     stepFrames(1);
-    EXPECT_EQ(rewards, (std::vector<int>{302, -1}));
+    EXPECT_EQ(codes, (std::vector<int>{302, -1}));
     stepFrames(1);
-    EXPECT_EQ(rewards.size(), 2u);
+    EXPECT_EQ(codes.size(), 2u);
 }
 
 TEST_F(Notifications, DroppingAHandlerThatOwnsAnObservingNodeIsSafe) {

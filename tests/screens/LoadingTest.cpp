@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameSingletons.h"
 #include "base/UIScene.h"
 #include "bridge/Advertisement.h"
 #include "data/EGameData.h"
@@ -70,10 +71,7 @@ protected:
         Director::reset();
         platform::AutoreleasePool::instance().clear();
         flow::reset();
-        EManual::destroyInstance();
-        ESound::destroyInstance();
-        EGameData::destroyInstance();
-        Advertisement::destroyInstance();
+        destroyGameSingletons();
         platform::Host::set(nullptr);
         platform::SpriteFrameCache::getInstance().removeAll();
         platform::ArmatureDataManager::getInstance().removeAll();
