@@ -103,6 +103,16 @@ Canvas plusBadge() {
     return c;
 }
 
+// A flat stepping stone, for the map to lay between level buttons (24 apart).
+Canvas steppingStone() {
+    Canvas c(22, 15);
+    c.fill(ellipse(11, 8.5f, 9.5f, 5.2f), rgb(0x000000, 0.25f), 1, 2);
+    c.fill(ellipse(11, 7, 9.5f, 5.2f), rgb(0x8a6a48));
+    c.fill(ellipse(11, 6.2f, 8.2f, 4.2f), linear(Vec2{0, 2}, rgb(0xf0dcb8), Vec2{0, 10}, rgb(0xc8a478)));
+    c.fill(ellipse(8.5f, 4.8f, 3.2f, 1.3f), rgb(0xffffff, 0.55f));
+    return c;
+}
+
 Canvas coinIcon(int size) {
     Canvas c(size, size);
     drawCoin(c, size / 2.0f, size / 2.0f, size / 2.0f - 2);
@@ -270,6 +280,7 @@ void addMenus(Pack& pack) {
     map.add("notOpen.png", levelBadge(2));
     addDigitFamily(map, "start_num%d.png", 16, 22, captionStyle(20));
     map.add("start_fireBall.png", marker());
+    map.add("map_stone.png", steppingStone());
     map.add("yourself.png", portrait());
     map.add("you.png", youTag());
     map.add("shop_clod_bg_2.png", counterPanel());
