@@ -54,7 +54,7 @@ int EItemLogic::drop(EItemList& moved) {
             piece->getEItemBaseLogic()->setTilePosition(Vec2(column, row));
             piece->getEItemBaseLogic()->setTargetPosition(target);
             // The screen lifts new pieces above the window from here, stacked from the bottom.
-            piece->setPosition(Vec2(target.x, 32.0f + 65.0f * createdInColumn));
+            piece->setPosition(Vec2(target.x, 32.0f + board::kCellSize * createdInColumn));
             m_pGrid->addObject(piece, Vec2(column, row));
             moved.push_back(piece);
             ++createdInColumn;
