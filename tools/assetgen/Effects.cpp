@@ -505,7 +505,7 @@ void rocketFlight(Pack& pack) {
 }
 
 void fireball(Pack& pack) {
-    // The column item rising up the board.
+    // The column item rising up the board, shedding embers.
     Effect e(pack, "huoqiu1", "huoqiu1.ExportJson", "huoqiu10", 120, 0.3f, true);
     Canvas ball(60, 60);
     ball.fill(circle(30, 30, 28), radial(Vec2{30, 26}, 28, rgb(0xffffff), rgb(0xff6a10, 0.9f)));
@@ -518,6 +518,17 @@ void fireball(Pack& pack) {
             c = key(e.last(), trail, 0, -50, 1, 230);
     b.scaleY = 1.25f;
     t.keys = {a, b, c};
+    // Embers shed one after another, falling back below the ball as it climbs.
+    std::string ember = e.picture("ember", glow(18, rgb(0xffffff), rgb(0xff7020, 0)));
+    for (int i = 0; i < 4; ++i) {
+        BoneTrack& s = e.bone("ember" + std::to_string(i), 0);
+        int born = e.at(0.075f * i);
+        float x = (i % 2 ? 1 : -1) * (8.0f + 4 * i);
+        if (born > 0) s.keys.push_back(key(0, "", x, -30, 1, 0));
+        s.keys.push_back(key(born, ember, x, -30, 1.2f, 255));
+        s.keys.push_back(key(std::min(e.last(), born + 12), ember, x * 1.8f, -105, 0.4f, 0));
+        if (born + 12 < e.last()) s.keys.push_back(key(born + 13, "", x, -30, 1, 0));
+    }
     BoneTrack& o = e.bone("ball", 1);
     o.keys = {key(0, core, 0, 0, 1, 255, 0), key(e.at(0.15f), core, 0, 0, 1.08f, 255, 180),
               key(e.last(), core, 0, 0, 1, 255, 360)};
