@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -240,6 +241,41 @@ TEST_F(HostHardening, ASecondCopyOnAProfileInUseSaysSoAndStops) {
         << second.errors;
     store.close();
     RunResult after = run({"--headless", "--frames", "1"});
+    EXPECT_EQ(after.exitCode, 0) << after.errors;
+}
+
+// A file-size limit stands in for a disk that is full while the game plays: the store's
+// log is left a little past the limit (SQLite's shared-memory file needs 32 KB, so the
+// limit cannot be lower), and the first-start values the game saves cannot be written.
+TEST_F(HostHardening, ProgressThatCouldNotBeSavedByTheEndIsExitOne) {
+    pid_t child = fork();
+    if (child == 0) {
+        platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
+        if (!store.open(profile)) _exit(1);
+        for (int i = 0; i < 9; ++i) {
+            store.setIntegerForKey("padding" + std::to_string(i), i);
+            if (!store.flush()) _exit(2);
+        }
+        _exit(0);  // without closing: the log keeps its frames
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(fs::file_size(profile + "-wal"), 32768u);
+
+    RunSetup full;
+    full.beforeExec = [] {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+        const rlimit limit{32768, 32768};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+    RunResult result = run({"--headless", "--frames", "30"}, full);
+    EXPECT_EQ(result.exitCode, 1) << result.errors;
+    EXPECT_NE(result.errors.find("could not save everything to the profile"), std::string::npos)
+        << result.errors;
+
+    // With room again the same profile opens as it was and takes the values.
+    RunResult after = run({"--headless", "--frames", "30"});
     EXPECT_EQ(after.exitCode, 0) << after.errors;
 }
 
