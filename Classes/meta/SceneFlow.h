@@ -1,8 +1,7 @@
 #pragma once
-// The scene changes between screens that are not yet all built. The loading screen opens the
-// first screen after it; until the title screen exists that is the scene the host asks for
-// (one level, or the art gallery). The level map is reached from the level screen and the
-// result screens; until it exists it is the same first screen.
+// The scene changes between screens. The loading screen opens the first screen after it: the
+// title, unless the host asked for something else (one level straight away, the art
+// gallery). The level screen and the result screens go back to the level map through here.
 #include <functional>
 
 namespace platform {
@@ -12,13 +11,16 @@ class Scene;
 namespace flow {
 
 using SceneFactory = std::function<platform::Scene*()>;
+using LevelMapFactory = std::function<platform::Scene*(bool normal)>;
 
-// Set by the host before start-up; null leaves an empty menu scene.
+// Set by the host before start-up; null (the default) is the title screen.
 void setFirstScreen(SceneFactory factory);
 platform::Scene* createFirstScreen();
 // Replaces the running scene with the level map (arrival after a passed level when false).
 void openLevelMap(bool normal);
-// Forgets the host's choice (teardown between tests and runs).
+// Replaces the map a test does not want to build; null (the default) is the level map.
+void setLevelMap(LevelMapFactory factory);
+// Forgets both choices (teardown between tests and runs).
 void reset();
 
 }  // namespace flow

@@ -1,0 +1,183 @@
+#include "meta/UIMainLayer.h"
+
+#include <algorithm>
+
+#include "base/UIScene.h"
+#include "bridge/Advertisement.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "meta/UIPropLayer.h"
+#include "platform/action/Actions.h"
+#include "platform/app/Director.h"
+#include "platform/app/EventDispatcher.h"
+#include "platform/scene/Sprite.h"
+
+using platform::Vec2;
+
+namespace {
+
+constexpr int kToggleZ = 10005;
+constexpr int kStartAreaZ = -15;
+constexpr float kStartAreaScale = 20;
+constexpr float kStartLockSeconds = 0.1f;
+constexpr float kFadeSeconds = 0.6f;
+constexpr uint8_t kFadeOpacity = 100;
+
+platform::Button* addToggle(platform::Node* screen, const Vec2& position,
+                            const platform::Button::TouchCallback& handler) {
+    platform::Button* toggle = platform::Button::create();
+    if (!toggle) return nullptr;
+    toggle->setPosition(position);
+    toggle->setScale(1);
+    toggle->setTouchEnabled(true);
+    toggle->addTouchEventListener(handler);
+    screen->addChild(toggle, kToggleZ);
+    return toggle;
+}
+
+}  // namespace
+
+UIMainLayer::~UIMainLayer() = default;
+
+platform::Scene* UIMainLayer::createScene() {
+    UIScene* scene = UIScene::create();
+    if (!scene) return nullptr;
+    if (UIMainLayer* layer = UIMainLayer::create()) scene->addChild(layer);
+    return scene;
+}
+
+void UIMainLayer::onEnter() { UILayer::onEnter(); }
+void UIMainLayer::onExit() { UILayer::onExit(); }
+
+bool UIMainLayer::init() {
+    using namespace platform;
+    if (!UILayer::init()) return false;
+    Director& director = Director::getInstance();
+    const Size win = director.getWinSize();
+    const Size visible = director.getVisibleSize();
+
+    m_pBackground = Sprite::create("start_bg.jpg");
+    if (m_pBackground) {
+        m_pBackground->setPosition(win.width / 2, win.height / 2);
+        // Taller windows than the picture would show black bands: cover the window instead.
+        const Size picture = m_pBackground->getContentSize();
+        if (picture.width > 0 && picture.height > 0) {
+            m_pBackground->setScale(
+                std::max(1.0f, std::max(win.width / picture.width, win.height / picture.height)));
+        }
+        addChild(m_pBackground);
+    }
+    const float backgroundWidth = m_pBackground ? m_pBackground->getContentSize().width : win.width;
+
+    if (Sprite* logo = Sprite::createWithSpriteFrameName("tumBiLogo.png")) {
+        logo->setPosition(backgroundWidth / 2, win.height * 0.87f);
+        addChild(logo);
+    }
+    m_pHint = Sprite::createWithSpriteFrameName("Guide_touch.png");
+    if (m_pHint) {
+        m_pHint->setPosition(320, 160);
+        addChild(m_pHint);
+        starShack(m_pHint);
+    }
+
+    m_pEffectToggle =
+        addToggle(this, Vec2(50, 130), [this](Ref* sender, TouchType type) { musicClick(sender, type); });
+    showEffectSwitch(m_pEffectToggle, ESound::getInstance()->getEffect());
+    m_pMusicToggle =
+        addToggle(this, Vec2(50, 200), [this](Ref* sender, TouchType type) { soundClick(sender, type); });
+    showMusicSwitch(m_pMusicToggle, ESound::getInstance()->getBackGroundMusic());
+
+    m_pStartArea = Button::create("kong.png", "kong.png", "kong.png", TextureResType::PLIST);
+    if (m_pStartArea) {
+        m_pStartArea->setPosition(director.getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
+        m_pStartArea->setTouchEnabled(true);
+        m_pStartArea->setScale(kStartAreaScale);
+        m_pStartArea->addTouchEventListener(
+            [this](Ref* sender, TouchType type) { startClick(sender, type); });
+        addChild(m_pStartArea, kStartAreaZ);
+    }
+
+    schedule([this](float dt) { update(dt); }, kStartLockSeconds, "UIMainLayer.update");
+
+    Advertisement* ads = Advertisement::sharedAdvertisement();
+    ads->OpenBanner();
+    ads->CloseBanner();
+    ads->OpenBanner();
+
+    EventListenerKeyboard* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int keyCode, Event* event) { onKeyReleased(keyCode, event); };
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void UIMainLayer::update(float) {
+    if (m_fStartLock != 0) m_fStartLock = 0;
+}
+
+void UIMainLayer::starShack(platform::Node* node) {
+    using namespace platform;
+    node->stopAllActions();
+    node->runAction(Sequence::create(FadeTo::create(0.5f, 200), FadeTo::create(0.2f, 255),
+                                     FadeTo::create(0.2f, 200), FadeTo::create(0.3f, 80),
+                                     CallFuncN::create([this](Node* n) { starShack(n); })));
+}
+
+void UIMainLayer::startClick(platform::Ref*, TouchType type) {
+    using namespace platform;
+    if (type != TouchType::ENDED || m_fStartLock != 0 || m_bLeaving) return;
+    m_bLeaving = true;
+    ESound::playClick();
+    // The map replaces the title once the fade has been seen.
+    runAction(Sequence::create(FadeTo::create(kFadeSeconds, kFadeOpacity), CallFunc::create([] {
+                                   if (Scene* map = UIPropLayer::createScene(true)) {
+                                       Director::getInstance().replaceScene(map);
+                                   }
+                               })));
+}
+
+void UIMainLayer::soundClick(platform::Ref* sender, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    const bool on = ESound::getInstance()->toggleMusic();
+    showMusicSwitch(dynamic_cast<platform::Button*>(sender), on);
+}
+
+void UIMainLayer::musicClick(platform::Ref* sender, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    const bool on = ESound::getInstance()->toggleEffect();
+    showEffectSwitch(dynamic_cast<platform::Button*>(sender), on);
+}
+
+void UIMainLayer::showMusicSwitch(platform::Button* toggle, bool on) {
+    if (!toggle) return;
+    if (on) {
+        toggle->loadTextures("ui_game_setting_2.png", "ui_game_setting_2_1.png", "ui_game_setting_2_1.png",
+                             platform::TextureResType::PLIST);
+    } else {
+        toggle->loadTextures("ui_game_setting_false_2_1.png", "ui_game_setting_false_2.png",
+                             "ui_game_setting_false_2.png", platform::TextureResType::PLIST);
+    }
+}
+
+void UIMainLayer::showEffectSwitch(platform::Button* toggle, bool on) {
+    if (!toggle) return;
+    if (on) {
+        toggle->loadTextures("ui_game_setting_1.png", "ui_game_setting_1_1.png", "ui_game_setting_1_1.png",
+                             platform::TextureResType::PLIST);
+    } else {
+        toggle->loadTextures("ui_game_setting_.png", "ui_game_setting___.png", "ui_game_setting___.png",
+                             platform::TextureResType::PLIST);
+    }
+}
+
+void UIMainLayer::onKeyReleased(int keyCode, platform::Event*) {
+    if (keyCode != kBackKey) return;
+    EManual* profile = EManual::getInstance();
+    if (profile && !profile->m_bFirstExitGame) {
+        profile->HaveExitGame();
+    } else {
+        Advertisement::sharedAdvertisement()->OpenFullScreen(kAdTitleBackKey);
+    }
+    Advertisement::sharedAdvertisement()->ExitGame();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The title screen: background, logo, a pulsing tap hint and the music and effects toggles.
+// A tap anywhere else fades into the level map; the back key leaves the game through the host.
+#include "base/ECreate.h"
+#include "base/UILayer.h"
+#include "platform/scene/Button.h"
+
+namespace platform {
+class Event;
+class Node;
+class Scene;
+class Sprite;
+}  // namespace platform
+
+class UIMainLayer final : public UILayer {
+public:
+    using TouchType = platform::Button::TouchEventType;
+    // The key code the hosts give the device's back key (Escape on the desktop).
+    static constexpr int kBackKey = 8;
+
+    E_CREATE_FUNC(UIMainLayer)
+    static platform::Scene* createScene();
+
+    UIMainLayer() = default;
+    ~UIMainLayer() override;
+    void onEnter() override;
+    void onExit() override;
+    // Clears the start lock, every 0.1 s.
+    void update(float dt) override;
+    bool init() override;
+    void onKeyReleased(int keyCode, platform::Event* event);
+
+    void startClick(platform::Ref* sender, TouchType type);
+    // The names are crossed on purpose: soundClick switches the music, musicClick the effects.
+    void soundClick(platform::Ref* sender, TouchType type);
+    void musicClick(platform::Ref* sender, TouchType type);
+    void starShack(platform::Node* node);
+
+    platform::Sprite* getBackground() const { return m_pBackground; }
+    float getStartLock() const { return m_fStartLock; }
+    platform::Button* getStartArea() const { return m_pStartArea; }
+    platform::Button* getMusicToggle() const { return m_pMusicToggle; }
+    platform::Button* getEffectToggle() const { return m_pEffectToggle; }
+    platform::Sprite* getHint() const { return m_pHint; }
+
+private:
+    void showMusicSwitch(platform::Button* toggle, bool on);
+    void showEffectSwitch(platform::Button* toggle, bool on);
+
+    platform::Sprite* m_pBackground = nullptr;
+    float m_fStartLock = 1.0f;
+    bool m_bLeaving = false;  // the fade into the map has begun; further taps wait for it
+    platform::Sprite* m_pHint = nullptr;
+    platform::Button* m_pMusicToggle = nullptr;
+    platform::Button* m_pEffectToggle = nullptr;
+    platform::Button* m_pStartArea = nullptr;
+};
