@@ -1,0 +1,321 @@
+#include "meta/UIShop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "base/ScreenKit.h"
+#include "bridge/Advertisement.h"
+#include "data/EManual.h"
+#include "data/ESound.h"
+#include "platform/action/Actions.h"
+#include "platform/app/Director.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/data/PlistReader.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
+
+using platform::Vec2;
+
+namespace {
+
+constexpr int kShopZ = 10000000;
+constexpr int kNoticeZ = 1000000;
+constexpr int kWaitLabelZ = 100;
+constexpr int kVideoTag = 4;
+constexpr float kUpdateSeconds = 0.5f;
+constexpr float kNoticeSeconds = 2.0f;
+const platform::Size kNoticeSize(505, 43);
+const char* const kUpdateKey = "EShopScene.update";
+const char* const kWaitText = "Please click again later: %d S";
+
+// The text under `key` in a shop data file; none when the file or the key is missing.
+std::optional<std::string> readText(const char* file, const std::string& key) {
+    platform::ValueMap root = platform::PlistReader::readDictionary(file);
+    auto found = root.find(key);
+    if (found == root.end() || found->second.isNull()) return std::nullopt;
+    return found->second.asString();
+}
+
+// Plain decimal digits that fit an int; anything else (a sign, blanks, an empty text) is not
+// a number the shop draws or charges.
+std::optional<int> plainNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+std::string priceKey(int item) { return "needGold" + std::to_string(item + 1); }
+
+platform::Sprite* addPicture(platform::Node* parent, const char* frame, const Vec2& position, int z = 0) {
+    platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
+    if (!sprite || !parent) return sprite;
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+platform::Button* addButton(platform::Node* parent, const char* normal, const char* pressed,
+                            const Vec2& position, bool touch,
+                            const platform::Button::TouchCallback& handler) {
+    platform::Button* button =
+        platform::Button::create(normal, pressed, pressed, platform::TextureResType::PLIST);
+    if (!button || !parent) return button;
+    button->setPosition(position);
+    button->setTouchEnabled(touch);
+    button->addTouchEventListener(handler);
+    parent->addChild(button);
+    return button;
+}
+
+// A row of a page: the background, and the icon frame holding `icon`. Returns the row; the
+// frame's size goes to `frameSize`.
+platform::Sprite* addRow(platform::Node* page, const Vec2& position, const std::string& icon,
+                         platform::Size* frameSize = nullptr) {
+    platform::Sprite* row = addPicture(page, "shop_item_bg.png", position);
+    if (!row) return nullptr;
+    const platform::Size rowSize = row->getContentSize();
+    platform::Sprite* frame = addPicture(row, "shop_item_bg_1.png", Vec2(60, rowSize.height / 2 - 4));
+    if (!frame) return row;
+    const platform::Size size = frame->getContentSize();
+    addPicture(frame, icon.c_str(), Vec2(size.height / 2, size.width / 2));
+    if (frameSize) *frameSize = size;
+    return row;
+}
+
+}  // namespace
+
+EShopScene::~EShopScene() = default;
+
+std::optional<int> EShopScene::itemPrice(int item) {
+    const std::string key = priceKey(item);
+    const std::optional<std::string> text = readText(kPriceFile, key);
+    std::optional<int> price = text ? plainNumber(*text) : std::nullopt;
+    if (!price) {
+        platform::logError("EShopScene: %s has no price \"%s\" (%s); item %d is not for sale", kPriceFile,
+                           key.c_str(), text ? text->c_str() : "missing", item);
+    }
+    return price;
+}
+
+bool EShopScene::init() {
+    using namespace platform;
+    if (!UILayer::init()) return false;
+    screen::addModalBackdrop(this);
+    setLocalZOrder(kShopZ);
+
+    const float height = Director::getInstance().getWinSize().height;
+    m_pPanel = Sprite::createWithSpriteFrameName("shop_bg_center.png");
+    if (!m_pPanel) return false;
+    m_pPanel->setPosition(320, height / 2 - 10);
+    addChild(m_pPanel);
+    const Size panel = m_pPanel->getContentSize();
+    addPicture(this, "shop_fire.png", Vec2(panel.width / 2, panel.height / 2 + 165));
+
+    addButton(m_pPanel, "shop_return_but.png", "ui_game_setting_0_1.png", Vec2(80, 95), true,
+              [this](Ref* sender, TouchType type) { backClick(sender, type); });
+    m_pGoldTab = addButton(m_pPanel, "shop_gold_2.png", "shop_gold_2.png", Vec2(275, 87), false,
+                           [this](Ref* sender, TouchType type) { GoldClick(sender, type); });
+    m_pItemTab = addButton(m_pPanel, "shop_but_1.png", "shop_but_1.png", Vec2(430, 87), true,
+                           [this](Ref* sender, TouchType type) { ItemClick(sender, type); });
+    addPicture(m_pPanel, "shop_name.png", Vec2(170, 695), 1);
+
+    addGoldUI();
+
+    char text[64];
+    std::snprintf(text, sizeof text, kWaitText, m_iVideoWait);
+    m_pWaitLabel = Label::createWithSystemFont(text, "Arial", 28);
+    if (m_pWaitLabel) {
+        m_pWaitLabel->setHorizontalAlignment(TextHAlignment::Center);
+        m_pWaitLabel->setPosition(panel.width / 2, panel.height / 2 - 80);
+        m_pWaitLabel->setVisible(false);
+        // Above the page, which a tab switch adds again after it.
+        m_pPanel->addChild(m_pWaitLabel, kWaitLabelZ);
+    }
+    schedule([this](float dt) { update(dt); }, kUpdateSeconds, kUpdateKey);
+    return true;
+}
+
+void EShopScene::addGoldMes() {
+    using namespace platform;
+    if (!m_pPanel) return;
+    const std::optional<std::string> text = readText(kTextFile, "NeedGold");
+    if (!text) {
+        logError("EShopScene: %s has no text \"NeedGold\"; the not-enough-gold notice is left out",
+                 kTextFile);
+        return;
+    }
+    Node* notice = Node::create();
+    notice->setContentSize(kNoticeSize);
+    notice->setAnchorPoint(Vec2(0.5f, 0.5f));
+    notice->setPosition(265, 760);
+    const Vec2 centre(kNoticeSize.width / 2, kNoticeSize.height / 2);
+    // The bar is stretched to the notice's size; the text stays unscaled on top of it.
+    if (Sprite* bar = addPicture(notice, "shop_clod_bg_1.png", centre)) {
+        const Size barSize = bar->getContentSize();
+        if (barSize.width > 0 && barSize.height > 0) {
+            bar->setScaleX(kNoticeSize.width / barSize.width);
+            bar->setScaleY(kNoticeSize.height / barSize.height);
+        }
+    }
+    if (Label* label = Label::createWithSystemFont(*text, "Arial", 30)) {
+        label->setHorizontalAlignment(TextHAlignment::Center);
+        label->setPosition(centre);
+        notice->addChild(label, 1);
+    }
+    m_pPanel->addChild(notice, kNoticeZ);
+    notice->runAction(Sequence::create(DelayTime::create(kNoticeSeconds),
+                                       CallFuncN::create([this](Node* node) { clear(node); })));
+}
+
+void EShopScene::addGoldUI() {
+    using namespace platform;
+    if (!m_pPanel) return;
+    m_pGoldPage = Node::create();
+    m_pPanel->addChild(m_pGoldPage);
+
+    Size frame;
+    Sprite* row = addRow(m_pGoldPage, Vec2(274, 230), screen::digitFrame("shop_item_%d.png", 2), &frame);
+    if (!row) return;
+    const float f = frame.width / 2 + 12;
+    addPicture(row, "shop_cheng.png", Vec2(125, f));
+    const std::optional<std::string> shown = readText(kPriceFile, "AddGold4");
+    const std::optional<int> amount = shown ? plainNumber(*shown) : std::nullopt;
+    if (amount)
+        screen::addDigits(row, "shop_num_%d.png", *amount, Vec2(150, f), Vec2(18, 0));
+    else
+        logError("EShopScene: %s has no amount \"AddGold4\"; the video row shows none", kPriceFile);
+    addPicture(row, "LS_Free.png", Vec2(280, f));
+    if (Button* video = addButton(row, "LS_Play.png", "LS_Play.png", Vec2(432, 48), true,
+                                  [this](Ref* sender, TouchType type) { playVideo(sender, type); })) {
+        video->setTag(kVideoTag);
+    }
+}
+
+void EShopScene::addItemUI() {
+    using namespace platform;
+    if (!m_pPanel) return;
+    m_pItemPage = Node::create();
+    m_pPanel->addChild(m_pItemPage);
+
+    for (int i = 0; i < EManual::kItemCount; ++i) {
+        Sprite* row =
+            addRow(m_pItemPage, Vec2(274, 573 - 95.0f * i), screen::digitFrame("ui_game_item_0_%d.png", i));
+        if (!row) continue;
+        const std::optional<int> price = itemPrice(i);
+        Button* buy = addButton(row, "shop_bug_1.png", "shop_bug_2.png", Vec2(432, 38), true,
+                                [this](Ref* sender, TouchType type) { BuyItemClick(sender, type); });
+        if (buy) {
+            buy->setTag(i);
+            // Greyed and deaf: an item without a price is not for sale.
+            if (!price) buy->setEnabled(false);
+        }
+        addPicture(row, "shop_txt_buy.png", Vec2(432, 38));
+        addPicture(row, "clod_1.png", Vec2(407, 73));
+        if (price) screen::addDigits(row, "shop_price_num_%d.png", *price, Vec2(430, 73), Vec2(12, 0));
+    }
+    addPicture(m_pItemPage, "shop_txt.png", Vec2(267, 378));
+}
+
+void EShopScene::backClick(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    if (!getParent()) return;
+    // Alive until the end of the frame: this runs inside one of its own buttons' handlers.
+    retain();
+    autorelease();
+    removeFromParent();
+}
+
+void EShopScene::GoldClick(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED || m_pGoldPage) return;
+    ESound::playClick();
+    if (m_pWaitLabel) m_pWaitLabel->setVisible(false);
+    addGoldUI();
+    if (m_pItemPage) m_pItemPage->removeFromParent();
+    m_pItemPage = nullptr;
+    if (m_pGoldTab) {
+        m_pGoldTab->loadTextures("shop_gold_2.png", "shop_gold_2.png", "shop_gold_2.png",
+                                 platform::TextureResType::PLIST);
+        m_pGoldTab->setTouchEnabled(false);
+    }
+    if (m_pItemTab) {
+        m_pItemTab->loadTextures("shop_but_1.png", "shop_but_1.png", "shop_but_1.png",
+                                 platform::TextureResType::PLIST);
+        m_pItemTab->setTouchEnabled(true);
+    }
+}
+
+void EShopScene::ItemClick(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED || m_pItemPage) return;
+    ESound::playClick();
+    if (m_pWaitLabel) m_pWaitLabel->setVisible(false);
+    addItemUI();
+    if (m_pGoldPage) m_pGoldPage->removeFromParent();
+    m_pGoldPage = nullptr;
+    if (m_pGoldTab) {
+        m_pGoldTab->loadTextures("shop_gold_1.png", "shop_gold_1.png", "shop_gold_1.png",
+                                 platform::TextureResType::PLIST);
+        m_pGoldTab->setTouchEnabled(true);
+    }
+    if (m_pItemTab) {
+        m_pItemTab->loadTextures("shop_but_2.png", "shop_but_2.png", "shop_but_2.png",
+                                 platform::TextureResType::PLIST);
+        m_pItemTab->setTouchEnabled(false);
+    }
+}
+
+void EShopScene::BuyItemClick(platform::Ref* sender, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    auto* button = dynamic_cast<platform::Node*>(sender);
+    if (!button) return;
+    ESound::playClick();
+    ESound::getInstance()->playEffect("buy.mp3", false, 1, 0, 1);
+    const int item = button->getTag();
+    if (item < 0 || item >= EManual::kItemCount) return;
+    const std::optional<int> price = itemPrice(item);
+    if (!price) return;
+    EManual* profile = EManual::getInstance();
+    if (profile->m_iGold < *price) {
+        addGoldMes();
+        return;
+    }
+    profile->m_iGold -= *price;
+    profile->m_iItem[item] += 1;
+    // Bought is kept, even if the game is closed before the next tick.
+    profile->save();
+}
+
+void EShopScene::playVideo(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    EManual* profile = EManual::getInstance();
+    if (profile->m_bVideoPending) {
+        update(0);
+        if (m_pWaitLabel) m_pWaitLabel->setVisible(true);
+        return;
+    }
+    profile->m_iVideoTime = static_cast<int>(platform::Clock::seconds());
+    profile->m_bVideoPending = true;
+    Advertisement::sharedAdvertisement()->OpenFullScreen(kAdShopVideo);
+}
+
+void EShopScene::update(float) {
+    EManual* profile = EManual::getInstance();
+    const long wait = static_cast<long>(profile->m_iVideoTime) - platform::Clock::seconds() + kVideoCoolDown;
+    m_iVideoWait = static_cast<int>(std::clamp<long>(wait, -1, kVideoCoolDown));
+    if (profile->m_iVideoTime != 0 && m_iVideoWait >= 0 && m_pWaitLabel) {
+        char text[64];
+        std::snprintf(text, sizeof text, kWaitText, m_iVideoWait);
+        m_pWaitLabel->setString(text);
+    }
+    if (m_iVideoWait <= 0) {
+        if (m_pWaitLabel) m_pWaitLabel->setVisible(false);
+        profile->m_bVideoPending = false;
+    }
+}
+
+void EShopScene::clear(platform::Node* node) {
+    if (node) node->removeFromParent();
+}
