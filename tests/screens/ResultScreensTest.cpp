@@ -92,7 +92,7 @@ protected:
         auto host = std::make_unique<testing_support::RecordingHost>();
         m_host = host.get();
         platform::Host::set(std::move(host));
-        flow::setFirstScreen([this]() -> platform::Scene* {
+        flow::setLevelMap([this](bool) -> platform::Scene* {
             ++m_mapOpened;
             return UIScene::create();
         });
