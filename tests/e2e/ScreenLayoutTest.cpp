@@ -1,8 +1,8 @@
 // The pictures of the pack at the places the screens put them: on the level screen, the
-// title and the map's top bar every element stands clear of the others, on the three
-// screen heights a 640-point-wide phone can have. Each element's box is the part of its
-// picture that is drawn (alpha above 1/16), read from the atlas texture, so a picture that
-// has grown into its neighbour's place is caught wherever it is used.
+// title, the map's top bar and the lives popup every element stands clear of the others, on
+// the three screen heights a 640-point-wide phone can have. Each element's box is the part
+// of its picture that is drawn (alpha above 1/16), read from the atlas texture, so a picture
+// that has grown into its neighbour's place is caught wherever it is used.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -154,7 +154,7 @@ class ScreenLayout : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        m_pictures.load({"ItemRes", "Guide", "cuizhi1"});
+        m_pictures.load({"ItemRes", "Guide", "cuizhi1", "SuccessFail"});
     }
 
     void add(const std::string& label, const std::string& group, const Box& box, Role role = Role::Foreground,
@@ -356,6 +356,17 @@ TEST_F(ScreenLayout, MapTopBarCountersStandClear) {
     add("countdown colon", "countdown colon", place(pic("Chocie_fehao.png"), 0.5f, 0.5f, 52, H - 70));
     add("countdown clock", "countdown clock", place(pic("Choice_tili.png"), 0.5f, 0.5f, 138, H - 70));
     expectClear("map top bar", nullptr, H);
+}
+
+TEST_F(ScreenLayout, LivesPopupCountdownStandsClear) {
+    // Minutes and seconds until the next life, ten points apart around their colon.
+    Picture digit = m_pictures.get("addTiliNum_%d.png", kDigits);
+    const float places[] = {153, 163, 181, 191};
+    for (int i = 0; i < 4; ++i)
+        add("countdown digit " + std::to_string(i), "digit " + std::to_string(i),
+            place(digit, 0.5f, 0.5f, places[i], 158));
+    add("colon", "colon", place(m_pictures.get("messageBox_fenhao.png"), 0.5f, 0.5f, 172, 158));
+    expectClear("lives popup", nullptr, 1136);
 }
 
 }  // namespace
