@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -117,32 +119,17 @@ protected:
         return std::abs(a.r - b.r) <= 10 && std::abs(a.g - b.g) <= 10 && std::abs(a.b - b.b) <= 10;
     }
 
-    std::string dir;
-    std::unique_ptr<Renderer> renderer;
-    Scene* scene = nullptr;
-    SDL_Surface* shot = nullptr;
-};
-
-TEST_F(RenderHardeningTest, BigPicturesFromTheFootOfATallAtlasDrawTheirOwnPixels) {
-    struct Case {
-        const char* what;
-        float scale;
-        float rotation;
-    } cases[] = {
-        {"most of the output", 14, 0},           // 1120 x 560 px triangles, texels past 3100
-        {"turned by 30 degrees", 14, 30},        // cut pieces must keep the turn
-        {"far larger than the output", 400, 0},  // 32000 x 16000 points around the centre
-        {"far larger and turned", 400, 90},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    // The deep frame drawn at `scale` times its size and turned by `rotation` around the
+    // view's centre: each quadrant shows its own colour.
+    void expectDeepFrameDrawn(const char* what, float scale, float rotation) {
+        SCOPED_TRACE(what);
         scene = Scene::create();
         scene->addChild(LayerColor::create(kBackground), -100);
         Sprite* sprite = Sprite::createWithSpriteFrameName("deep.png");
         ASSERT_NE(sprite, nullptr);
         sprite->setPosition(320, 320);
-        sprite->setScale(c.scale);
-        sprite->setRotation(c.rotation);
+        sprite->setScale(scale);
+        sprite->setRotation(rotation);
         scene->addChild(sprite);
         if (shot) SDL_FreeSurface(shot);
         shot = nullptr;
@@ -150,9 +137,8 @@ TEST_F(RenderHardeningTest, BigPicturesFromTheFootOfATallAtlasDrawTheirOwnPixels
         ASSERT_NE(shot, nullptr);
         // Points a quarter of the way into each quadrant (in the picture's own frame),
         // turned clockwise with the sprite.
-        const float half = std::min(c.scale * kPicW / 4, 150.0f),
-                    halfY = std::min(c.scale * kPicH / 4, 150.0f);
-        const float rad = c.rotation * 3.14159265f / 180;
+        const float half = std::min(scale * kPicW / 4, 150.0f), halfY = std::min(scale * kPicH / 4, 150.0f);
+        const float rad = rotation * 3.14159265f / 180;
         struct Probe {
             float x, y;
             Color4B expected;
@@ -168,6 +154,49 @@ TEST_F(RenderHardeningTest, BigPicturesFromTheFootOfATallAtlasDrawTheirOwnPixels
                                                << "," << int(got.g) << "," << int(got.b);
         }
     }
+
+    std::string dir;
+    std::unique_ptr<Renderer> renderer;
+    Scene* scene = nullptr;
+    SDL_Surface* shot = nullptr;
+};
+
+TEST_F(RenderHardeningTest, BigPicturesFromTheFootOfATallAtlasDrawTheirOwnPixels) {
+    expectDeepFrameDrawn("most of the output", 14, 0);           // 1120 x 560 px triangles, texels past 3100
+    expectDeepFrameDrawn("turned by 30 degrees", 14, 30);        // cut pieces must keep the turn
+    expectDeepFrameDrawn("far larger than the output", 400, 0);  // 32000 x 16000 points around the centre
+    expectDeepFrameDrawn("far larger and turned", 400, 90);
+}
+
+// A window whose renderer is SDL's software one (no graphics card) has the same filler.
+TEST_F(RenderHardeningTest, ASoftwareRendererInAWindowCutsThemToo) {
+    const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = oldDriver ? oldDriver : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_Window* window = nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        window = SDL_CreateWindow("hardening", 0, 0, kOut, kOut, SDL_WINDOW_HIDDEN);
+    }
+    if (window) {
+        Director::getInstance().setRenderTarget(nullptr);
+        renderer = Renderer::createForWindow(window, false);
+        ASSERT_TRUE(renderer);
+        ASSERT_EQ(renderer->getOutputWidth(), kOut);
+        Director::getInstance().setRenderTarget(renderer.get());
+        expectDeepFrameDrawn("in a window", 14, 0);
+        Director::getInstance().setRenderTarget(nullptr);
+        renderer.reset();
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    if (oldDriver) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    if (!window) GTEST_SKIP() << "no offscreen video driver here";
 }
 
 // The cut itself: every piece stays within budget, and pieces outside the clip are left out.
