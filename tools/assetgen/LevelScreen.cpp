@@ -239,7 +239,7 @@ Canvas scoreStar(int size, bool lit) {
 Canvas stepsPanel() {
     // A tab hanging from the top edge, centred 18 below it: 40 wide it ends where the score
     // bar begins. Its top 32 rows are above the screen; the caption and the digits (centred
-    // 50 below the top, 568 to 600 across) fill the 68 rows that show.
+    // 50 below the top, from x 561 to 600) fill the 68 rows that show.
     Canvas c(40, 100);
     Shape body = box(2, -20, 38, 98, 9);
     c.fill(grow(body, 1.5f), rgb(0x4a1a7a));
