@@ -149,18 +149,9 @@ void UIMainLayer::musicClick(platform::Ref* sender, TouchType type) {
     showEffectSwitch(dynamic_cast<platform::Button*>(sender), on);
 }
 
+// The pictures follow what a toggle switches, as on the level screen: the note for the music,
+// the speaker for the effects.
 void UIMainLayer::showMusicSwitch(platform::Button* toggle, bool on) {
-    if (!toggle) return;
-    if (on) {
-        toggle->loadTextures("ui_game_setting_2.png", "ui_game_setting_2_1.png", "ui_game_setting_2_1.png",
-                             platform::TextureResType::PLIST);
-    } else {
-        toggle->loadTextures("ui_game_setting_false_2_1.png", "ui_game_setting_false_2.png",
-                             "ui_game_setting_false_2.png", platform::TextureResType::PLIST);
-    }
-}
-
-void UIMainLayer::showEffectSwitch(platform::Button* toggle, bool on) {
     if (!toggle) return;
     if (on) {
         toggle->loadTextures("ui_game_setting_1.png", "ui_game_setting_1_1.png", "ui_game_setting_1_1.png",
@@ -168,6 +159,17 @@ void UIMainLayer::showEffectSwitch(platform::Button* toggle, bool on) {
     } else {
         toggle->loadTextures("ui_game_setting_.png", "ui_game_setting___.png", "ui_game_setting___.png",
                              platform::TextureResType::PLIST);
+    }
+}
+
+void UIMainLayer::showEffectSwitch(platform::Button* toggle, bool on) {
+    if (!toggle) return;
+    if (on) {
+        toggle->loadTextures("ui_game_setting_2.png", "ui_game_setting_2_1.png", "ui_game_setting_2_1.png",
+                             platform::TextureResType::PLIST);
+    } else {
+        toggle->loadTextures("ui_game_setting_false_2_1.png", "ui_game_setting_false_2.png",
+                             "ui_game_setting_false_2.png", platform::TextureResType::PLIST);
     }
 }
 
