@@ -17,7 +17,6 @@
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/Gallery.h"
 #include "hosts/desktop/LevelLaunch.h"
-#include "hosts/desktop/SceneProbe.h"
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptPlayer.h"
 #include "hosts/desktop/SdlInput.h"
@@ -188,37 +187,16 @@ bool Session::openOutput(int width, int height) {
 }
 
 bool Session::launch() {
-    platform::Director& director = platform::Director::getInstance();
     if (m_options.gallery) {
         m_app = std::make_unique<GalleryApplication>();
     } else {
         m_app = std::make_unique<AppDelegate>();
-        if (m_options.level >= 0) {
-            openLevelAfterLoading(m_options.level);
-        } else {
-            // Until the game has its title screen, the loading screen gives way to the art.
-            flow::setFirstScreen([]() -> platform::Scene* { return GalleryScene::create(); });
-        }
+        // Without --level the loading screen opens the title.
+        if (m_options.level >= 0) openLevelAfterLoading(m_options.level);
     }
     if (!m_app->applicationDidFinishLaunching()) {
         printError(m_options.gallery ? "the gallery did not start" : "the game did not start");
         return false;
-    }
-    if (!m_options.gallery) {
-        platform::Scene* first =
-            director.getNextScene() ? director.getNextScene() : director.getRunningScene();
-        if (drawsNothing(first, *m_renderer)) {
-            // Until the game has screens of its own, its placeholder scene gives way to the art.
-            platform::log("Desktop: the game's first scene draws nothing; showing the gallery");
-            GalleryScene* gallery = GalleryScene::create();
-            if (gallery) {
-                if (director.getRunningScene()) {
-                    director.replaceScene(gallery);
-                } else {
-                    director.runWithScene(gallery);
-                }
-            }
-        }
     }
     return true;
 }
@@ -384,6 +362,10 @@ void Session::shutdown() {
     if (m_shutDown) return;
     m_shutDown = true;
     platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
+    // What changed since the profile's last once-a-second save ("onExit", a closed window).
+    if (!m_options.gallery) {
+        if (EManual* profile = EManual::getInstance()) profile->save();
+    }
     store.flush();
     platform::Director& director = platform::Director::getInstance();
     director.setRenderTarget(nullptr);
