@@ -3,7 +3,7 @@
 #include "base/UILayer.h"
 #include "platform/base/Log.h"
 
-UIScene::~UIScene() { platform::log("~UIScene"); }
+UIScene::~UIScene() { platform::logDebug("~UIScene"); }
 
 bool UIScene::init() {
     if (!platform::Scene::init()) return false;

@@ -48,12 +48,12 @@ void Advertisement::destroyInstance() {
 }
 
 void Advertisement::OpenFullScreen(int kind) {
-    platform::log("OpenFullScreen");
+    platform::logDebug("OpenFullScreen");
     callVoidInt("Advertisement", kind, "Advertisement函数不存在");
 }
 
 void Advertisement::OpenBanner() {
-    platform::log("OpenBanner");
+    platform::logDebug("OpenBanner");
     platform::HostBridge& host = platform::Host::bridge();
     const char* activitySignature = "()Ljava/lang/Object;";
     if (!host.hasStaticMethod(kHostBridgeClass, "getJavaActivity", activitySignature)) {
@@ -71,12 +71,12 @@ void Advertisement::OpenBanner() {
 }
 
 void Advertisement::CloseBanner() {
-    platform::log("CloseBanner");
+    platform::logDebug("CloseBanner");
     callVoid("closeBanner", "closeBanner函数不存在");
 }
 
 void Advertisement::ExitGame() {
-    platform::log("onExit");
+    platform::logDebug("onExit");
     callVoid("onExit", "onExit函数不存在");
 }
 

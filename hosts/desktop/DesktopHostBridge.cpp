@@ -65,7 +65,7 @@ bool DesktopHostBridge::hasStaticMethod(const std::string&, const std::string& m
 bool DesktopHostBridge::callStaticVoid(const std::string&, const std::string& method) {
     if (!isKnown(method, "()V")) return false;
     m_received.push_back(method + "()");
-    log("host: %s()", method.c_str());
+    platform::logDebug("host: %s()", method.c_str());
     if (method == "onExit") Director::getInstance().end();
     return true;
 }
@@ -73,7 +73,7 @@ bool DesktopHostBridge::callStaticVoid(const std::string&, const std::string& me
 bool DesktopHostBridge::callStaticVoidInt(const std::string&, const std::string& method, int value) {
     if (!isKnown(method, "(I)V")) return false;
     m_received.push_back(method + "(" + std::to_string(value) + ")");
-    log("host: %s(%d)", method.c_str(), value);
+    platform::logDebug("host: %s(%d)", method.c_str(), value);
     if (method != "Advertisement") return true;
 
     auto reward = m_impl->rewards.find(value);
@@ -97,14 +97,14 @@ HostObject DesktopHostBridge::callStaticObject(const std::string&, const std::st
                                                const std::string& signature) {
     if (method != "getJavaActivity" || !isKnown(method, signature)) return nullptr;
     m_received.push_back(method + "()");
-    log("host: %s()", method.c_str());
+    platform::logDebug("host: %s()", method.c_str());
     return &m_impl->activity;
 }
 
 bool DesktopHostBridge::callVoidMethod(HostObject object, const std::string& method) {
     if (object != &m_impl->activity || method != "openBanner") return false;
     m_received.push_back(method + "()");
-    log("host: %s()", method.c_str());
+    platform::logDebug("host: %s()", method.c_str());
     return true;
 }
 
