@@ -6,8 +6,10 @@
 
 #include "hosts/desktop/CommandLine.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "platform/base/Log.h"
 
 int main(int argc, char** argv) {
+    platform::readLogSwitches("STARFALL");
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     desktop::ParseOutcome parsed = desktop::parseCommandLine(args);
     if (!parsed.run) {

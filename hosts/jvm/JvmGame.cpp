@@ -62,6 +62,7 @@ std::string makeProfileDir() {
 }  // namespace
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    platform::readLogSwitches("STARFALL");
     g_game = new JvmGame();
     g_game->log = std::make_unique<platform::LogCapture>(false);
     installJniHostBridge(vm);

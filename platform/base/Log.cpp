@@ -1,5 +1,6 @@
 #include "platform/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,8 @@ std::mutex& logMutex() {
 }
 
 LogCapture* g_capture = nullptr;
+std::atomic<bool> g_quiet{false};
+std::atomic<bool> g_debug{false};
 
 bool envFlag(const char* name) {
     const char* value = std::getenv(name);
@@ -25,8 +28,8 @@ bool envFlag(const char* name) {
 }
 
 bool printed(LogLevel level) {
-    static const bool quiet = envFlag("STARFALL_LOG_QUIET");
-    static const bool debug = envFlag("STARFALL_LOG_DEBUG");
+    const bool quiet = g_quiet;
+    const bool debug = g_debug;
     switch (level) {
         case LogLevel::Debug:
             return debug && !quiet;
@@ -82,6 +85,16 @@ void deliverLogLine(LogLevel level, const std::string& text) {
         if (g_capture->m_silence) return;
     }
     if (printed(level)) std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
+}
+
+void setLogVerbosity(bool quiet, bool debug) {
+    g_quiet = quiet;
+    g_debug = debug;
+}
+
+void readLogSwitches(const std::string& environmentPrefix) {
+    setLogVerbosity(envFlag((environmentPrefix + "_LOG_QUIET").c_str()),
+                    envFlag((environmentPrefix + "_LOG_DEBUG").c_str()));
 }
 
 void logAt(LogLevel level, const char* fmt, ...) {

@@ -1,8 +1,8 @@
 #pragma once
-// Logging. Levels: Debug (developer detail, off unless STARFALL_LOG_DEBUG is set),
-// Info (what the program is doing: scenes, loads, host calls), Warning (something odd but
-// handled), Error (bad data or a failed call; the caller carries on with a safe result).
-// Lines go to stderr as "[level] text"; STARFALL_LOG_QUIET=1 silences Debug and Info.
+// Logging. Levels: Debug (developer detail, off unless switched on), Info (what the program
+// is doing: scenes, loads, host calls), Warning (something odd but handled), Error (bad data
+// or a failed call; the caller carries on with a safe result). Lines go to stderr as
+// "[level] text": by default Info and above; the host chooses otherwise.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +10,13 @@
 namespace platform {
 
 enum class LogLevel { Debug, Info, Warning, Error };
+
+// What reaches stderr: `quiet` keeps only warnings and errors, `debug` adds debug lines
+// (quiet wins). Captures (LogCapture) record every line whatever is printed.
+void setLogVerbosity(bool quiet, bool debug);
+// The same switches from the environment: <prefix>_LOG_QUIET and <prefix>_LOG_DEBUG, each on
+// when set, non-empty and not "0".
+void readLogSwitches(const std::string& environmentPrefix);
 
 void logAt(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The plain log line, for callers that name no level: Info.

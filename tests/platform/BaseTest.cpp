@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/base/Assert.h"
 #include "platform/base/Clock.h"
@@ -141,6 +144,41 @@ TEST(BaseLog, CaptureCountsLinesByLevelAndNests) {
     EXPECT_EQ(outer.count("info line", LogLevel::Warning), 0);
     EXPECT_EQ(outer.count("info line"), 1);
     EXPECT_FALSE(outer.contains("odd 3"));
+}
+
+TEST(BaseLog, TheHostsSwitchesChooseWhatReachesStderr) {
+    struct Case {
+        const char* quiet;  // <prefix>_LOG_QUIET, null: unset
+        const char* debug;
+        bool infoPrinted;
+        bool debugPrinted;
+    } cases[] = {
+        {nullptr, nullptr, true, false}, {"1", nullptr, false, false}, {"0", "1", true, true},
+        {"", "yes", true, true},         {"1", "1", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.quiet ? c.quiet : "-") + "/" + (c.debug ? c.debug : "-"));
+        for (auto [name, value] :
+             {std::pair{"SOMEAPP_LOG_QUIET", c.quiet}, std::pair{"SOMEAPP_LOG_DEBUG", c.debug}}) {
+            if (value) {
+                setenv(name, value, 1);
+            } else {
+                unsetenv(name);
+            }
+        }
+        readLogSwitches("SOMEAPP");
+        testing::internal::CaptureStderr();
+        log("an info line");
+        logDebug("a debug line");
+        logWarning("a warning line");
+        std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.find("an info line") != std::string::npos, c.infoPrinted);
+        EXPECT_EQ(printed.find("a debug line") != std::string::npos, c.debugPrinted);
+        EXPECT_NE(printed.find("a warning line"), std::string::npos) << "warnings always show";
+    }
+    unsetenv("SOMEAPP_LOG_QUIET");
+    unsetenv("SOMEAPP_LOG_DEBUG");
+    readLogSwitches("STARFALL");  // what the other tests run with
 }
 
 TEST(BaseAssertHook, ReportsTheMessageWithFileFunctionAndLine) {

@@ -7,11 +7,17 @@
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/data/FileUtils.h"
 #include "platform/data/KeyValueStore.h"
 
 namespace testing_support {
+
+namespace {
+// Test programs print what the game's own hosts would: STARFALL_LOG_QUIET and _DEBUG.
+[[maybe_unused]] const bool kLogSwitchesRead = (platform::readLogSwitches("STARFALL"), true);
+}  // namespace
 
 std::string dataDir() { return STARFALL_DATA_DIR; }
 std::string testFile(const std::string& relative) { return std::string(STARFALL_TEST_DIR) + "/" + relative; }
