@@ -168,11 +168,12 @@ TEST_F(RenderHardeningTest, BigPicturesFromTheFootOfATallAtlasDrawTheirOwnPixels
     expectDeepFrameDrawn("far larger and turned", 400, 90);
 }
 
-// A window whose renderer is SDL's software one (no graphics card) has the same filler.
+// A window whose renderer is SDL's software one (no graphics card) has the same filler (the
+// dummy video driver gives such a window without a display).
 TEST_F(RenderHardeningTest, ASoftwareRendererInAWindowCutsThemToo) {
     const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = oldDriver ? oldDriver : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_Window* window = nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
@@ -196,7 +197,7 @@ TEST_F(RenderHardeningTest, ASoftwareRendererInAWindowCutsThemToo) {
     } else {
         unsetenv("SDL_VIDEODRIVER");
     }
-    if (!window) GTEST_SKIP() << "no offscreen video driver here";
+    if (!window) GTEST_SKIP() << "no dummy video driver here";
 }
 
 // The cut itself: every piece stays within budget, and pieces outside the clip are left out.
