@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kShopZ = 10000000;
 constexpr int kNoticeZ = 1000000;
+constexpr int kGlowZ = -1;
 constexpr int kWaitLabelZ = 100;
 constexpr int kVideoTag = 4;
 constexpr float kUpdateSeconds = 0.5f;
@@ -112,7 +113,8 @@ bool EShopScene::init() {
     m_pPanel->setPosition(320, height / 2 - 10);
     addChild(m_pPanel);
     const Size panel = m_pPanel->getContentSize();
-    addPicture(this, "shop_fire.png", Vec2(panel.width / 2, panel.height / 2 + 165));
+    // Behind the panel: over it the glow would wash out the item rows it lies across.
+    addPicture(this, "shop_fire.png", Vec2(panel.width / 2, panel.height / 2 + 165), kGlowZ);
 
     addButton(m_pPanel, "shop_return_but.png", "ui_game_setting_0_1.png", Vec2(80, 95), true,
               [this](Ref* sender, TouchType type) { backClick(sender, type); });

@@ -29,6 +29,8 @@ namespace {
 constexpr int kDialogZ = 100000;
 constexpr int kCaptionZ = 1000;
 constexpr int kCloseZ = 10000;
+// Targets stand on the inset behind them ("start_bg2.png", z 10), like the steps on theirs.
+constexpr int kTargetZ = 11;
 // Lives a level takes at its first move; the dialog starts it only when the player has them.
 constexpr int kLevelLives = 5;
 constexpr float kPopInSeconds = 0.25f;
@@ -187,12 +189,12 @@ void UIStart::addTargets() {
         column += 70;
         float scale = 1;
         if (const std::optional<std::string> picture = targetPicture(code, scale)) {
-            if (Sprite* icon = addPicture(m_pPanel, *picture, Vec2(x, 335))) icon->setScale(scale);
+            if (Sprite* icon = addPicture(m_pPanel, *picture, Vec2(x, 335), kTargetZ)) icon->setScale(scale);
         }
         if (Label* label = Label::createWithSystemFont(std::to_string(count), "Arial", 24)) {
             label->setHorizontalAlignment(TextHAlignment::Center);
             label->setPosition(x, 295);
-            m_pPanel->addChild(label);
+            m_pPanel->addChild(label, kTargetZ);
         }
     }
 }
