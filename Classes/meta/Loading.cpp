@@ -78,6 +78,8 @@ std::string missingFiles(const SharedAsset& asset) {
     return missing;
 }
 
+// Rounded, not cut: time summed frame by frame lands a hair off 2.2 s or 2.7 s, and cutting
+// would turn the half-way 125 into 124.
 uint8_t toOpacity(float value) {
     if (!(value > 0)) return 0;  // also NaN
     if (value >= 255) return 255;
