@@ -463,47 +463,6 @@ TEST_F(AssetManifest, LevelFilesHoldWhatTheScreensRead) {
     EXPECT_FALSE(language["NeedGold"].asString().empty());
 }
 
-// The map pictures draw the path as a sandy band between two brown rims.
-bool isPathRim(const SDL_Surface* picture, int x, int y) {
-    if (x < 0 || y < 0 || x >= picture->w || y >= picture->h) return false;
-    const auto* p = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
-    auto near = [](int value, int target) { return value > target - 36 && value < target + 36; };
-    return near(p[0], 0xb0) && near(p[1], 0x80) && near(p[2], 0x4a);
-}
-
-TEST_F(AssetManifest, LevelPositionsStandOnThePathOfTheMapPictures) {
-    platform::ValueMap map = platform::PlistReader::readDictionary("level/checkPoing.xml");
-    const platform::ValueVector& path = map["checkPoing"].asValueVector();
-    ASSERT_EQ(path.size(), 28u);
-    std::map<int, SDL_Surface*> pages;
-    for (size_t level = 0; level < path.size(); ++level) {
-        int x = 0, y = 0;
-        ASSERT_EQ(std::sscanf(path[level].asString().c_str(), "%d,%d", &x, &y), 2);
-        // The button (80 × 72, anchored at its lower left) is centred here, in map units.
-        int cx = x + 40, cy = y + 36;
-        int page = cy / 1136;
-        if (!pages.count(page)) {
-            std::string file = platform::FileUtils::getInstance().fullPathForFilename(
-                "map_" + std::to_string(page % 5 + 1) + ".jpg");
-            SDL_Surface* loaded = IMG_Load(file.c_str());
-            ASSERT_NE(loaded, nullptr) << file;
-            pages[page] = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-            ASSERT_NE(pages[page], nullptr);
-        }
-        SDL_Surface* picture = pages[page];
-        int row = 1136 - (cy - 1136 * page);
-        bool rimLeft = false, rimRight = false;
-        for (int d = 1; d <= 60; ++d) {
-            rimLeft = rimLeft || isPathRim(picture, cx - d, row);
-            rimRight = rimRight || isPathRim(picture, cx + d, row);
-        }
-        EXPECT_TRUE(rimLeft && rimRight)
-            << "level " << level << " at " << path[level].asString() << " is not on the drawn path";
-    }
-    for (auto& entry : pages) SDL_FreeSurface(entry.second);
-}
-
 SDL_Surface* loadRgba(const std::string& name) {
     std::string file = platform::FileUtils::getInstance().fullPathForFilename(name);
     SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -522,6 +481,60 @@ double rowStep(const SDL_Surface* upper, int a, const SDL_Surface* lower, int b)
         for (int k = 0; k < 3; ++k) sum += std::abs(int(p[k]) - int(q[k]));
     }
     return sum / upper->w;
+}
+
+TEST_F(AssetManifest, TheButtonsOfAHundredLevelsStandOnOpenGroundOfTheMapPictures) {
+    // The positions repeat every 3072 units and the pictures every 5680, so the pictures draw
+    // no path (the map lays stones between the buttons) and keep their scenery out of the
+    // band the buttons stand in. Scenery is told from ground by colour: the ground of a row
+    // is its median across the band; a flower patch under a button takes up to a tenth of
+    // its box, the crown of the smallest tree a third.
+    platform::ValueMap map = platform::PlistReader::readDictionary("level/checkPoing.xml");
+    const platform::ValueVector& path = map["checkPoing"].asValueVector();
+    ASSERT_EQ(path.size(), 28u);
+    std::vector<SDL_Surface*> pages;
+    for (int k = 1; k <= 5; ++k) {
+        pages.push_back(loadRgba("map_" + std::to_string(k) + ".jpg"));
+        ASSERT_NE(pages.back(), nullptr) << "map_" << k << ".jpg";
+        ASSERT_EQ(pages.back()->h, 1136);
+    }
+    auto pixel = [](const SDL_Surface* picture, int x, int row) {
+        return static_cast<const Uint8*>(picture->pixels) + row * picture->pitch + x * 4;
+    };
+    double worst = 0;
+    int worstLevel = -1;
+    for (int level = 0; level < 100; ++level) {
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(path[level % 28].asString().c_str(), "%d,%d", &x, &y), 2);
+        y += 3072 * (level / 28);
+        int scenery = 0, total = 0;
+        for (int mapY = y; mapY < y + 72; ++mapY) {
+            const SDL_Surface* picture = pages[(mapY / 1136) % 5];
+            const int row = 1135 - mapY % 1136;
+            Uint8 ground[3];
+            for (int k = 0; k < 3; ++k) {
+                std::vector<Uint8> values;
+                for (int bx = 85; bx < 555; ++bx) values.push_back(pixel(picture, bx, row)[k]);
+                std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+                ground[k] = values[values.size() / 2];
+            }
+            for (int px = x; px < x + 80; ++px) {
+                const Uint8* p = pixel(picture, px, row);
+                int step = 0;
+                for (int k = 0; k < 3; ++k) step += std::abs(int(p[k]) - int(ground[k]));
+                scenery += step > 90;
+                ++total;
+            }
+        }
+        const double share = static_cast<double>(scenery) / total;
+        if (share > worst) {
+            worst = share;
+            worstLevel = level;
+        }
+    }
+    EXPECT_LT(worst, 0.15) << "level " << worstLevel << "'s button stands on scenery (" << worst * 100
+                           << " % of its box)";
+    for (SDL_Surface* page : pages) SDL_FreeSurface(page);
 }
 
 TEST_F(AssetManifest, MapPicturesJoinWithoutASeam) {

@@ -201,16 +201,10 @@ constexpr float kMapCycle = kMapPages * kMapPageHeight;  // the pictures repeat 
 
 float wrapMapY(float y) { return std::fmod(std::fmod(y, kMapCycle) + kMapCycle, kMapCycle); }
 
-// The path as drawn: over the cycle's top 400 units it bends into the line the first
-// picture starts with, so the fifth picture hands the path on without a kink.
-float drawnPathX(float y) {
-    float w = wrapMapY(y);
-    const float blend = 400;
-    if (w < kMapCycle - blend) return pathX(w);
-    float u = (w - (kMapCycle - blend)) / blend;
-    u = u * u * (3 - 2 * u);
-    return pathX(w) + (pathX(w - kMapCycle) - pathX(w)) * u;
-}
+// The band the level buttons and the map's stones take up (level/checkPoing.xml's x range
+// plus a button's width).
+constexpr float kLevelBandLeft = 85;
+constexpr float kLevelBandRight = 555;
 
 // The ground at map height y: each page keeps its own colour over most of its height and
 // blends into the next page's over its top 40 %, with no kink where the pictures join.
@@ -244,9 +238,9 @@ const std::vector<Patch>& groundPatches() {
 }
 
 // Page `page` (0–4) of the map: picture map_<page + 1>.jpg, covering map heights
-// 1136·page … 1136·(page + 1). Everything drawn across a join (ground, patches, path,
-// stones) is a function of the map height, so the pictures meet without a seam, also the
-// fifth under the first; trees, ponds and the like stay wholly inside one picture.
+// 1136·page … 1136·(page + 1). Everything drawn across a join (ground, patches) is a
+// function of the map height, so the pictures meet without a seam, also the fifth under the
+// first; trees and the like stay wholly inside one picture.
 Canvas mapPicture(int page) {
     Canvas c(640, 1136);
     float bottomY = kMapPageHeight * page;
@@ -261,39 +255,10 @@ Canvas mapPicture(int page) {
                    10);
         }
     }
-    // The path: a sandy band with a darker rim and stepping stones along its middle.
-    auto pathDistance = [&](float x, float row, float halfWidth) {
-        float y = mapY(row);
-        float slope = (drawnPathX(y + 1) - drawnPathX(y - 1)) / 2;
-        return std::fabs(x - drawnPathX(y)) / std::sqrt(1 + slope * slope) - halfWidth;
-    };
-    Shape rim{[&](float x, float y) { return pathDistance(x, y, 40); }, Bounds{0, 0, 640, 1136}};
-    Shape band{[&](float x, float y) { return pathDistance(x, y, 32); }, Bounds{0, 0, 640, 1136}};
-    c.fill(offset(rim, 0, 4), rgb(0x000000, 0.15f), 1, 6);
-    c.fill(rim, rgb(0xb0804a));
-    c.fill(band, [&](float, float y) {
-        float wave = 0.5f + 0.5f * std::sin(2 * 3.14159265f * mapY(y) / (kMapCycle / 5));
-        return mix(rgb(0xf4d090), rgb(0xffe8b0), wave);
-    });
-    // 160 stones per cycle, so they keep their spacing where the fifth picture meets the first.
-    const float stoneStep = kMapCycle / 160;
-    for (float y = std::floor(bottomY / stoneStep - 1) * stoneStep; y < bottomY + kMapPageHeight + stoneStep;
-         y += stoneStep) {
-        float row = kMapPageHeight - (y - bottomY);
-        c.fill(ellipse(drawnPathX(y), row, 7, 4), rgb(0xd8a868, 0.8f));
-    }
-    // A pond on the side the path leaves free, frozen on the snow page.
-    for (float row : {300.0f, 820.0f}) {
-        if (page % 2 == 1 && row > 500) continue;
-        float x = drawnPathX(mapY(row)) > 320 ? 130.0f : 510.0f;
-        Shape pond = ellipse(x, row, 78, 34);
-        c.fill(grow(pond, 6), rgb(0x8a7050, 0.5f), 1, 3);
-        c.fill(pond, linear(Vec2{0, row - 34}, page == 3 ? rgb(0xd8f0ff) : rgb(0x6ac8ff), Vec2{0, row + 34},
-                            page == 3 ? rgb(0xa8d0f0) : rgb(0x2a8ae0)));
-        c.fill(intersect(ellipse(x - 20, row - 10, 34, 8), pond), rgb(0xffffff, 0.45f));
-        for (float dx : {-60.0f, 55.0f, 70.0f}) c.fill(ellipse(x + dx, row + 26, 11, 7), rgb(0x9aa0a8));
-    }
-    // Scenery away from the path, drawn from the top down so nearer things overlap farther
+    // No path is drawn: the level positions repeat every 3072 units and the pictures every
+    // 5680, so the map lays its own stones between the buttons. Trees and the like keep to the
+    // margins beside the band the buttons stand in; flowers may lie anywhere.
+    // Scenery, drawn from the top down so nearer things overlap farther
     // ones, each far enough from the top and bottom edges to be drawn whole.
     struct Spot {
         float x, row, size;
@@ -304,17 +269,9 @@ Canvas mapPicture(int page) {
         Spot spot{random.uniform(20, 620), random.uniform(30, 1110), random.uniform(50, 80), i % 3 == 0};
         float drawn = spot.flowers ? 24 : spot.size * 1.4f;
         if (spot.row < drawn * 0.6f + 6 || spot.row > kMapPageHeight - drawn * 0.8f - 6) continue;
-        // Clear of the path (and its rim) over the whole height the object takes up.
-        bool onPath = false;
-        for (float dy = -drawn * 0.6f; dy <= drawn * 0.8f; dy += 6)
-            onPath = onPath || std::fabs(spot.x - drawnPathX(mapY(spot.row + dy))) < 48 + drawn * 0.6f;
-        if (onPath) continue;
-        bool onPond = false;
-        for (float row : {300.0f, 820.0f}) {
-            float x = drawnPathX(mapY(row)) > 320 ? 130.0f : 510.0f;
-            onPond = onPond || (std::fabs(spot.x - x) < 120 && std::fabs(spot.row - row) < 80);
-        }
-        if (onPond) continue;
+        if (!spot.flowers && spot.x + drawn * 0.5f > kLevelBandLeft &&
+            spot.x - drawn * 0.5f < kLevelBandRight)
+            continue;
         bool crowded = false;
         for (const Spot& other : spots)
             crowded = crowded || std::hypot(other.x - spot.x, other.row - spot.row) < 90;
