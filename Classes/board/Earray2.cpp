@@ -1,8 +1,7 @@
 #include "board/Earray2.h"
 
+#include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <new>
 
 #include "base/ECreate.h"
 #include "platform/base/Assert.h"
@@ -29,14 +28,11 @@ EArray2* EArray2::create(int width, int height) {
 }
 
 EArray2::~EArray2() {
-    clear();
-    // The plain setters may have shrunk the used area over stored objects without releasing
-    // them; the grid still holds their references.
-    for (int row = 0; row < m_iMaxHeight; ++row) {
-        for (int column = 0; m_pRows[row] && column < m_iMaxWidth; ++column) releaseCell(column, row);
+    // Cell by cell, each emptied before its object goes, so a destructor that looks at the
+    // grid sees it empty; the plain setters may have hidden some cells from clear().
+    for (auto& row : m_rows) {
+        for (Cell& held : row) held.reset();
     }
-    for (int row = 0; row < m_iMaxHeight; ++row) std::free(m_pRows[row]);
-    std::free(m_pRows);
 }
 
 bool EArray2::init(int width, int height) {
@@ -75,29 +71,21 @@ void EArray2::resetWidth(int width) {
 }
 
 void EArray2::mallocHeight(int height) {
-    if (height <= m_iMaxHeight) return;
-    auto** rows = static_cast<Ref***>(std::realloc(m_pRows, sizeof(Ref**) * height));
-    if (!rows) {
-        PLATFORM_REPORT("EArray2::mallocHeight new memory error");
-        return;
-    }
-    m_pRows = rows;
-    for (int row = m_iMaxHeight; row < height; ++row) {
-        m_pRows[row] = m_iMaxWidth > 0 ? static_cast<Ref**>(std::calloc(m_iMaxWidth, sizeof(Ref*))) : nullptr;
-    }
+    if (height <= m_iMaxHeight || height <= static_cast<int>(m_rows.size())) return;
+    m_rows.resize(static_cast<std::size_t>(height),
+                  std::vector<Cell>(static_cast<std::size_t>(m_iStoredWidth)));
 }
 
 void EArray2::mallocWidth(int width) {
-    if (width <= m_iMaxWidth) return;
-    for (int row = 0; row < m_iMaxHeight; ++row) {
-        auto** cells = static_cast<Ref**>(std::realloc(m_pRows[row], sizeof(Ref*) * width));
-        if (!cells) {
-            PLATFORM_REPORT("EArray2::mallocWidth new memory error");
-            continue;
-        }
-        for (int column = m_iMaxWidth; column < width; ++column) cells[column] = nullptr;
-        m_pRows[row] = cells;
-    }
+    if (width <= m_iMaxWidth || width <= m_iStoredWidth) return;
+    for (auto& row : m_rows) row.resize(static_cast<std::size_t>(width));
+    m_iStoredWidth = width;
+}
+
+int EArray2::usedWidth() const { return std::min({m_iWidth, m_iMaxWidth, m_iStoredWidth}); }
+
+int EArray2::usedHeight() const {
+    return std::min({m_iHeight, m_iMaxHeight, static_cast<int>(m_rows.size())});
 }
 
 void EArray2::releaseHeight(int height) {
@@ -129,7 +117,7 @@ Ref* EArray2::find(int x, int y) const {
         PLATFORM_REPORT("EArray2::find flow");
         return nullptr;
     }
-    return cell(x, y);
+    return cell(x, y).get();
 }
 
 Ref* EArray2::find(const Vec2& position) const { return find(cellIndex(position.x), cellIndex(position.y)); }
@@ -138,7 +126,7 @@ Vec2 EArray2::find(const Ref* object) const {
     if (object) {
         for (int row = 0; row < usedHeight(); ++row) {
             for (int column = 0; column < usedWidth(); ++column) {
-                if (cell(column, row) == object) return Vec2(column, row);
+                if (cell(column, row).get() == object) return Vec2(column, row);
             }
         }
     }
@@ -152,11 +140,9 @@ void EArray2::addObject(Ref* object, const Vec2& position) {
         PLATFORM_REPORT("EArray2::addObject flow");
         return;
     }
-    Ref*& slot = cell(x, y);
-    // Retain first: re-adding the object a cell already holds must not free it.
-    if (object) object->retain();
-    if (slot) slot->release();
-    slot = object;
+    // RefPtr keeps the new object before it lets the old one go, so re-adding the object a cell
+    // already holds never frees it.
+    cell(x, y) = object;
 }
 
 void EArray2::removeObject(Ref* object) {
@@ -184,12 +170,8 @@ void EArray2::swapCancel() {
     swap(from, to);
 }
 
-void EArray2::releaseCell(int x, int y) {
-    // Empty the cell before releasing, so a destructor that looks at the grid sees it empty.
-    Ref* old = cell(x, y);
-    cell(x, y) = nullptr;
-    if (old) old->release();
-}
+// reset() empties the cell before it releases, so a destructor that looks at the grid sees it empty.
+void EArray2::releaseCell(int x, int y) { cell(x, y).reset(); }
 
 void EArray2::clear() {
     for (int row = 0; row < usedHeight(); ++row) {

@@ -7,6 +7,8 @@
 // Board positions are pairs of floats with whole values (x = column, y = row); they are
 // truncated to ints. Violated preconditions go to the assertion hook and the operation goes
 // on with the outcome documented below.
+#include <vector>
+
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 
@@ -20,7 +22,7 @@ public:
     static EArray2* create(int width, int height);  // init(width, height), autoreleased
 
     EArray2() = default;
-    ~EArray2() override;
+    ~EArray2() override;  // releases every object still held, the hidden ones too
     bool init() { return true; }
     bool init(int width, int height);
 
@@ -73,16 +75,19 @@ public:
     void clear();
 
 private:
-    // The used area, never beyond the storage (the plain setters may claim more than exists).
-    bool inUsedArea(int x, int y) const {
-        return x >= 0 && y >= 0 && x < m_iWidth && y < m_iHeight && x < m_iMaxWidth && y < m_iMaxHeight;
-    }
-    void releaseCell(int x, int y);
-    int usedWidth() const { return m_iWidth < m_iMaxWidth ? m_iWidth : m_iMaxWidth; }
-    int usedHeight() const { return m_iHeight < m_iMaxHeight ? m_iHeight : m_iMaxHeight; }
-    platform::Ref*& cell(int x, int y) const { return m_pRows[y][x]; }
+    using Cell = platform::RefPtr<platform::Ref>;
 
-    platform::Ref*** m_pRows = nullptr;
+    // The used area, never beyond the storage (the plain setters may claim more than exists).
+    bool inUsedArea(int x, int y) const { return x >= 0 && y >= 0 && x < usedWidth() && y < usedHeight(); }
+    void releaseCell(int x, int y);
+    int usedWidth() const;
+    int usedHeight() const;
+    Cell& cell(int x, int y) { return m_rows[y][x]; }
+    const Cell& cell(int x, int y) const { return m_rows[y][x]; }
+
+    // The storage: rows of m_iStoredWidth cells each; it only ever grows.
+    std::vector<std::vector<Cell>> m_rows;
+    int m_iStoredWidth = 0;
     platform::Vec2 m_ptSwapFrom{kNotFound, kNotFound};
     platform::Vec2 m_ptSwapTo{kNotFound, kNotFound};
     int m_iWidth = 0;
