@@ -189,6 +189,9 @@ bool EItemLayer::init() {
     m_pBgButton->setPosition(director.getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
     m_pBgButton->setScale(20);
     m_pBgButton->setTouchEnabled(false);
+    // The veil lifts on the tap that spends the item: the touch goes on to the board (and to an
+    // item button under it), so a player never taps a piece and sees nothing happen.
+    m_pBgButton->setSwallowTouches(false);
     m_pBgButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { bgClick(sender, type); });
     addChild(m_pBgButton, -1000);

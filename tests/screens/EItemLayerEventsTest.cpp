@@ -298,8 +298,6 @@ TEST_F(EItemLayerEventsTest, IceSpreadsShortlyAfterAPlainMoveHasLandedAndAfterNo
         if (c.item >= 0) {
             tapNode(screen.getItemButton(c.item));
             ASSERT_EQ(screen.getSelectItem(), c.item);
-            tapCell(1, 7);  // lifts the veil; the item stays selected
-            stepSeconds(1);
         }
         tapCell(1, 7);
         stepWatchingLandings(3);

@@ -85,7 +85,7 @@ void PrintTo(const BoardItemCase& c, std::ostream* os) { *os << "item " << c.ite
 
 class EItemLayerBoardItem : public EItemLayerItems, public ::testing::WithParamInterface<BoardItemCase> {};
 
-TEST_P(EItemLayerBoardItem, ClearsItsCellsOnTheTapAfterTheVeilIsLifted) {
+TEST_P(EItemLayerBoardItem, ClearsItsCellsOnTheTapThatLiftsTheVeil) {
     const BoardItemCase& c = GetParam();
     open(BoardLayout());
     setCount(c.item, 2);
@@ -100,14 +100,9 @@ TEST_P(EItemLayerBoardItem, ClearsItsCellsOnTheTapAfterTheVeilIsLifted) {
     for (const Cell& cell : c.cleared) cleared.push_back(keep(cell.first, cell.second));
     for (const Cell& cell : c.kept) kept.push_back(keep(cell.first, cell.second));
 
-    // The veil catches the first tap and keeps the selection; the next one spends the item.
+    // The tap on the board lifts the veil and spends the item there.
     tapCell(4, 4);
     EXPECT_FALSE(veilShown());
-    EXPECT_EQ(layer().getSelectItem(), c.item);
-    EXPECT_TRUE(onBoard(cleared.front().get()));
-    EXPECT_EQ(profile().m_iItem[c.item], 2);
-
-    tapCellLater(4, 4);
     for (const auto& item : cleared) EXPECT_FALSE(onBoard(item.get()));
     for (const auto& item : kept) EXPECT_TRUE(onBoard(item.get()));
     EXPECT_EQ(profile().m_iItem[c.item], 1);
@@ -153,8 +148,7 @@ TEST_F(EItemLayerItems, ColourChangeRecoloursACoveredPieceAndFreesTheBoardWhenTh
     EXPECT_FALSE(layer().getColorPanel()->isVisible());
     EXPECT_TRUE(layer().getColorItem()->isVisible());
 
-    tapCell(4, 4);  // lifts the veil
-    tapCellLater(4, 4);
+    tapCell(4, 4);  // lifts the veil and paints the piece
     EXPECT_TRUE(logic().getPause());
     EXPECT_EQ(profile().m_iItem[3], 0);
     EXPECT_FALSE(layer().getColorItem()->isVisible());
@@ -244,10 +238,10 @@ TEST_F(EItemLayerItems, TappingTheSelectedItemAgainDeselectsItAndTheNextTapIsAPl
     setCount(1, 3);
 
     tapItem(1);
-    tapCell(8, 8);  // the veil takes it; the item stays selected
     ASSERT_EQ(layer().getSelectItem(), 1);
-    ASSERT_FALSE(veilShown());
+    ASSERT_TRUE(veilShown());
 
+    // The tap on the selected item passes the veil (lifting it) and deselects the item.
     tapItem(1);
     EXPECT_EQ(layer().getSelectItem(), -1);
     EXPECT_FALSE(veilShown());
@@ -286,7 +280,6 @@ TEST_F(EItemLayerItems, ColourChosenThenAPropTappedSpendsNothingAndCancelsTheSel
     tapItem(3);
     tapNode(layer().getColorButton(2));
     tapCell(4, 4);
-    tapCellLater(4, 4);
     EXPECT_EQ(layer().getSelectItem(), -1);
     EXPECT_FALSE(logic().getPause());
     EXPECT_EQ(profile().m_iItem[3], 2);
@@ -304,9 +297,8 @@ TEST_F(EItemLayerItems, ColourItemWithoutAChosenColourOnlyCancels) {
     RefPtr<EItemBase> group = keep(4, 4);
 
     tapItem(3);
-    tapCell(4, 4);  // the veil closes the panel
+    tapCell(4, 4);  // lifts the veil, closes the panel and only cancels: no colour was chosen
     EXPECT_FALSE(layer().getColorPanel()->isVisible());
-    tapCellLater(4, 4);
     EXPECT_EQ(layer().getSelectItem(), -1);
     EXPECT_TRUE(onBoard(group.get()));
     EXPECT_EQ(profile().m_iItem[3], 1);
