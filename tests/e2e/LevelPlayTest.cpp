@@ -1,6 +1,8 @@
 // A player's levels, end to end: the real starfall binary, headless, opens a level with
 // --level N through the loading screen, a script taps cell centres, and the report the host
 // writes at the end (--report) says what the player's screen shows: steps left, score, targets.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -110,6 +112,22 @@ protected:
         return pack;
     }
 
+    // The mean brightness of a screenshot, 0 to 255 (-1 when it cannot be read).
+    static double brightness(const std::string& png) {
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        if (!loaded) return -1;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        double sum = 0;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x) sum += (row[4 * x] + row[4 * x + 1] + row[4 * x + 2]) / 3.0;
+        }
+        const double mean = sum / (static_cast<double>(rgba->w) * rgba->h);
+        SDL_FreeSurface(rgba);
+        return mean;
+    }
+
     static std::string readFile(const std::string& path) {
         std::ifstream file(path);
         std::stringstream text;
@@ -134,6 +152,24 @@ TEST_F(LevelPlay, EachFirstLevelOpensWithItsStepsAndTargetsUntouched) {
         EXPECT_EQ(r.score, 0) << "level " << c.level;
         EXPECT_EQ(r.targets, c.targets) << "level " << c.level;
     }
+}
+
+TEST_F(LevelPlay, TheLevelComesThroughBlackOutOfItsLoadingPicture) {
+    // The level scene comes 0.7 s after the start; its overlay darkens from 2 s to 2.4 s of its
+    // own time, clears by 3 s and is gone.
+    ASSERT_EQ(run("--level 0 --frames 300",
+                  "2.0 screenshot loading.png\n2.9 screenshot darkening.png\n"
+                  "3.15 screenshot dark.png\n4.2 screenshot level.png\n"),
+              0)
+        << errors();
+    const double loading = brightness(dir + "/loading.png"), darkening = brightness(dir + "/darkening.png"),
+                 dark = brightness(dir + "/dark.png"), level = brightness(dir + "/level.png");
+    ASSERT_GT(loading, 20) << "the loading picture";
+    EXPECT_LT(darkening, loading * 0.7);
+    EXPECT_GT(darkening, loading * 0.3) << "half way to black";
+    EXPECT_LT(dark, loading * 0.25) << "nearly black";
+    EXPECT_LT(dark, darkening * 0.5);
+    EXPECT_GT(level, loading * 0.5) << "the level shows";
 }
 
 TEST_F(LevelPlay, TheGuidedFirstMoveOfLevelZeroClearsItsColumnOfThree) {
