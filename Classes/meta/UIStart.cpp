@@ -248,6 +248,7 @@ void UIStart::start(platform::Node* node) {
                                    if (EGameScene* scene = EGameScene::create())
                                        Director::getInstance().replaceScene(scene);
                                })));
+    if (node == m_pFlyingLife) m_pFlyingLife = nullptr;
     if (node) node->removeFromParent();
 }
 

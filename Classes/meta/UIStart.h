@@ -40,6 +40,7 @@ public:
     platform::Sprite* getPanel() const { return m_pPanel; }
     platform::Button* getStartButton() const { return m_pStartButton; }
     platform::Sprite* getLifeBadge() const { return m_pLifeBadge; }
+    // Null once it has landed.
     platform::Sprite* getFlyingLife() const { return m_pFlyingLife; }
     platform::Sprite* getItemMark(int slot) const;
     platform::Button* getItemButton(int slot) const;

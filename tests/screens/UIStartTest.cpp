@@ -275,12 +275,14 @@ TEST_F(UIStartTest, FiveLivesStartTheLevelAfterTheLifeFliesAndFourAskTheMapForLi
             continue;
         }
         EXPECT_EQ(m_livesAsked, 0);
-        EXPECT_TRUE(dialog->getFlyingLife()->isVisible());
+        platform::RefPtr<Sprite> life(dialog->getFlyingLife());
+        EXPECT_TRUE(life->isVisible());
         EXPECT_EQ(audio().countFile("playEffect", "endStep.mp3"), 1);
         EXPECT_EQ(hostCalls("SelectLevel(7)"), selects + 1) << "analytics hears the number shown";
         stepSeconds(0.55f);
         EXPECT_EQ(dialog->getLifeBadge()->getPictureName(), "start_tili_1.png") << "the life has landed";
-        EXPECT_EQ(dialog->getFlyingLife()->getParent(), nullptr);
+        EXPECT_EQ(life->getParent(), nullptr) << "and is gone";
+        EXPECT_EQ(dialog->getFlyingLife(), nullptr);
         stepSeconds(0.35f);
         EXPECT_FALSE(levelRunning()) << "the level scene comes 0.5 s after the landing";
         stepSeconds(0.3f);
