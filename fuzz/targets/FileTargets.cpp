@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/EItemBase.h"
 #include "board/EItemLogic.h"
@@ -44,25 +46,67 @@ void cleanUp() {
     platform::NotificationCenter::getInstance().removeAll();
 }
 
+// Bytes that do not start like XML are read as a level instead: 81 cell codes, six colour
+// weights, up to three monster scores and the taps, so the fuzzer reaches the rules with
+// boards a level file could hold rather than spending its time on broken XML.
+std::string levelFromBytes(const uint8_t* data, size_t size, std::vector<std::pair<int, int>>& taps) {
+    static const int kCodes[] = {-1,    -1,    0,     1,     2,     3,     4,     5,     6,    7,    8,
+                                 10,    11,    12,    1001,  1002,  1003,  1004,  2002,  2003, 2004, 2005,
+                                 10001, 10002, 10003, 10004, 10005, 10006, 10007, 10008, 10009};
+    size_t at = 0;
+    auto next = [&]() -> int { return at < size ? data[at++] : 0; };
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>MaxLevel</key><string>1</string><key>level0</key><dict><key>setting</key><array>";
+    for (int row = 0; row < 9; ++row) {
+        std::string line;
+        for (int column = 0; column < 9; ++column) {
+            line += (column ? "," : "") + std::to_string(kCodes[next() % (sizeof kCodes / sizeof *kCodes)]);
+        }
+        xml += "<string>" + line + "</string>";
+    }
+    xml += "</array><key>Probabily</key><string>";
+    for (int i = 0; i < 6; ++i) xml += (i ? "," : "") + std::to_string(next());
+    xml += "</string><key>monster</key><array>";
+    const int monsters = next() % 4;
+    for (int i = 0; i < monsters; ++i)
+        xml += "<string>" + std::to_string(next() * 256 + next()) + ",1</string>";
+    xml += "</array><key>MaxStep</key><string>" + std::to_string(next()) +
+           "</string><key>DelElement</key><string>" + std::to_string(next() % 20) + "," +
+           std::to_string(next() % 20) +
+           "</string><key>starScore</key><string>100,200,300</string></dict>"
+           "</dict></plist>";
+    while (at + 1 < size) taps.emplace_back(next() % 9, next() % 9);
+    return xml;
+}
+
 }  // namespace
 
 int level(const uint8_t* data, size_t size) {
     platform::LogCapture quiet;
     freshPlatform();
     std::filesystem::create_directories(scratchDirectory() + "/level");
-    writeInput(EGameData::kLevelFile, data, size);
+    // A few taps spread over the board, unless the input chooses its own.
+    std::vector<std::pair<int, int>> taps;
+    if (size > 0 && data[0] != '<' && data[0] != ' ' && data[0] != '\n') {
+        const std::string xml = levelFromBytes(data, size, taps);
+        writeInput(EGameData::kLevelFile, reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    } else {
+        writeInput(EGameData::kLevelFile, data, size);
+    }
+    if (taps.empty()) taps = {{4, 4}, {0, 0}, {8, 8}, {2, 6}, {6, 2}};
+    if (taps.size() > 12) taps.resize(12);
     EGameData::getInstance()->init(0);
     {
         platform::RefPtr<EItemLogic> logic(EItemLogic::create());
         if (logic) {
             logic->setOpeningAnim(false);
             srand48(7);
-            // A few taps spread over the board, the rules' frames between them.
-            const int cells[][2] = {{4, 4}, {0, 0}, {8, 8}, {2, 6}, {6, 2}};
-            for (const auto& cell : cells) {
+            // The rules' frames between the taps.
+            for (const auto& [column, row] : taps) {
                 EItemList list;
                 int count = 0, itemKind = EItemLogic::kNoItem;
-                logic->touch(logic->getItemPosition(cell[0], cell[1]), list, count, itemKind, 0);
+                logic->touch(logic->getItemPosition(column, row), list, count, itemKind, 0);
                 for (int frame = 0; frame < 3; ++frame) logic->update(0.5f);
             }
         }
