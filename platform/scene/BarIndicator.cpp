@@ -31,15 +31,12 @@ bool BarIndicator::initWithSprite(Sprite* picture) {
         PLATFORM_REPORT("BarIndicator::initWithSprite picture must not be null");
         return false;
     }
-    picture->retain();
     m_picture = picture;
     setContentSize(picture->getContentSize());
     return true;
 }
 
-BarIndicator::~BarIndicator() {
-    if (m_picture) m_picture->release();
-}
+BarIndicator::~BarIndicator() = default;
 
 void BarIndicator::setPercentage(float percent) {
     // A share of a zero target comes as NaN, which no clamp catches: it shows as empty.

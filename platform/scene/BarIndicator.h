@@ -25,7 +25,7 @@ public:
     // Clamped to 0–100.
     void setPercentage(float percent);
     float getPercentage() const { return m_percent; }
-    Sprite* getSprite() const { return m_picture; }
+    Sprite* getSprite() const { return m_picture.get(); }
     // The revealed rectangle in content space.
     Rect revealedRect() const;
 
@@ -36,7 +36,7 @@ protected:
     ~BarIndicator() override;
     bool initWithSprite(Sprite* picture);
 
-    Sprite* m_picture = nullptr;  // retained, not a child
+    RefPtr<Sprite> m_picture;  // not a child: drawn by the bar itself
     Vec2 m_midpoint{0, 0};
     Vec2 m_rate{1, 0};
     float m_percent = 0;

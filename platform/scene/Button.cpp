@@ -42,9 +42,8 @@ Button::Button() { m_anchor = Vec2(0.5f, 0.5f); }
 
 Button::~Button() {
     if (m_listener) {
-        Director::getInstance().getEventDispatcher().removeEventListener(m_listener);
-        m_listener->release();
-        m_listener = nullptr;
+        Director::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
+        m_listener.reset();
     }
 }
 
@@ -231,16 +230,14 @@ void Button::onEnter() {
     listener->onTouchEnded = [this](Touch* touch, Event*) { touchEnded(touch); };
     listener->onTouchCancelled = [this](Touch* touch, Event*) { touchCancelled(touch); };
     // Our own reference: a cleanup() may unregister it behind our back.
-    listener->retain();
     m_listener = listener;
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void Button::onExit() {
     if (m_listener) {
-        Director::getInstance().getEventDispatcher().removeEventListener(m_listener);
-        m_listener->release();
-        m_listener = nullptr;
+        Director::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
+        m_listener.reset();
     }
     // A press cannot outlive the button's time on screen; nobody is told, as in a scene change.
     m_trackingPress = false;

@@ -82,7 +82,7 @@ protected:
     Sprite* m_pressedSprite = nullptr;
     Sprite* m_disabledSprite = nullptr;
     Label* m_title = nullptr;
-    EventListenerTouchOneByOne* m_listener = nullptr;
+    RefPtr<EventListenerTouchOneByOne> m_listener;
     TouchCallback m_callback;
     bool m_touchEnabled = false;
     bool m_enabled = true;

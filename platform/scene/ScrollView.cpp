@@ -34,9 +34,8 @@ bool ScrollView::initWithViewSize(const Size& viewSize) {
 
 ScrollView::~ScrollView() {
     if (m_listener) {
-        Director::getInstance().getEventDispatcher().removeEventListener(m_listener);
-        m_listener->release();
-        m_listener = nullptr;
+        Director::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
+        m_listener.reset();
     }
 }
 
@@ -122,16 +121,14 @@ void ScrollView::onEnter() {
     listener->onTouchCancelled = [this](Touch* touch, Event*) {
         interceptButtonTouch(nullptr, touch, static_cast<int>(TouchPhase::Cancelled));
     };
-    listener->retain();
     m_listener = listener;
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void ScrollView::onExit() {
     if (m_listener) {
-        Director::getInstance().getEventDispatcher().removeEventListener(m_listener);
-        m_listener->release();
-        m_listener = nullptr;
+        Director::getInstance().getEventDispatcher().removeEventListener(m_listener.get());
+        m_listener.reset();
     }
     m_tracking = false;
     m_trackedTouch = nullptr;

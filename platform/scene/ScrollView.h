@@ -51,7 +51,7 @@ protected:
     bool initWithViewSize(const Size& viewSize);
 
     Node* m_container = nullptr;
-    EventListenerTouchOneByOne* m_listener = nullptr;
+    RefPtr<EventListenerTouchOneByOne> m_listener;
     bool m_touchEnabled = true;
     bool m_dragging = false;
     bool m_tracking = false;
