@@ -121,17 +121,12 @@ LevelMapLayout LevelMapLayout::read() {
 
     const platform::ValueMap file = platform::PlistReader::readDictionary(EGameData::kLevelFile);
     auto maxLevel = file.find("MaxLevel");
-    int listed = maxLevel == file.end() ? 0 : maxLevel->second.asInt();
-    if (listed < 0 || listed > kMostLevels) {
-        platform::logError("Level map: '%s' says \"MaxLevel\" %d; the map shows levels 0 to %d at most",
-                           EGameData::kLevelFile, listed, kMostLevels - 1);
-        listed = std::clamp(listed, 0, kMostLevels);
-    }
-    layout.levels = listed;
-    layout.missing.assign(listed, false);
-    layout.starScores.assign(listed, {});
+    const int listed = maxLevel == file.end() ? 0 : maxLevel->second.asInt();
+    layout.levels = std::clamp(listed, 0, kMostLevels);
+    layout.missing.assign(layout.levels, false);
+    layout.starScores.assign(layout.levels, {});
     int absent = 0;
-    for (int i = 0; i < listed; ++i) {
+    for (int i = 0; i < layout.levels; ++i) {
         auto entry = file.find("level" + std::to_string(i));
         if (entry == file.end() || entry->second.getType() != platform::Value::Type::Dict) {
             layout.missing[i] = true;
@@ -142,12 +137,19 @@ LevelMapLayout LevelMapLayout::read() {
         auto stars = level.find("starScore");
         if (stars != level.end()) layout.starScores[i] = splitNumbers(stars->second.asString());
     }
-    const bool more = file.count("level" + std::to_string(listed)) > 0;
-    if (absent > 0 || more) {
-        platform::logError("Level map: '%s' says \"MaxLevel\" %d but %s; %s", EGameData::kLevelFile, listed,
-                           absent > 0 ? (std::to_string(absent) + " of those levels are missing").c_str()
-                                      : ("it holds level " + std::to_string(listed) + " too").c_str(),
-                           absent > 0 ? "they stay locked" : "the map shows the first \"MaxLevel\" levels");
+    std::string fault;
+    if (listed != layout.levels) {
+        fault = layout.levels > 0
+                    ? "the map shows levels 0 to " + std::to_string(layout.levels - 1) + " at most"
+                    : std::string("the map shows no level");
+    } else if (absent > 0) {
+        fault = std::to_string(absent) + " of those levels are missing and stay locked";
+    } else if (file.count("level" + std::to_string(listed)) > 0) {
+        fault = "it holds more levels; the map shows the first " + std::to_string(listed);
+    }
+    if (!fault.empty()) {
+        platform::logError("Level map: '%s' says \"MaxLevel\" %d but %s", EGameData::kLevelFile, listed,
+                           fault.c_str());
     }
     return layout;
 }
