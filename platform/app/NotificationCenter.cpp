@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -11,10 +12,19 @@ namespace {
 
 struct Observer {
     const void* target;
-    std::string name;
     NotificationCenter::Handler handler;
     Ref* sender;
     bool removed = false;
+};
+
+// The observers of one name, in the order added. While a post of the name runs, entries are
+// only appended or flagged: the post walks them by index up to the count it started with, so
+// observers added meanwhile wait for the next post and flagged ones are skipped. The flagged
+// entries leave once no post of the name is running.
+struct ObserverList {
+    std::vector<std::unique_ptr<Observer>> observers;
+    int posting = 0;
+    bool hasRemoved = false;
 };
 
 struct QueuedPost {
@@ -25,27 +35,46 @@ struct QueuedPost {
 }  // namespace
 
 struct NotificationCenter::Impl {
-    std::vector<std::shared_ptr<Observer>> observers;
+    // By name, so a post reaches only its own observers; the nodes never move, so a list
+    // stays valid while its handlers add observers of other names.
+    std::map<std::string, ObserverList, std::less<>> lists;
     std::mutex queueMutex;
     std::deque<QueuedPost> queue;
 
+    ObserverList* find(std::string_view name) {
+        auto found = lists.find(name);
+        return found == lists.end() ? nullptr : &found->second;
+    }
+    const ObserverList* find(std::string_view name) const {
+        auto found = lists.find(name);
+        return found == lists.end() ? nullptr : &found->second;
+    }
+
+    // Moves the flagged entries of an idle list into `dropped`.
+    static void compact(ObserverList& list, std::vector<std::unique_ptr<Observer>>& dropped) {
+        if (!list.hasRemoved || list.posting > 0) return;
+        auto& observers = list.observers;
+        auto kept = std::stable_partition(observers.begin(), observers.end(),
+                                          [](const auto& o) { return !o->removed; });
+        for (auto it = kept; it != observers.end(); ++it) dropped.push_back(std::move(*it));
+        observers.erase(kept, observers.end());
+        list.hasRemoved = false;
+    }
+
     template <class Match>
-    int removeWhere(Match match) {
-        // Dropped handlers are destroyed only once the list is whole again: a handler may
-        // own the last reference to a node whose destructor unregisters here.
-        std::vector<std::shared_ptr<Observer>> dropped;
-        for (auto& observer : observers) {
+    static int removeFrom(ObserverList& list, Match match, std::vector<std::unique_ptr<Observer>>& dropped) {
+        int count = 0;
+        for (auto& observer : list.observers) {
             if (!observer->removed && match(*observer)) {
-                // A post in progress holds its own snapshot; the flag keeps it from calling.
                 observer->removed = true;
-                dropped.push_back(observer);
+                ++count;
             }
         }
-        if (dropped.empty()) return 0;
-        observers.erase(
-            std::remove_if(observers.begin(), observers.end(), [](const auto& o) { return o->removed; }),
-            observers.end());
-        return static_cast<int>(dropped.size());
+        if (count > 0) {
+            list.hasRemoved = true;
+            compact(list, dropped);
+        }
+        return count;
     }
 };
 
@@ -59,60 +88,85 @@ NotificationCenter::NotificationCenter() : m_impl(std::make_unique<Impl>()) {}
 
 NotificationCenter::~NotificationCenter() = default;
 
-void NotificationCenter::addObserver(const void* target, const std::string& name, const Handler& handler,
+void NotificationCenter::addObserver(const void* target, std::string_view name, const Handler& handler,
                                      Ref* sender) {
     if (!handler) return;
+    auto found = m_impl->lists.find(name);
+    if (found == m_impl->lists.end()) found = m_impl->lists.emplace(std::string(name), ObserverList()).first;
+    auto& observers = found->second.observers;
     // One observer per (target, name, sender): registering the same again is ignored, so a
     // screen that registers twice is still called once per post.
-    for (const auto& o : m_impl->observers)
-        if (!o->removed && o->target == target && o->name == name && o->sender == sender) return;
-    m_impl->observers.push_back(std::make_shared<Observer>(Observer{target, name, handler, sender}));
+    for (const auto& o : observers)
+        if (!o->removed && o->target == target && o->sender == sender) return;
+    observers.push_back(std::make_unique<Observer>(Observer{target, handler, sender}));
 }
 
-void NotificationCenter::removeObserver(const void* target, const std::string& name) {
-    m_impl->removeWhere([&](const Observer& o) { return o.target == target && o.name == name; });
+void NotificationCenter::removeObserver(const void* target, std::string_view name) {
+    ObserverList* list = m_impl->find(name);
+    if (!list) return;
+    // Dropped handlers are destroyed only once the list is whole again: a handler may own the
+    // last reference to a node whose destructor unregisters here.
+    std::vector<std::unique_ptr<Observer>> dropped;
+    Impl::removeFrom(
+        *list, [&](const Observer& o) { return o.target == target; }, dropped);
 }
 
 int NotificationCenter::removeAllObservers(const void* target) {
-    return m_impl->removeWhere([&](const Observer& o) { return o.target == target; });
-}
-
-bool NotificationCenter::hasObserver(const void* target, const std::string& name) const {
-    for (const auto& o : m_impl->observers)
-        if (!o->removed && o->target == target && o->name == name) return true;
-    return false;
-}
-
-int NotificationCenter::observerCount(const std::string& name) const {
+    std::vector<std::unique_ptr<Observer>> dropped;
     int count = 0;
-    for (const auto& o : m_impl->observers)
-        if (!o->removed && o->name == name) ++count;
+    for (auto& entry : m_impl->lists)
+        count += Impl::removeFrom(
+            entry.second, [&](const Observer& o) { return o.target == target; }, dropped);
     return count;
 }
 
-void NotificationCenter::postNotification(const std::string& name, Ref* object) {
-    std::vector<std::shared_ptr<Observer>> snapshot;
-    for (const auto& o : m_impl->observers)
-        if (o->name == name) snapshot.push_back(o);
-    if (snapshot.empty()) return;
-    RefPtr<Ref> keepObject(object);
-    for (const auto& o : snapshot) {
-        if (o->removed) continue;
-        if (o->sender && o->sender != object) continue;
-        // The snapshot holds the observer, so its handler survives removal from inside.
-        o->handler(object);
-    }
+bool NotificationCenter::hasObserver(const void* target, std::string_view name) const {
+    const ObserverList* list = m_impl->find(name);
+    if (!list) return false;
+    for (const auto& o : list->observers)
+        if (!o->removed && o->target == target) return true;
+    return false;
 }
 
-void NotificationCenter::postFromAnyThread(const std::string& name, std::function<Ref*()> makeObject) {
+int NotificationCenter::observerCount(std::string_view name) const {
+    const ObserverList* list = m_impl->find(name);
+    if (!list) return 0;
+    int count = 0;
+    for (const auto& o : list->observers)
+        if (!o->removed) ++count;
+    return count;
+}
+
+void NotificationCenter::postNotification(std::string_view name, Ref* object) {
+    ObserverList* list = m_impl->find(name);
+    if (!list || list->observers.empty()) return;
+    RefPtr<Ref> keepObject(object);
+    ++list->posting;
+    const std::size_t count = list->observers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Indexed afresh each time: a handler may append to the vector.
+        Observer* o = list->observers[i].get();
+        if (o->removed) continue;
+        if (o->sender && o->sender != object) continue;
+        // A flagged entry stays in the list until the post ends, so its handler survives
+        // removal from inside.
+        o->handler(object);
+    }
+    --list->posting;
+    std::vector<std::unique_ptr<Observer>> dropped;
+    Impl::compact(*list, dropped);
+}
+
+void NotificationCenter::postFromAnyThread(std::string_view name, std::function<Ref*()> makeObject) {
     std::lock_guard<std::mutex> lock(m_impl->queueMutex);
-    m_impl->queue.push_back(QueuedPost{name, std::move(makeObject)});
+    m_impl->queue.push_back(QueuedPost{std::string(name), std::move(makeObject)});
 }
 
 void NotificationCenter::deliverQueued() {
     std::deque<QueuedPost> posts;
     {
         std::lock_guard<std::mutex> lock(m_impl->queueMutex);
+        if (m_impl->queue.empty()) return;
         posts.swap(m_impl->queue);
     }
     for (QueuedPost& post : posts) {
@@ -122,7 +176,10 @@ void NotificationCenter::deliverQueued() {
 }
 
 void NotificationCenter::removeAll() {
-    m_impl->removeWhere([](const Observer&) { return true; });
+    std::vector<std::unique_ptr<Observer>> dropped;
+    for (auto& entry : m_impl->lists)
+        Impl::removeFrom(
+            entry.second, [](const Observer&) { return true; }, dropped);
     std::lock_guard<std::mutex> lock(m_impl->queueMutex);
     m_impl->queue.clear();
 }

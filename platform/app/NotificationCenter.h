@@ -1,14 +1,15 @@
 #pragma once
 // Named notifications with an optional object. Observers are registered by
-// (target, name); posting walks a snapshot of the observers, and an observer removed
-// during a post (by itself or another) is not called afterwards. Observers added during a
-// post are first called by the next post.
+// (target, name) and kept by name; posting walks the observers as they were when it began, and an observer
+// removed during a post (by itself or another) is not called afterwards. Observers added during a post are
+// first called by the next post.
 //
 // Posts from other threads go through postFromAnyThread: they are queued and delivered on
 // the frame loop's thread at the start of the next Director::step.
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Ref.h"
 
@@ -20,18 +21,18 @@ public:
 
     static NotificationCenter& getInstance();
     // `sender`, when not null, only lets posts with that object through.
-    void addObserver(const void* target, const std::string& name, const Handler& handler,
+    void addObserver(const void* target, std::string_view name, const Handler& handler,
                      Ref* sender = nullptr);
-    void removeObserver(const void* target, const std::string& name);
+    void removeObserver(const void* target, std::string_view name);
     // Returns how many observers were removed.
     int removeAllObservers(const void* target);
-    bool hasObserver(const void* target, const std::string& name) const;
-    int observerCount(const std::string& name) const;
-    void postNotification(const std::string& name, Ref* object = nullptr);
+    bool hasObserver(const void* target, std::string_view name) const;
+    int observerCount(std::string_view name) const;
+    void postNotification(std::string_view name, Ref* object = nullptr);
 
     // Thread-safe. `makeObject`, if given, runs on the frame thread and its result is the
     // notification's object (autoreleased objects are fine).
-    void postFromAnyThread(const std::string& name, std::function<Ref*()> makeObject = {});
+    void postFromAnyThread(std::string_view name, std::function<Ref*()> makeObject = {});
     // Delivers the queued posts, in order; the director calls it each step.
     void deliverQueued();
     void removeAll();  // tests
