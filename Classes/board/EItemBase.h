@@ -14,6 +14,8 @@
 #include "platform/scene/Sprite.h"
 
 class EItemBaseLogic;
+class EItemProp;
+class EItemStar;
 
 class EItemBase : public ESprite {
 public:
@@ -40,6 +42,10 @@ public:
     // The kind number the rules compare: the StarType of a piece, the PropType of a prop
     // (what getType answers on the item's second logic object); 0 for a bare item.
     virtual int getKind() const { return 0; }
+    // The item as its own class, null for the other: the rules' searches ask this for every
+    // cell, where a dynamic_cast would cost more than the search.
+    virtual EItemStar* asStar() { return nullptr; }
+    virtual EItemProp* asProp() { return nullptr; }
 
     // --- clearing animations, started by the level screen
     // After `delay` seconds: the clear sound and the burst (ice and wood break with their own

@@ -138,12 +138,12 @@ EItemBase* EItemLogic::itemAt(const Vec2& cell) const {
 
 EItemStar* EItemLogic::asStar(EItemBase* item) {
     if (!item || item->getEItemBaseLogic()->getType() != ItemType_Star) return nullptr;
-    return dynamic_cast<EItemStar*>(item);
+    return item->asStar();
 }
 
 EItemProp* EItemLogic::asProp(EItemBase* item) {
     if (!item || item->getEItemBaseLogic()->getType() != ItemType_Prop) return nullptr;
-    return dynamic_cast<EItemProp*>(item);
+    return item->asProp();
 }
 
 bool EItemLogic::contains(const EItemList& list, const EItemBase* item) {
@@ -151,6 +151,23 @@ bool EItemLogic::contains(const EItemList& list, const EItemBase* item) {
         if (entry.get() == item) return true;
     }
     return false;
+}
+
+void EItemLogic::readCells(Cells& cells) const {
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            Cell& cell = cells[row][column];
+            cell.item = static_cast<EItemBase*>(m_pGrid->find(column, row));
+            if (!cell.item) {
+                cell = Cell();
+                continue;
+            }
+            const EItemBaseLogic* state = cell.item->getEItemBaseLogic();
+            cell.star = state->getType() == ItemType_Star ? cell.item->asStar() : nullptr;
+            cell.kind = cell.item->getKind();
+            cell.locked = state->getLocked();
+        }
+    }
 }
 
 int EItemLogic::colourCounts(int (&counts)[7]) const {

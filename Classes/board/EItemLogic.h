@@ -61,6 +61,17 @@ public:
     virtual bool getPause() const { return m_bPause; }
     virtual void setPause(bool pause) { m_bPause = pause; }
 
+    // One cell as the searches read it: the board is read once into plain cells so that a
+    // search over it makes no virtual call and no type check per step.
+    struct Cell {
+        EItemBase* item = nullptr;  // null for an empty cell
+        EItemStar* star = nullptr;  // the item when it is an ordinary piece (ItemType_Star)
+        int kind = 0;               // getKind of the item
+        bool locked = false;        // the item is locked out of group search
+    };
+    using Cells = Cell[kRows][kColumns];
+    void readCells(Cells& cells) const;
+
     // --- set-up, geometry, falling and refill
     void initItems();
     // The item of a cell or null (the grid's find: a cell outside the board is reported).

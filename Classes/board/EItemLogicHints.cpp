@@ -49,9 +49,20 @@ bool EItemLogic::itemLocked(const Vec2& cell) {
 }
 
 bool EItemLogic::gameLocked() {
+    // itemLocked of every cell without building a group: a piece of kind up to 7 makes a
+    // group of two with any unlocked neighbour of its kind.
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            if (!itemLocked(Vec2(column, row))) return false;
+            EItemBase* item = itemAt(column, row);
+            if (!item || item->getEItemBaseLogic()->getLocked()) return false;
+            EItemStar* piece = asStar(item);
+            if (!piece) continue;
+            int kind = piece->getKind();
+            if (kind > Star_Colour7) continue;
+            for (const auto& offset : board::kUpRightDownLeft) {
+                EItemStar* same = asStar(itemAt(column + offset[0], row + offset[1]));
+                if (same && same->getKind() == kind && !same->getEItemBaseLogic()->getLocked()) return false;
+            }
         }
     }
     return true;

@@ -66,23 +66,45 @@ int EItemLogic::markForGroup(int size) const {
 }
 
 void EItemLogic::upCover() {
-    // Every member of a group has the same group, so each group is searched once per pass.
-    bool marked[kRows][kColumns] = {};
-    EItemList group;
-    group.reserve(kRows * kColumns);
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            if (marked[row][column]) continue;
-            group.clear();
-            getEliminateItems(Vec2(column, row), group, false);
-            DelRepeat(group);
-            int mark = markForGroup(static_cast<int>(group.size()));
-            for (const auto& member : group) {
-                EItemStar* piece = static_cast<EItemStar*>(member.get());
-                piece->setcoverType(mark);
-                Vec2 tile = piece->getEItemBaseLogic()->getTilePosition();
-                marked[static_cast<int>(tile.y)][static_cast<int>(tile.x)] = true;
+    // The groups of getEliminateItems (ordinary, unlocked pieces of one kind up to 7, joined
+    // through their four sides) after DelRepeat, found by one flood fill over plain cells.
+    Cells cells;
+    readCells(cells);
+    constexpr int kCells = kRows * kColumns;
+    bool visited[kCells] = {};
+    int group[kCells];
+    for (int start = 0; start < kCells; ++start) {
+        if (visited[start]) continue;
+        const Cell& first = cells[start / kColumns][start % kColumns];
+        if (!first.star || first.locked) continue;
+        int kind = first.kind;
+        if (kind > Star_Colour7) {
+            // Alone in its group; DelRepeat drops blocks, food and fruit still to be hit.
+            if (kind == Star_Block || isFoodKind(kind)) continue;
+            if (isFruitKind(kind) && first.star->getDelNum() != 0) continue;
+            first.star->setcoverType(markForGroup(1));
+            continue;
+        }
+        int size = 0;
+        group[size++] = start;
+        visited[start] = true;
+        for (int next = 0; next < size; ++next) {
+            int column = group[next] % kColumns;
+            int row = group[next] / kColumns;
+            for (const auto& offset : board::kUpRightDownLeft) {
+                int c = column + offset[0];
+                int r = row + offset[1];
+                if (!inBoard(c, r)) continue;
+                int index = r * kColumns + c;
+                const Cell& cell = cells[r][c];
+                if (visited[index] || !cell.star || cell.locked || cell.kind != kind) continue;
+                visited[index] = true;
+                group[size++] = index;
             }
         }
+        if (kind == Star_Hole) continue;  // DelRepeat drops holes
+        int mark = markForGroup(size);
+        for (int i = 0; i < size; ++i)
+            cells[group[i] / kColumns][group[i] % kColumns].star->setcoverType(mark);
     }
 }

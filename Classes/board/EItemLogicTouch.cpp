@@ -1,4 +1,6 @@
 // One tap on the board: the group, the neighbour effects, the leftover prop, points, step.
+#include <cstdint>
+
 #include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemLogic.h"
@@ -23,6 +25,27 @@ const int kFruitOffsets[4][4][2] = {
 
 int columnOf(EItemBase* item) { return static_cast<int>(item->getEItemBaseLogic()->getTilePosition().x); }
 int rowOf(EItemBase* item) { return static_cast<int>(item->getEItemBaseLogic()->getTilePosition().y); }
+
+// The items a list has shown so far, for lists of a move's size: an open-addressed table on the
+// stack instead of a search of everything kept (quadratic on a one-colour board).
+class SeenItems {
+public:
+    static constexpr std::size_t kMaxItems = 128;
+    // Whether `item` was seen before; remembers it.
+    bool insert(const EItemBase* item) {
+        std::size_t slot = (reinterpret_cast<std::uintptr_t>(item) >> 4) * 0x9E3779B97F4A7C15ull >> 56;
+        while (m_slots[slot]) {
+            if (m_slots[slot] == item) return true;
+            slot = (slot + 1) % kSlots;
+        }
+        m_slots[slot] = item;
+        return false;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 256;
+    const EItemBase* m_slots[kSlots] = {};
+};
 
 }  // namespace
 
@@ -186,8 +209,10 @@ void EItemLogic::DelNum(EItemBase* part, const int (&offsets)[4][2], EItemList& 
 void EItemLogic::DelRepeat(EItemList& list) {
     EItemList kept;
     kept.reserve(list.size());
+    const bool small = list.size() <= SeenItems::kMaxItems;
+    SeenItems seen;
     for (auto& item : list) {
-        if (contains(kept, item.get())) continue;
+        if (small ? seen.insert(item.get()) : contains(kept, item.get())) continue;
         int kind = item->getKind();
         if (kind == Star_Hole) continue;
         if (EItemStar* piece = asStar(item.get())) {

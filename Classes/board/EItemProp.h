@@ -16,6 +16,7 @@ public:
     bool init(int kind);
 
     int getKind() const override;
+    EItemProp* asProp() override { return this; }
 
     virtual EItemPropLogic* getEItemPropLogic() const { return m_pPropLogic.get(); }
     // Takes a reference to `logic` and gives up the previous one.

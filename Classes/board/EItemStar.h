@@ -23,6 +23,7 @@ public:
     void update(float dt) override;
 
     int getKind() const override;
+    EItemStar* asStar() override { return this; }
 
     virtual EItemStarLogic* getEItemStarLogic() const { return m_pStarLogic.get(); }
     // Takes a reference to `logic` and gives up the previous one.
