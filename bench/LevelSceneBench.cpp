@@ -3,106 +3,16 @@
 // shake, bursts and hits flying to the monster). The budget is a third of a millisecond.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "board/BoardGeometry.h"
+#include "BenchLevelScene.h"
 #include "board/EItemBase.h"
-#include "board/iFormula.h"
-#include "bridge/Advertisement.h"
-#include "bridge/TalkingData.h"
-#include "data/EGameData.h"
-#include "data/EManual.h"
-#include "data/ESound.h"
-#include "level/EGameScene.h"
-#include "level/EItemLayer.h"
-#include "meta/SceneFlow.h"
-#include "platform/app/Director.h"
-#include "platform/audio/RecordingAudio.h"
-#include "platform/base/Clock.h"
 #include "platform/base/Log.h"
-#include "platform/base/Ref.h"
-#include "platform/data/FileUtils.h"
-#include "platform/data/KeyValueStore.h"
 #include "support/RecordingTarget.h"
 #include "support/game/BoardTest.h"
-#include "support/game/LevelSceneTest.h"
 
 namespace {
 
+using bench::LevelScene;
 using testing_support::BoardLayout;
-
-constexpr float kFrame = 1.0f / 60;
-// A level without a new-player guide.
-constexpr int kLevel = 3;
-
-// The fixture's asset loader, reached from outside a test.
-struct Assets : testing_support::LevelSceneTest {
-    using LevelSceneTest::loadSharedAssets;
-};
-
-const std::string& levelDir() {
-    static std::string dir;
-    if (dir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "starfall-bench-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        dir = made ? made : "/tmp";
-    }
-    return dir;
-}
-
-class LevelScene {
-public:
-    // A running level scene on `layout` (a full board), past its opening.
-    explicit LevelScene(const BoardLayout& layout) {
-        using namespace platform;
-        Director::reset();
-        Director& director = Director::getInstance();
-        director.setView(View::create("bench", Size(640, 1136)));
-        director.setDesignResolutionSize(640, 960, ResolutionPolicy::FIXED_WIDTH);
-        Clock::setFake(1'700'000'000.0);
-        Audio::set(std::make_unique<RecordingAudio>());
-        KeyValueStore::getInstance().close();  // in memory: a bench touches no profile
-        FileUtils::getInstance().setDataRoot(testing_support::dataDir());
-        static bool loaded = false;
-        if (!loaded) {
-            Assets::loadSharedAssets();
-            loaded = true;
-        }
-        testing_support::writeTestLevel(levelDir(), kLevel, layout.rows(),
-                                        {{"ice", "9"}, {"monster", "100000"}});
-        m_scene = EGameScene::create();
-        for (Node* child : m_scene->getChildren())
-            if (auto* layer = dynamic_cast<EItemLayer*>(child)) m_layer = layer;
-        director.runWithScene(m_scene.get());
-        for (int frame = 0; frame < 330; ++frame) step();  // 5.5 s: board in, overlay and popup gone
-    }
-    ~LevelScene() {
-        m_layer.reset();
-        m_scene.reset();
-        platform::Director::reset();
-        platform::AutoreleasePool::instance().clear();
-        EManual::destroyInstance();
-        ESound::destroyInstance();
-        Advertisement::destroyInstance();
-        TalkingData::destroyInstance();
-        iFormula::destroyInstance();
-        flow::reset();
-        EGameData::destroy();
-        platform::Audio::set(nullptr);
-        platform::Clock::useSystem();
-    }
-    void step() {
-        platform::Clock::advance(kFrame);
-        platform::Director::getInstance().step(kFrame);
-    }
-    EItemLayer& layer() { return *m_layer; }
-
-private:
-    platform::RefPtr<EGameScene> m_scene;
-    platform::RefPtr<EItemLayer> m_layer;
-};
 
 // Every cell a piece; one group so that the board is never dead.
 BoardLayout idleBoard() { return BoardLayout().set({{1, 8}, {2, 8}}, 1); }
