@@ -29,8 +29,9 @@ constexpr int kPictureZ = 1000;
 constexpr int kYesTag = 1;
 constexpr int kNoTag = 2;
 constexpr int kLivesCloseTag = 10;
-// The dim layer is one fixed size on every window shape.
-const platform::Size kDimSize(640, 1280);
+// The dim layer is at least 640 × 1280 and grows with a taller window, so no band of the
+// screen above stays undimmed.
+constexpr float kDimHeight = 1280;
 const char* const kCountdownKey = "PopupLayer.countdown";
 const char* const kDigitPattern = "addTiliNum_%d.png";
 
@@ -118,7 +119,8 @@ bool PopupLayer::init(bool confirmation) {
     NotificationCenter::getInstance().addObserver(this, notice::kOther,
                                                   [this](Ref* object) { Closelayer(object); });
 
-    screen::addModalBackdrop(this, kDimSize);
+    const Size visible = Director::getInstance().getVisibleSize();
+    screen::addModalBackdrop(this, Size(640, std::max(kDimHeight, visible.height)));
     setLocalZOrder(kPopupZ);
 
     m_pPanel = Sprite::createWithSpriteFrameName("messageBox_bg.png");

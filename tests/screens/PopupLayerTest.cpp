@@ -152,8 +152,23 @@ TEST_F(PopupLayerTest, APopupIsModalOverTheScreenWithItsPanelPoppingIn) {
         if (auto* layer = dynamic_cast<platform::LayerColor*>(child)) dim = layer;
     }
     ASSERT_NE(dim, nullptr);
-    EXPECT_EQ(dim->getContentSize(), platform::Size(640, 1280)) << "one fixed size on every window";
+    EXPECT_EQ(dim->getContentSize(), platform::Size(640, 1280));
     EXPECT_EQ(dim->getOpacity(), 110);
+}
+
+TEST_F(PopupLayerTest, TheDimLayerCoversATallWindowToItsTop) {
+    for (float height : {960.0f, 1386.0f}) {
+        platform::Director::getInstance().setView(
+            platform::View::create("test", platform::Size(640, height)));
+        PopupLayer* popup = PopupLayer::create(false);
+        ASSERT_NE(popup, nullptr);
+        platform::LayerColor* dim = nullptr;
+        for (platform::Node* child : popup->getChildren()) {
+            if (auto* layer = dynamic_cast<platform::LayerColor*>(child)) dim = layer;
+        }
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->getContentSize(), platform::Size(640, std::max(1280.0f, height))) << height;
+    }
 }
 
 TEST_F(PopupLayerTest, TapsOutsideThePanelReachNothingBelow) {
