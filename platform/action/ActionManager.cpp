@@ -12,16 +12,17 @@ namespace platform {
 
 namespace {
 
+// A live entry keeps its action and its target alive; a finished one holds nothing.
 struct Entry {
-    Action* action;  // retained while the entry is live
+    RefPtr<Action> action;
+    RefPtr<Node> target;
     bool removed = false;
 };
 
-// The actions of one target. The element (and a retain on the target per live action)
-// exists while the target has actions; an element whose target went away is flagged, so
-// a step already holding it skips it.
+// The actions of one target. The element exists while the target has actions; an element
+// whose target went away is flagged, so a step already holding it skips it.
 struct Element {
-    Node* target = nullptr;
+    Node* target = nullptr;  // the key; the live entries keep it alive
     std::vector<Entry> entries;
     bool paused = false;
     bool gone = false;
@@ -49,17 +50,18 @@ struct ActionManager::Impl {
         entry.removed = true;
         --element.live;
         needsCompaction = true;
-        Action* action = entry.action;
-        Node* target = element.target;
+        // Out of the entry first: stop() may add actions, and the entries may move.
+        RefPtr<Action> action = std::move(entry.action);
+        RefPtr<Node> target = std::move(entry.target);
         if (callStop && action->getTarget()) action->stop();
-        action->release();
+        action.reset();
         // The last action of a target may hold the last reference to it: the element is
         // flagged first so the target's destructor finds nothing left to remove.
         if (element.live == 0 && !element.gone) {
             element.gone = true;
-            byTarget.erase(target);
+            byTarget.erase(element.target);
         }
-        target->release();
+        target.reset();
     }
 
     void compact() {
@@ -97,9 +99,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         m_impl->order.push_back(created);
         element = created.get();
     }
-    action->retain();
-    target->retain();
-    element->entries.push_back(Entry{action});
+    element->entries.push_back(Entry{action, target});
     ++element->live;
     action->startWithTarget(target);
 }
@@ -112,7 +112,7 @@ void ActionManager::removeAction(Action* action) {
     RefPtr<Action> keep(action);
     ++m_impl->busy;
     for (std::size_t i = 0; i < element->entries.size(); ++i) {
-        if (element->entries[i].action == action && !element->entries[i].removed) {
+        if (element->entries[i].action.get() == action && !element->entries[i].removed) {
             m_impl->finishEntry(*element, i, true);
             break;
         }
@@ -164,7 +164,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const Element* element = m_impl->find(target);
     if (!element) return nullptr;
     for (const Entry& entry : element->entries)
-        if (!entry.removed && entry.action->getTag() == tag) return entry.action;
+        if (!entry.removed && entry.action->getTag() == tag) return entry.action.get();
     return nullptr;
 }
 

@@ -29,12 +29,8 @@ Director::Director()
       m_actionManager(std::make_unique<ActionManager>()),
       m_eventDispatcher(std::make_unique<EventDispatcher>()) {}
 
-Director::~Director() {
-    if (m_next) m_next->release();
-    m_next = nullptr;
-    if (m_running) m_running->release();
-    m_running = nullptr;
-}
+// The pending scene goes first, then the running one (members go in reverse order).
+Director::~Director() = default;
 
 Director& Director::getInstance() {
     if (!g_director) g_director = new Director();
@@ -49,15 +45,10 @@ void Director::reset() {
     }
     // Tear the old world down while it is still the director everything reaches, so
     // destructors unregister from the structures that hold them.
-    if (Scene* next = old->m_next) {
-        old->m_next = nullptr;
-        next->release();
-    }
-    if (Scene* running = old->m_running) {
-        old->m_running = nullptr;
+    old->m_next.reset();
+    if (RefPtr<Scene> running = std::move(old->m_running)) {
         if (running->isRunning()) running->onExit();
         running->cleanup();
-        running->release();
     }
     old->m_actionManager->removeAllActions();
     old->m_scheduler->unscheduleAll();
@@ -103,10 +94,9 @@ void Director::runWithScene(Scene* scene) {
         replaceScene(scene);
         return;
     }
-    scene->retain();
     m_running = scene;
     scene->onEnter();
-    if (m_running == scene) scene->onEnterTransitionDidFinish();
+    if (m_running.get() == scene) scene->onEnterTransitionDidFinish();
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -118,28 +108,23 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    scene->retain();
-    if (m_next) m_next->release();  // a replacement asked for twice in a frame: the last wins
-    m_next = scene;
+    m_next = scene;  // a replacement asked for twice in a frame: the last wins
 }
 
 void Director::applyPendingScene() {
     if (!m_next) return;
-    Scene* incoming = m_next;
-    m_next = nullptr;
-    Scene* outgoing = m_running;
+    RefPtr<Scene> incoming = std::move(m_next);
+    RefPtr<Scene> outgoing = std::move(m_running);
     m_running = incoming;
-    if (outgoing && outgoing != incoming) {
+    if (outgoing.get() == incoming.get()) return;  // the scene replaced itself: nothing to run again
+    if (outgoing) {
         if (outgoing->isRunning()) outgoing->onExit();
         outgoing->cleanup();
-        outgoing->release();
-    } else if (outgoing == incoming) {
-        outgoing->release();  // the reference taken by replaceScene
-        return;
+        outgoing.reset();
     }
-    if (m_running == incoming && !incoming->isRunning()) {
+    if (m_running.get() == incoming.get() && !incoming->isRunning()) {
         incoming->onEnter();
-        if (m_running == incoming) incoming->onEnterTransitionDidFinish();
+        if (m_running.get() == incoming.get()) incoming->onEnterTransitionDidFinish();
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
 
 namespace platform {
 
@@ -60,8 +61,8 @@ public:
 
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);  // takes effect at the start of the next step
-    Scene* getRunningScene() const { return m_running; }
-    Scene* getNextScene() const { return m_next; }
+    Scene* getRunningScene() const { return m_running.get(); }
+    Scene* getNextScene() const { return m_next.get(); }
 
     void step(float dt);
     void pause();   // background: the step loop stops
@@ -93,8 +94,8 @@ private:
 
     std::unique_ptr<View> m_view;
     Size m_designSize{640, 960};
-    Scene* m_running = nullptr;
-    Scene* m_next = nullptr;
+    RefPtr<Scene> m_running;
+    RefPtr<Scene> m_next;
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;

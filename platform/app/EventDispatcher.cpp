@@ -57,9 +57,9 @@ void numberInDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, 
 }  // namespace
 
 struct EventDispatcher::Impl {
-    std::vector<EventListener*> listeners;  // retained; registration order
-    std::vector<EventListener*> dropped;    // removed during dispatch, released afterwards
-    std::map<int, Touch*> activeTouches;    // retained, by id
+    std::vector<RefPtr<EventListener>> listeners;  // registration order
+    std::vector<RefPtr<EventListener>> dropped;    // removed during dispatch, kept until it ends
+    std::map<int, RefPtr<Touch>> activeTouches;    // by id
     // Touches swallowed when they began: their later phases stay away from all-at-once
     // listeners even when the claimer is gone, hidden or disabled by then.
     std::vector<Touch*> swallowedTouches;
@@ -85,7 +85,8 @@ struct EventDispatcher::Impl {
         std::vector<std::pair<T*, long>> fixed;
         std::unordered_map<const Node*, int> drawOrder;
         bool numbered = false;
-        for (EventListener* l : listeners) {
+        for (const RefPtr<EventListener>& held : listeners) {
+            EventListener* l = held.get();
             auto* typed = dynamic_cast<T*>(l);
             if (!typed || !(forClaimedPhases ? hearsClaimedPhases(l) : usable(l))) continue;
             if (l->m_node) {
@@ -114,25 +115,24 @@ struct EventDispatcher::Impl {
     }
 
     void remove(EventListener* listener) {
-        auto found = std::find(listeners.begin(), listeners.end(), listener);
+        auto found =
+            std::find_if(listeners.begin(), listeners.end(),
+                         [listener](const RefPtr<EventListener>& held) { return held.get() == listener; });
         if (found == listeners.end()) return;
+        RefPtr<EventListener> held = std::move(*found);
         listeners.erase(found);
         listener->m_registered = false;
         listener->m_node = nullptr;
         if (auto* oneByOne = dynamic_cast<EventListenerTouchOneByOne*>(listener)) oneByOne->m_claimed.clear();
         // A listener may be removed from inside its own callback: it lives until the
         // dispatch is over.
-        if (dispatching > 0)
-            dropped.push_back(listener);
-        else
-            listener->release();
+        if (dispatching > 0) dropped.push_back(std::move(held));
     }
 
     void endDispatch() {
         if (--dispatching > 0) return;
-        std::vector<EventListener*> releasing;
-        releasing.swap(dropped);
-        for (EventListener* l : releasing) l->release();
+        std::vector<RefPtr<EventListener>> releasing;
+        releasing.swap(dropped);  // released here, after the dispatch
     }
 
     void dispatchPhase(TouchPhase phase, const std::vector<Touch*>& touches);
@@ -145,8 +145,8 @@ struct EventDispatcher::Impl {
         };
         swallowedTouches.erase(std::remove_if(swallowedTouches.begin(), swallowedTouches.end(), isFinished),
                                swallowedTouches.end());
-        for (EventListener* l : listeners) {
-            auto* oneByOne = dynamic_cast<EventListenerTouchOneByOne*>(l);
+        for (const RefPtr<EventListener>& l : listeners) {
+            auto* oneByOne = dynamic_cast<EventListenerTouchOneByOne*>(l.get());
             if (!oneByOne) continue;
             auto& claimed = oneByOne->m_claimed;
             claimed.erase(std::remove_if(claimed.begin(), claimed.end(), isFinished), claimed.end());
@@ -158,7 +158,6 @@ EventDispatcher::EventDispatcher() : m_impl(std::make_unique<Impl>()) {}
 
 EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
-    for (auto& [id, touch] : m_impl->activeTouches) touch->release();
     m_impl->activeTouches.clear();
 }
 
@@ -173,7 +172,6 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
             "EventDispatcher::addEventListenerWithSceneGraphPriority listener already registered");
         return;
     }
-    listener->retain();
     listener->m_node = node;
     listener->m_fixedPriority = 0;
     listener->m_registered = true;
@@ -195,7 +193,6 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         PLATFORM_REPORT("EventDispatcher::addEventListenerWithFixedPriority listener already registered");
         return;
     }
-    listener->retain();
     listener->m_node = nullptr;
     listener->m_fixedPriority = fixedPriority;
     listener->m_registered = true;
@@ -210,8 +207,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
     if (!node) return;
     std::vector<EventListener*> bound;
-    for (EventListener* l : m_impl->listeners)
-        if (l->m_node == node) bound.push_back(l);
+    for (const RefPtr<EventListener>& l : m_impl->listeners)
+        if (l->m_node == node) bound.push_back(l.get());
     for (EventListener* l : bound) m_impl->remove(l);
 }
 
@@ -224,18 +221,19 @@ bool inSubtree(const Node* node, const Node* root) {
 }  // namespace
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    for (EventListener* l : m_impl->listeners)
+    for (const RefPtr<EventListener>& l : m_impl->listeners)
         if (l->m_node && (l->m_node == node || (recursive && inSubtree(l->m_node, node)))) l->m_paused = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
-    for (EventListener* l : m_impl->listeners)
+    for (const RefPtr<EventListener>& l : m_impl->listeners)
         if (l->m_node && (l->m_node == node || (recursive && inSubtree(l->m_node, node))))
             l->m_paused = false;
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    std::vector<EventListener*> all = m_impl->listeners;
+    std::vector<EventListener*> all;
+    for (const RefPtr<EventListener>& l : m_impl->listeners) all.push_back(l.get());
     for (EventListener* l : all) m_impl->remove(l);
 }
 
@@ -315,14 +313,12 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchP
             auto active = m_impl->activeTouches.find(point.id);
             if (active != m_impl->activeTouches.end()) {
                 // The host lost the lift of this finger: end it where it was first.
-                RefPtr<Touch> stale(active->second);
+                RefPtr<Touch> stale = std::move(active->second);
                 m_impl->activeTouches.erase(active);
-                stale->release();
                 m_impl->dispatchPhase(TouchPhase::Ended, {stale.get()});
                 m_impl->forget({stale.get()});
             }
             Touch* touch = Touch::create(point.id, point.location);
-            touch->retain();
             m_impl->activeTouches[point.id] = touch;
             touches.emplace_back(touch);
         }
@@ -333,7 +329,6 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchP
             active->second->setTouchInfo(point.location);
             touches.emplace_back(active->second);
             if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-                active->second->release();
                 m_impl->activeTouches.erase(active);
             }
         }
