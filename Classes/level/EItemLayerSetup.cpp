@@ -7,6 +7,7 @@
 #include "board/BoardGeometry.h"
 #include "board/EItemBase.h"
 #include "board/EItemBaseLogic.h"
+#include "board/TargetIcon.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
@@ -70,21 +71,6 @@ std::string frameName(const char* pattern, int value) {
 platform::Button* makeButton(const std::string& normal, const std::string& pressed,
                              const std::string& disabled) {
     return platform::Button::create(normal, pressed, disabled, platform::TextureResType::PLIST);
-}
-
-// The target icon of a target code and its scale; an empty name for codes drawn without one.
-struct TargetIcon {
-    std::string frame;
-    float scale = 0;
-};
-
-TargetIcon targetIcon(int code) {
-    bool piece =
-        (code >= 1 && code <= 6) || code == 8 || (code >= 10 && code <= 13) || (code >= 2002 && code <= 2005);
-    if (piece) return {frameName("item_star_%d_0.png", code), 0.76f};
-    if (code == 1001) return {"item_star_1001_0.png", 0.38f};
-    if (code == EGameData::kMonsterTarget) return {"monster1.png", 0.38f};
-    return {};
 }
 
 float monsterScale(int score) {
@@ -315,10 +301,9 @@ void EItemLayer::addTargetCounters(float height) {
     int t = 0;
     for (const auto& [code, remaining] : EGameData::getInstance()->m_mapTarget) {
         if (t >= kMaxTargets) break;
-        TargetIcon icon = targetIcon(code);
-        if (!icon.frame.empty()) {
-            m_pTargetIcon[t] = addSprite(this, icon.frame, Vec2(39, height - 40 - 53 * t), 0);
-            if (m_pTargetIcon[t]) m_pTargetIcon[t]->setScale(icon.scale);
+        if (const auto icon = board::targetIcon(code, 0.76f, "monster1.png")) {
+            m_pTargetIcon[t] = addSprite(this, icon->frame, Vec2(39, height - 40 - 53 * t), 0);
+            if (m_pTargetIcon[t]) m_pTargetIcon[t]->setScale(icon->scale);
         }
         std::vector<platform::Sprite*> digits = screen::addDigits(
             this, "point_num%d.png", clampToSlots(remaining), Vec2(93, height - 45 - 53 * t), Vec2(15, 0));

@@ -8,6 +8,7 @@
 #include "base/ECreate.h"
 #include "base/Notices.h"
 #include "base/ScreenKit.h"
+#include "board/TargetIcon.h"
 #include "bridge/Advertisement.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
@@ -56,23 +57,6 @@ platform::Button* addButton(platform::Node* parent, const char* normal, const ch
     button->addTouchEventListener(handler);
     parent->addChild(button);
     return button;
-}
-
-// The picture of a level target, with its scale; null for a code without one.
-const char* targetPicture(int code, float& scale, std::string& name) {
-    const bool piece =
-        (code >= 1 && code <= 6) || code == 8 || (code >= 10 && code <= 13) || (code >= 2002 && code <= 2005);
-    if (piece) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "item_star_%d_0.png", code);
-        name = buffer;
-        scale = 0.9f;
-        return name.c_str();
-    }
-    scale = 0.45f;
-    if (code == 1001) return "item_star_1001_0.png";
-    if (code == EGameData::kMonsterTarget) return "monster0.png";
-    return nullptr;
 }
 
 // Targets stand centred as a group: the fewer there are, the further right the first.
@@ -169,10 +153,9 @@ void PopupLayer::AddPoint() {
         if (column >= 478) break;
         const float x = column + shift;
         column += 92;
-        float scale = 1;
-        std::string name;
-        if (const char* picture = targetPicture(code, scale, name)) {
-            if (Sprite* icon = addPicture(m_pPanel, picture, Vec2(x, 120))) icon->setScale(scale);
+        if (const auto picture = board::targetIcon(code, 0.9f, "monster0.png")) {
+            if (Sprite* icon = addPicture(m_pPanel, picture->frame.c_str(), Vec2(x, 120)))
+                icon->setScale(picture->scale);
         }
         Label* label = Label::createWithSystemFont(std::to_string(count), "Arial", 24);
         if (!label) continue;

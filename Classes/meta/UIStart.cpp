@@ -10,6 +10,7 @@
 #include "base/ECreate.h"
 #include "base/Notices.h"
 #include "base/ScreenKit.h"
+#include "board/TargetIcon.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
@@ -46,17 +47,6 @@ platform::Sprite* addPicture(platform::Node* parent, const std::string& frame, c
     sprite->setPosition(position);
     parent->addChild(sprite, z);
     return sprite;
-}
-
-// The picture of a level target and its scale; none for a code without one.
-std::optional<std::string> targetPicture(int code, float& scale) {
-    const bool piece =
-        (code >= 1 && code <= 6) || code == 8 || (code >= 10 && code <= 13) || (code >= 2002 && code <= 2005);
-    scale = piece ? 0.9f : 0.45f;
-    if (piece) return screen::digitFrame("item_star_%d_0.png", code);
-    if (code == 1001) return std::string("item_star_1001_0.png");
-    if (code == EGameData::kMonsterTarget) return std::string("monster0.png");
-    return std::nullopt;
 }
 
 // Targets stand centred as a group: the fewer there are, the further right the first.
@@ -187,9 +177,9 @@ void UIStart::addTargets() {
         if (column >= kTargetsEnd) break;
         const float x = column + shift;
         column += 70;
-        float scale = 1;
-        if (const std::optional<std::string> picture = targetPicture(code, scale)) {
-            if (Sprite* icon = addPicture(m_pPanel, *picture, Vec2(x, 335), kTargetZ)) icon->setScale(scale);
+        if (const auto picture = board::targetIcon(code, 0.9f, "monster0.png")) {
+            if (Sprite* icon = addPicture(m_pPanel, picture->frame, Vec2(x, 335), kTargetZ))
+                icon->setScale(picture->scale);
         }
         if (Label* label = Label::createWithSystemFont(std::to_string(count), "Arial", 24)) {
             label->setHorizontalAlignment(TextHAlignment::Center);
