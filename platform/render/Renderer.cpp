@@ -186,6 +186,9 @@ void Renderer::beginFrame(Color4B clearColour) {
         m_clips.clear();
     }
     m_text->endFrame();
+    // A frame that paints nothing keeps the last picture: clearing it would cost a pass over
+    // every pixel for nothing.
+    if (!m_drawing) return;
     refreshOutputSize();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, clearColour.r, clearColour.g, clearColour.b, clearColour.a);

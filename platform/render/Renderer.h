@@ -61,6 +61,7 @@ public:
     // catch-up steps run the game without painting frames nobody will see.
     void setDrawingEnabled(bool enabled) { m_drawing = enabled; }
     bool isDrawingEnabled() const { return m_drawing; }
+    bool isPainting() const override { return m_drawing; }
     // Textures currently loaded (a file that failed counts as none).
     std::size_t loadedTextureCount() const;
 

@@ -39,6 +39,9 @@ public:
     virtual void popClip() = 0;
     // Measures a single line of text in points (labels size themselves with it).
     virtual Size measureText(const std::string& utf8, const std::string& fontName, float fontSize) = 0;
+    // False while the target throws every draw away (a headless step nobody looks at): the
+    // scene then skips its walk.
+    virtual bool isPainting() const { return true; }
 };
 
 }  // namespace platform

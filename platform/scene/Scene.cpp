@@ -2,6 +2,7 @@
 
 #include "platform/app/Director.h"
 #include "platform/base/Assert.h"
+#include "platform/scene/RenderTarget.h"
 
 namespace platform {
 
@@ -24,6 +25,11 @@ Scene* Scene::create() {
 bool Scene::init() {
     setContentSize(Director::getInstance().getWinSize());
     return Node::init();
+}
+
+void Scene::visit(RenderTarget& target, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
+    if (!target.isPainting()) return;
+    Node::visit(target, parentToWorld, parentOpacity);
 }
 
 }  // namespace platform

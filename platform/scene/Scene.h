@@ -8,6 +8,8 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+    // Nothing to walk when the target paints nothing.
+    void visit(RenderTarget& target, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
 
 protected:
     Scene();
