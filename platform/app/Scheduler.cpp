@@ -1,6 +1,7 @@
 #include "platform/app/Scheduler.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -40,13 +41,50 @@ struct TimerEntry {
 }  // namespace
 
 struct Scheduler::Impl {
-    std::vector<std::shared_ptr<UpdateEntry>> updates;  // by (priority, order)
-    std::vector<std::shared_ptr<TimerEntry>> timers;    // by order
+    // While the scheduler runs, its lists are walked by index: entries are only flagged
+    // (removed) or appended (timers; updates wait in addedUpdates), never moved.
+    std::vector<std::shared_ptr<UpdateEntry>> updates;       // by (priority, order)
+    std::vector<std::shared_ptr<UpdateEntry>> addedUpdates;  // scheduled while running
+    std::vector<std::shared_ptr<TimerEntry>> timers;         // by order
     std::unordered_set<const void*> paused;
+    // Live entries per target: most nodes never schedule, and their removal asks for nothing.
+    std::unordered_map<const void*, int> updateCounts;
+    std::unordered_map<const void*, int> timerCounts;
     unsigned long nextOrder = 0;
     int busy = 0;
+    bool hasRemoved = false;
+
+    static void count(std::unordered_map<const void*, int>& counts, const void* target, int change) {
+        auto found = counts.find(target);
+        if (found == counts.end()) {
+            if (change > 0) counts.emplace(target, change);
+            return;
+        }
+        found->second += change;
+        if (found->second <= 0) counts.erase(found);
+    }
+    static bool has(const std::unordered_map<const void*, int>& counts, const void* target) {
+        return counts.find(target) != counts.end();
+    }
+    void flag(UpdateEntry& entry) {
+        if (entry.removed) return;
+        entry.removed = true;
+        hasRemoved = true;
+        count(updateCounts, entry.target, -1);
+    }
+    void flag(TimerEntry& timer) {
+        if (timer.removed) return;
+        timer.removed = true;
+        hasRemoved = true;
+        count(timerCounts, timer.target, -1);
+    }
 
     void insertUpdate(const std::shared_ptr<UpdateEntry>& entry) {
+        count(updateCounts, entry->target, 1);
+        if (busy > 0) {
+            addedUpdates.push_back(entry);
+            return;
+        }
         auto at = std::upper_bound(updates.begin(), updates.end(), entry, [](const auto& a, const auto& b) {
             return a->priority < b->priority || (a->priority == b->priority && a->order < b->order);
         });
@@ -54,6 +92,7 @@ struct Scheduler::Impl {
     }
 
     std::shared_ptr<TimerEntry> findTimer(const void* target, const std::string& key) const {
+        if (!has(timerCounts, target)) return nullptr;
         for (const auto& timer : timers)
             if (!timer->removed && timer->target == target && timer->key == key) return timer;
         return nullptr;
@@ -61,6 +100,17 @@ struct Scheduler::Impl {
 
     void compact() {
         if (busy > 0) return;
+        if (!addedUpdates.empty()) {
+            std::vector<std::shared_ptr<UpdateEntry>> added;
+            added.swap(addedUpdates);
+            for (const auto& entry : added) {
+                if (entry->removed) continue;
+                count(updateCounts, entry->target, -1);  // insertUpdate counts it again
+                insertUpdate(entry);
+            }
+        }
+        if (!hasRemoved) return;
+        hasRemoved = false;
         // Callbacks may own the last reference to a node whose destructor unschedules here:
         // they are destroyed only once both lists are whole again.
         std::vector<std::shared_ptr<UpdateEntry>> droppedUpdates;
@@ -83,8 +133,10 @@ Scheduler::Scheduler() : m_impl(std::make_unique<Impl>()) {}
 Scheduler::~Scheduler() {
     // Callbacks may own references whose release reaches back here: empty the lists first.
     auto updates = std::move(m_impl->updates);
+    auto added = std::move(m_impl->addedUpdates);
     auto timers = std::move(m_impl->timers);
     m_impl->updates.clear();
+    m_impl->addedUpdates.clear();
     m_impl->timers.clear();
 }
 
@@ -102,8 +154,11 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, co
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
+    if (!Impl::has(m_impl->updateCounts, target)) return;
     for (auto& entry : m_impl->updates)
-        if (!entry->removed && entry->target == target) entry->removed = true;
+        if (entry->target == target) m_impl->flag(*entry);
+    for (auto& entry : m_impl->addedUpdates)
+        if (entry->target == target) m_impl->flag(*entry);
     m_impl->compact();
 }
 
@@ -120,6 +175,7 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
         timer->key = key;
         timer->order = ++m_impl->nextOrder;
         m_impl->timers.push_back(timer);
+        Impl::count(m_impl->timerCounts, target, 1);
     }
     timer->callback = callback;
     timer->interval = std::max(0.0f, interval);
@@ -143,22 +199,27 @@ void Scheduler::scheduleOnce(const Callback& callback, const void* target, float
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
-    if (auto timer = m_impl->findTimer(target, key)) timer->removed = true;
+    if (auto timer = m_impl->findTimer(target, key)) m_impl->flag(*timer);
     m_impl->compact();
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    for (auto& entry : m_impl->updates)
-        if (entry->target == target) entry->removed = true;
-    for (auto& timer : m_impl->timers)
-        if (timer->target == target) timer->removed = true;
-    m_impl->paused.erase(target);
+    if (!m_impl->paused.empty()) m_impl->paused.erase(target);
+    const bool updates = Impl::has(m_impl->updateCounts, target);
+    const bool timers = Impl::has(m_impl->timerCounts, target);
+    if (!updates && !timers) return;
+    if (updates) unscheduleUpdate(target);
+    if (timers) {
+        for (auto& timer : m_impl->timers)
+            if (timer->target == target) m_impl->flag(*timer);
+    }
     m_impl->compact();
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& entry : m_impl->updates) entry->removed = true;
-    for (auto& timer : m_impl->timers) timer->removed = true;
+    for (auto& entry : m_impl->updates) m_impl->flag(*entry);
+    for (auto& entry : m_impl->addedUpdates) m_impl->flag(*entry);
+    for (auto& timer : m_impl->timers) m_impl->flag(*timer);
     m_impl->paused.clear();
     m_impl->compact();
 }
@@ -182,17 +243,22 @@ void Scheduler::update(float dt) {
     // What was scheduled before this frame runs in it; what its callbacks schedule waits.
     for (auto& timer : m_impl->timers) timer->fresh = false;
 
-    const auto updates = m_impl->updates;
-    for (const auto& entry : updates) {
-        if (entry->removed || m_impl->paused.count(entry->target)) continue;
-        // The entry is held by the snapshot, so its callback outlives an unschedule from
-        // inside itself.
+    // Walked by index: nothing leaves the lists while busy, so a callback outlives an
+    // unschedule from inside itself, and updates scheduled now wait in addedUpdates.
+    const std::size_t updateCount = m_impl->updates.size();
+    for (std::size_t i = 0; i < updateCount; ++i) {
+        UpdateEntry* entry = m_impl->updates[i].get();
+        if (entry->removed || (!m_impl->paused.empty() && m_impl->paused.count(entry->target))) continue;
         entry->callback(dt);
     }
 
-    const auto timers = m_impl->timers;
-    for (const auto& timer : timers) {
-        if (timer->removed || timer->fresh || m_impl->paused.count(timer->target)) continue;
+    // Timers scheduled from here on are appended and fresh; the walk stops before them.
+    const std::size_t timerCount = m_impl->timers.size();
+    for (std::size_t i = 0; i < timerCount; ++i) {
+        TimerEntry* timer = m_impl->timers[i].get();
+        if (timer->removed || timer->fresh ||
+            (!m_impl->paused.empty() && m_impl->paused.count(timer->target)))
+            continue;
         timer->sinceLast += dt;
         const float due = timer->waitingForDelay ? timer->delay : timer->interval;
         if (timer->sinceLast + kTimeTolerance < due) continue;
@@ -201,7 +267,7 @@ void Scheduler::update(float dt) {
         timer->waitingForDelay = false;
         ++timer->calls;
         // The last call is known before calling, so the callback may reschedule its own key.
-        if (timer->repeat != kRepeatForever && timer->calls > timer->repeat) timer->removed = true;
+        if (timer->repeat != kRepeatForever && timer->calls > timer->repeat) m_impl->flag(*timer);
         // A copy: the callback may reschedule its key, which replaces the stored one.
         const Callback callback = timer->callback;
         callback(elapsed);
