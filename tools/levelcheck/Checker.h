@@ -1,0 +1,46 @@
+#pragma once
+// Many plays of many levels, spread over worker processes (fork: the game's singletons stay one
+// per process), and what they add up to per level and player.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/levelcheck/LevelPlay.h"
+
+namespace levelcheck {
+
+struct CheckPlan {
+    std::vector<int> levels;
+    std::vector<std::string> players;
+    int plays = 20;
+    uint64_t seed = 1;
+    int jobs = 1;
+    PlayOptions play;
+};
+
+// Play k of a level uses seed plan.seed + k, whoever plays: every player meets the same boards.
+// `progress(done, total)` is called in the parent as results come in. Results come back in plan
+// order (level, player, play).
+std::vector<PlayResult> runPlays(const CheckPlan& plan, const std::function<void(int, int)>& progress);
+
+struct LevelStats {
+    int level = 0;
+    std::string player;
+    int plays = 0;
+    int wins = 0;
+    double winRate = 0;
+    double meanStepsLeft = 0;                      // over the wins
+    int scoreP20 = 0, scoreP50 = 0, scoreP85 = 0;  // over every play
+    int winP20 = 0, winP50 = 0, winP85 = 0;        // over the wins
+    int starShare[4] = {};                         // plays that ended with 0, 1, 2, 3 stars
+    std::vector<uint64_t> stuckSeeds;
+    double gameSeconds = 0, wallSeconds = 0;
+};
+
+std::vector<LevelStats> summarise(const CheckPlan& plan, const std::vector<PlayResult>& results);
+
+// The q-th quantile (0-1) of `values` (nearest rank); 0 for none.
+int quantile(std::vector<int> values, double q);
+
+}  // namespace levelcheck

@@ -1,0 +1,254 @@
+#include "tools/levelcheck/Players.h"
+
+#include <algorithm>
+
+#include "board/EItemBase.h"
+#include "board/EItemBaseLogic.h"
+#include "board/EItemLogic.h"
+#include "board/EItemTypes.h"
+
+namespace {
+
+constexpr int N = BoardView::kSize;
+constexpr int kPropBase = 10000;
+constexpr int kOffsets[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+
+bool inBoard(int c, int r) { return c >= 0 && c < N && r >= 0 && r < N; }
+bool isColour(int kind) { return kind >= 1 && kind <= 6; }
+bool isProp(int kind) { return kind > kPropBase; }
+int propKind(int kind) { return kind - kPropBase; }
+bool isBlocker(int kind) { return kind == Star_Ice || kind == Star_Clod || kind == Star_Wood; }
+
+int open(const BoardView& b, int code) {
+    auto found = b.targets.find(code);
+    return found == b.targets.end() ? 0 : found->second;
+}
+
+// What clearing one cell is worth to the open targets (a blocker hit by a prop's area counts
+// as broken, a colour piece of a target colour as collected, water as collected).
+double cellValue(const BoardView& b, int c, int r) {
+    const int kind = b.kind[r][c];
+    double value = 0.1;
+    if (isColour(kind) && open(b, kind) > 0) value += 3;
+    if (isBlocker(kind) && open(b, kind) > 0) value += 4;
+    if (isFruitKind(kind) && open(b, 1001) > 0) value += 2;
+    if (b.water[r][c] && open(b, 13) > 0) value += 3;
+    if (isColour(kind) && open(b, 3000) > 0 && kind != b.ignoredColour) value += 0.4;
+    // A piece under food lets the food sink towards the bottom row.
+    for (int above = r - 1; above >= 0; --above) {
+        const int over = b.kind[above][c];
+        if (isFoodKind(over) && open(b, over) > 0) {
+            value += 2;
+            break;
+        }
+        if (over == 0 || isBlocker(over)) break;
+    }
+    return value;
+}
+
+void addCell(std::vector<std::pair<int, int>>& cells, bool (&seen)[N][N], int c, int r) {
+    if (!inBoard(c, r) || seen[r][c]) return;
+    seen[r][c] = true;
+    cells.emplace_back(c, r);
+}
+
+// The cells a prop at (c, r) clears, with its neighbouring prop when there is one (the rules
+// fire a pair together).
+std::vector<std::pair<int, int>> propArea(const BoardView& b, int c, int r) {
+    std::vector<std::pair<int, int>> cells;
+    bool seen[N][N] = {};
+    int kinds[2] = {propKind(b.kind[r][c]), 0};
+    for (const auto& o : kOffsets) {
+        int nc = c + o[0], nr = r + o[1];
+        if (inBoard(nc, nr) && isProp(b.kind[nr][nc])) {
+            kinds[1] = propKind(b.kind[nr][nc]);
+            break;
+        }
+    }
+    int radius = 0;  // lines reach this many rows/columns either side
+    bool row = false, column = false, square = false;
+    int squareRadius = 1;
+    for (int k : kinds) {
+        if (k == Prop_Heng) row = true;
+        if (k == Prop_Shu) column = true;
+        if (k == Prop_Bomb) {
+            if (square) squareRadius = 2;
+            square = true;
+        }
+    }
+    if (kinds[1] != 0 && (row || column) && square) radius = 1, row = column = true;
+    if (kinds[1] != 0 && (row || column) && !square) row = column = true;
+    for (int d = -radius; d <= radius; ++d) {
+        for (int i = 0; i < N; ++i) {
+            if (row) addCell(cells, seen, i, r + d);
+            if (column) addCell(cells, seen, c + d, i);
+        }
+    }
+    if (square)
+        for (int dr = -squareRadius; dr <= squareRadius; ++dr)
+            for (int dc = -squareRadius; dc <= squareRadius; ++dc) addCell(cells, seen, c + dc, r + dr);
+    const bool twoBuckets = kinds[0] >= Prop_Tong1 && kinds[1] >= Prop_Tong1;
+    for (int k : kinds) {
+        if (k < Prop_Tong1) continue;
+        for (int rr = 0; rr < N; ++rr)
+            for (int cc = 0; cc < N; ++cc)
+                if (b.kind[rr][cc] == k - 3 || (twoBuckets && isColour(b.kind[rr][cc])))
+                    addCell(cells, seen, cc, rr);
+    }
+    addCell(cells, seen, c, r);
+    return cells;
+}
+
+}  // namespace
+
+BoardView BoardView::read(const EItemLogic& rules) {
+    BoardView view;
+    EItemLogic::Cells cells;
+    rules.readCells(cells);
+    for (int r = 0; r < N; ++r) {
+        for (int c = 0; c < N; ++c) {
+            const EItemLogic::Cell& cell = cells[r][c];
+            view.locked[r][c] = cell.locked;
+            if (!cell.item) continue;
+            EItemBaseLogic* logic = cell.item->getEItemBaseLogic();
+            const bool prop = logic && logic->getType() == ItemType_Prop;
+            view.kind[r][c] = prop ? kPropBase + cell.item->getKind() : cell.kind;
+        }
+    }
+    return view;
+}
+
+namespace levelcheck {
+
+std::vector<Candidate> candidates(const BoardView& b) {
+    std::vector<Candidate> out;
+    bool seen[N][N] = {};
+    for (int r = 0; r < N; ++r) {
+        for (int c = 0; c < N; ++c) {
+            const int kind = b.kind[r][c];
+            if (seen[r][c] || b.locked[r][c]) continue;
+            if (isProp(kind)) {
+                Candidate prop;
+                prop.move = {c, r};
+                prop.prop = true;
+                for (const auto& [cc, rr] : propArea(b, c, r)) {
+                    ++prop.cleared;
+                    prop.value += cellValue(b, cc, rr);
+                    for (const auto& o : kOffsets) {
+                        int nc = cc + o[0], nr = rr + o[1];
+                        if (inBoard(nc, nr) && isBlocker(b.kind[nr][nc]) && open(b, b.kind[nr][nc]) > 0)
+                            prop.value += 0.5;
+                    }
+                }
+                out.push_back(prop);
+                continue;
+            }
+            if (!isColour(kind)) continue;
+            // Flood fill of one colour group.
+            std::vector<std::pair<int, int>> group{{c, r}};
+            seen[r][c] = true;
+            for (size_t i = 0; i < group.size(); ++i) {
+                for (const auto& o : kOffsets) {
+                    int nc = group[i].first + o[0], nr = group[i].second + o[1];
+                    if (inBoard(nc, nr) && !seen[nr][nc] && !b.locked[nr][nc] && b.kind[nr][nc] == kind) {
+                        seen[nr][nc] = true;
+                        group.emplace_back(nc, nr);
+                    }
+                }
+            }
+            if (group.size() < 2) continue;
+            Candidate move;
+            move.move = {group.front().first, group.front().second};
+            move.cleared = static_cast<int>(group.size());
+            bool hit[N][N] = {};
+            for (const auto& [gc, gr] : group) {
+                move.value += cellValue(b, gc, gr);
+                for (const auto& o : kOffsets) {
+                    int nc = gc + o[0], nr = gr + o[1];
+                    if (!inBoard(nc, nr) || hit[nr][nc]) continue;
+                    hit[nr][nc] = true;
+                    const int next = b.kind[nr][nc];
+                    if (isBlocker(next) && open(b, next) > 0) move.value += 4;
+                    if (isFruitKind(next) && open(b, 1001) > 0) move.value += 1.5;
+                }
+            }
+            // A group of five or more leaves a prop: worth something for later moves.
+            const int n = move.cleared;
+            move.value += n >= 9 ? 6 : n >= 8 ? 5 : n >= 7 ? 4 : n >= 5 ? 3 : 0;
+            out.push_back(move);
+        }
+    }
+    return out;
+}
+
+}  // namespace levelcheck
+
+namespace {
+
+using levelcheck::Candidate;
+
+class RandomPlayer final : public Player {
+public:
+    const char* name() const override { return "random"; }
+    Move choose(const BoardView& board) override {
+        std::vector<Candidate> moves = levelcheck::candidates(board);
+        if (moves.empty()) return {};
+        return moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(m_random)].move;
+    }
+};
+
+// The largest group; a prop first when its area reaches an open target.
+class GreedyPlayer final : public Player {
+public:
+    const char* name() const override { return "greedy"; }
+    Move choose(const BoardView& board) override {
+        std::vector<Candidate> moves = levelcheck::candidates(board);
+        if (moves.empty()) return {};
+        std::shuffle(moves.begin(), moves.end(), m_random);
+        const Candidate* best = nullptr;
+        for (const Candidate& m : moves) {
+            if (m.prop && m.value > 0.1 * m.cleared + 0.05 && (!best || m.value > best->value)) best = &m;
+        }
+        if (best) return best->move;
+        for (const Candidate& m : moves) {
+            if (!m.prop && (!best || m.cleared > best->cleared)) best = &m;
+        }
+        return (best ? best : &moves.front())->move;
+    }
+};
+
+// One move ahead: every group and prop rated by what it would clear on a copy of the board
+// and how that serves the open targets; ties broken at random.
+class PlannerPlayer final : public Player {
+public:
+    const char* name() const override { return "planner"; }
+    Move choose(const BoardView& board) override {
+        std::vector<Candidate> moves = levelcheck::candidates(board);
+        if (moves.empty()) return {};
+        std::uniform_real_distribution<double> jitter(0, 0.01);
+        const Candidate* best = nullptr;
+        double bestValue = -1;
+        for (const Candidate& m : moves) {
+            double value = m.value + jitter(m_random);
+            // A prop kept on the board fires in the end bonus anyway: spend it early only when
+            // it serves a target, or when the steps run short.
+            if (m.prop && m.value <= 0.1 * m.cleared + 0.05 && board.stepsLeft > 2) value *= 0.5;
+            if (value > bestValue) bestValue = value, best = &m;
+        }
+        return best->move;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Player> makePlayer(const std::string& name) {
+    if (name == "random") return std::make_unique<RandomPlayer>();
+    if (name == "greedy") return std::make_unique<GreedyPlayer>();
+    if (name == "planner") return std::make_unique<PlannerPlayer>();
+    return nullptr;
+}
+
+const std::vector<std::string>& playerNames() {
+    static const std::vector<std::string> names = {"random", "greedy", "planner"};
+    return names;
+}

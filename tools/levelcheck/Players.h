@@ -1,0 +1,60 @@
+#pragma once
+// Computer players. Each sees the board as the rules hold it when the screen accepts a tap
+// and names the cell to tap; each draws its own choices from its own generator (never the
+// game's lrand48), seeded per play, so a play is repeatable.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+class EItemLogic;
+
+// What a player knows when it chooses: the board's cells by kind and the targets still open.
+struct BoardView {
+    static constexpr int kSize = 9;
+    // kind of each cell, [row][column]: 0 empty, 1-6 colours, blockers, fruit, food, and for a
+    // prop 10000 + its kind.
+    int kind[kSize][kSize] = {};
+    bool locked[kSize][kSize] = {};  // out of group search (frozen in ice and the like)
+    bool water[kSize][kSize] = {};   // water not yet collected under this cell
+    std::map<int, int> targets;      // target code -> still to collect
+    int stepsLeft = 0;
+    int ignoredColour = 0;  // the current monster ignores this piece type (0: none)
+
+    static BoardView read(const EItemLogic& rules);
+};
+
+struct Move {
+    int column = -1;
+    int row = -1;
+    bool valid() const { return column >= 0; }
+};
+
+class Player {
+public:
+    virtual ~Player() = default;
+    virtual const char* name() const = 0;
+    virtual void reseed(uint64_t seed) { m_random.seed(seed); }
+    // The cell to tap, or an invalid move when the board offers none.
+    virtual Move choose(const BoardView& board) = 0;
+
+protected:
+    std::mt19937_64 m_random;
+};
+
+// "random", "greedy" or "planner"; null for another name.
+std::unique_ptr<Player> makePlayer(const std::string& name);
+const std::vector<std::string>& playerNames();
+
+namespace levelcheck {
+// The moves of a board, one per group or prop: what a tap would clear, as the players rate it.
+struct Candidate {
+    Move move;
+    bool prop = false;
+    int cleared = 0;   // cells the move clears (a group's size, a prop's area)
+    double value = 0;  // how much the move serves the open targets
+};
+std::vector<Candidate> candidates(const BoardView& board);
+}  // namespace levelcheck

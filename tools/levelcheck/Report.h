@@ -1,0 +1,21 @@
+#pragma once
+// What a check prints: the table on standard output, and with --report DIR a Markdown report
+// (BALANCE.md style) beside a picture of the difficulty curve.
+#include <string>
+#include <vector>
+
+#include "tools/levelcheck/Checker.h"
+
+namespace levelcheck {
+
+std::string tableText(const std::vector<LevelStats>& stats);
+// Game time over wall time of one play on one core, over all plays of the check.
+double speedRatio(const std::vector<LevelStats>& stats);
+// Writes DIR/BALANCE.md and DIR/difficulty.png; "" or what could not be written.
+std::string writeReport(const std::string& dir, const CheckPlan& plan, const std::vector<LevelStats>& stats,
+                        const std::string& command);
+// The win rate by level of each player as a PNG line chart (0-100 % up, levels across).
+bool drawCurve(const std::string& file, const std::vector<LevelStats>& stats,
+               const std::vector<std::string>& players);
+
+}  // namespace levelcheck
