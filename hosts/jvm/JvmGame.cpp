@@ -1,7 +1,7 @@
 // The JVM test's own library (the phone's, starfall_jni, holds only the bridge): loading it
 // installs the JNI host bridge and starts the game headless (no window, silent audio, a fresh
-// profile in a temporary directory). The org.starfall.test.NativeGame hooks then drive it from the thread
-// that loaded the library, which is the game's frame thread.
+// profile in a temporary directory). The org.starfall.test.NativeGame hooks then drive it
+// from the thread that loaded the library, which is the game's frame thread.
 #include <jni.h>
 
 #include <cstdlib>
