@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -38,6 +39,8 @@ struct NotificationCenter::Impl {
     // By name, so a post reaches only its own observers; the nodes never move, so a list
     // stays valid while its handlers add observers of other names.
     std::map<std::string, ObserverList, std::less<>> lists;
+    // Live observers per target: most nodes never observe, and their destruction asks nothing.
+    std::unordered_map<const void*, int> targetCounts;
     std::mutex queueMutex;
     std::deque<QueuedPost> queue;
 
@@ -61,12 +64,23 @@ struct NotificationCenter::Impl {
         list.hasRemoved = false;
     }
 
+    void countTarget(const void* target, int change) {
+        auto found = targetCounts.find(target);
+        if (found == targetCounts.end()) {
+            if (change > 0) targetCounts.emplace(target, change);
+            return;
+        }
+        found->second += change;
+        if (found->second <= 0) targetCounts.erase(found);
+    }
+
     template <class Match>
-    static int removeFrom(ObserverList& list, Match match, std::vector<std::unique_ptr<Observer>>& dropped) {
+    int removeFrom(ObserverList& list, Match match, std::vector<std::unique_ptr<Observer>>& dropped) {
         int count = 0;
         for (auto& observer : list.observers) {
             if (!observer->removed && match(*observer)) {
                 observer->removed = true;
+                countTarget(observer->target, -1);
                 ++count;
             }
         }
@@ -99,6 +113,7 @@ void NotificationCenter::addObserver(const void* target, std::string_view name, 
     for (const auto& o : observers)
         if (!o->removed && o->target == target && o->sender == sender) return;
     observers.push_back(std::make_unique<Observer>(Observer{target, handler, sender}));
+    m_impl->countTarget(target, 1);
 }
 
 void NotificationCenter::removeObserver(const void* target, std::string_view name) {
@@ -107,15 +122,16 @@ void NotificationCenter::removeObserver(const void* target, std::string_view nam
     // Dropped handlers are destroyed only once the list is whole again: a handler may own the
     // last reference to a node whose destructor unregisters here.
     std::vector<std::unique_ptr<Observer>> dropped;
-    Impl::removeFrom(
+    m_impl->removeFrom(
         *list, [&](const Observer& o) { return o.target == target; }, dropped);
 }
 
 int NotificationCenter::removeAllObservers(const void* target) {
+    if (m_impl->targetCounts.find(target) == m_impl->targetCounts.end()) return 0;
     std::vector<std::unique_ptr<Observer>> dropped;
     int count = 0;
     for (auto& entry : m_impl->lists)
-        count += Impl::removeFrom(
+        count += m_impl->removeFrom(
             entry.second, [&](const Observer& o) { return o.target == target; }, dropped);
     return count;
 }
@@ -178,7 +194,7 @@ void NotificationCenter::deliverQueued() {
 void NotificationCenter::removeAll() {
     std::vector<std::unique_ptr<Observer>> dropped;
     for (auto& entry : m_impl->lists)
-        Impl::removeFrom(
+        m_impl->removeFrom(
             entry.second, [](const Observer&) { return true; }, dropped);
     std::lock_guard<std::mutex> lock(m_impl->queueMutex);
     m_impl->queue.clear();
