@@ -88,7 +88,7 @@ void UIPropLayer::startClick(platform::Ref* sender, TouchType type) {
     const int level = button->getTag();
     EGameData::getInstance()->init(level);
     if (UIStart* dialog = UIStart::create(level)) addChild(dialog, dialog->getLocalZOrder());
-    platform::log("start");
+    platform::logDebug("start");
 }
 
 void UIPropLayer::shopClick(platform::Ref* sender, TouchType type) {
