@@ -1,5 +1,7 @@
 #include "hosts/desktop/CommandLine.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -155,42 +157,60 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
     const std::map<std::string, bool*> switches = {
         {"--headless", &o.headless}, {"--mute", &o.mute}, {"--gallery", &o.gallery}};
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string flag = args[i];
-        std::string value;
-        bool joined = false;
-        std::size_t equals = flag.find('=');
-        if (flag.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = flag.substr(equals + 1);
-            flag = flag.substr(0, equals);
-            joined = true;
-        }
-        if (flag == "--help" || flag == "-h") {
-            ParseOutcome help;
-            help.run = false;
-            help.exitCode = kExitOk;
-            help.message = usageText();
-            return help;
+    // CLI11 splits the words (values after their flag or joined with "="); the values are read
+    // here, in the order given, so each message names the flag and the value as typed.
+    CLI::App app("starfall", "starfall");
+    app.set_help_flag();
+    app.allow_extras();
+    std::map<const CLI::Option*, std::string> flagOf;
+    flagOf[app.add_flag("--help,-h")] = "--help";
+    for (const auto& entry : valued) {
+        CLI::Option* option =
+            app.add_option(entry.first)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        flagOf[option] = entry.first;
+    }
+    for (const auto& entry : switches) {
+        CLI::Option* option = app.add_flag(entry.first)->disable_flag_override();
+        flagOf[option] = entry.first;
+    }
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch& error) {
+        // "--frames" as the last word: CLI11 names the flag first in its message.
+        std::string text = error.what();
+        std::string flag = text.substr(0, text.find_first_of(": "));
+        if (flag.rfind("--", 0) != 0) flag = "--" + flag;
+        if (switches.count(flag)) return failure(flag + " takes no value");
+        return failure(flag + " needs a value");
+    } catch (const CLI::ParseError& error) {
+        return failure(error.what());
+    }
+    // Words CLI11 did not take are unknown, in the order given, before anything else is read.
+    const std::vector<std::string> extras = app.remaining();
+    if (!extras.empty()) return failure("unknown option '" + extras.front() + "'");
+    std::map<const CLI::Option*, std::size_t> used;
+    for (const CLI::Option* option : app.parse_order()) {
+        const std::string& flag = flagOf[option];
+        if (flag.empty()) continue;
+        // Help wins over what follows it, as the words are read in order.
+        if (flag == "--help") {
+            ParseOutcome shown;
+            shown.run = false;
+            shown.exitCode = kExitOk;
+            shown.message = usageText();
+            return shown;
         }
         auto sw = switches.find(flag);
         if (sw != switches.end()) {
-            if (joined) return failure(flag + " takes no value");
             *sw->second = true;
             continue;
         }
-        auto setter = valued.find(flag);
-        if (setter == valued.end()) return failure("unknown option '" + args[i] + "'");
-        if (!joined) {
-            // A flag in the value's place means the value was left out.
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
-                return failure(flag + " needs a value");
-            value = args[++i];
-        }
-        if (value.empty()) return failure(flag + " needs a value");
+        const std::string& value = option->results().at(used[option]++);
+        // A flag in the value's place means the value was left out.
+        if (value.empty() || value.rfind("--", 0) == 0) return failure(flag + " needs a value");
         std::string wanted;
-        if (!setter->second(value, wanted)) {
-            return failure(flag + ": '" + value + "' is not " + wanted);
-        }
+        if (!valued.at(flag)(value, wanted)) return failure(flag + ": '" + value + "' is not " + wanted);
     }
     if (o.gallery && o.level >= 0) return failure("--level and --gallery cannot be used together");
     return outcome;
