@@ -267,6 +267,8 @@ TEST_F(UIPropLayerTest, AFreshProfileShowsLevelZeroCurrentAndTheRestLockedAndUnn
     EXPECT_EQ(map.getMarker()->getPosition(), corner(0) + Vec2(40, 95));
     EXPECT_EQ(map.getMarker()->getLocalZOrder(), 10000);
     EXPECT_EQ(map.getScrollView()->getContentOffset(), Vec2(0, 0)) << "level 0 is in view";
+    ASSERT_GE(audio().countFile("playBackgroundMusic", "bg_music.mp3"), 1);
+    EXPECT_TRUE(audio().calls().back().loop);
     // The marker bobs 10 up and back every 2 s, starting after 0.1 s.
     stepSeconds(1.1f);
     EXPECT_NEAR(map.getMarker()->getPosition().y, corner(0).y + 105, 0.5f);
