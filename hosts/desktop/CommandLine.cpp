@@ -67,6 +67,7 @@ std::string usageText() {
            "                     '2.0 drag X1 Y1 X2 Y2 SECONDS', '4.0 key back', '6.0 screenshot FILE'\n"
            "  --screenshot FILE  write a PNG of the last frame at the end\n"
            "  --seed N           seed the random generator with N after start-up\n"
+           "  --clock T          headless: the game's clock starts at Unix time T (levels seed from it)\n"
            "  --mute             no sound\n"
            "  --gallery          show every picture and animation of the data pack\n"
            "  --level N          play level N (from 0, as the level file counts) after the loading screen\n"
@@ -146,6 +147,13 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
              o.reportPath = v;
              return true;
          }},
+        {"--clock",
+         [&](const std::string& v, std::string& why) {
+             why = "a whole number of seconds since 1970, at least 0";
+             if (!parseWholeNumber(v, o.clock) || o.clock < 0) return false;
+             o.hasClock = true;
+             return true;
+         }},
         {"--seed",
          [&](const std::string& v, std::string& why) {
              why = "a whole number";
@@ -213,6 +221,7 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
         if (!valued.at(flag)(value, wanted)) return failure(flag + ": '" + value + "' is not " + wanted);
     }
     if (o.gallery && o.level >= 0) return failure("--level and --gallery cannot be used together");
+    if (o.hasClock && !o.headless) return failure("--clock needs --headless (a window shows the real time)");
     return outcome;
 }
 

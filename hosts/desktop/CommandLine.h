@@ -25,6 +25,8 @@ struct Options {
     std::string screenshotPath;
     bool hasSeed = false;
     long seed = 0;
+    bool hasClock = false;  // --clock T: a headless run's clock starts at Unix time T
+    long clock = 0;
     bool mute = false;
     bool gallery = false;
     long level = -1;         // --level N: open level N (from 0) after start-up; -1: the usual first screen

@@ -100,7 +100,9 @@ int Session::run(const std::string& dataDir) {
         // Headless time is game time: whatever the speed of the run, a scripted player sees
         // the clock a player at real speed would (taps in one clock second, lives refilling).
         // From a whole second, so a script's times fall in the same clock seconds every run.
-        platform::Clock::setFake(std::floor(platform::Clock::now()));
+        // --clock fixes that second, so a level (which seeds from the clock) deals the same board.
+        platform::Clock::setFake(m_options.hasClock ? static_cast<double>(m_options.clock)
+                                                    : std::floor(platform::Clock::now()));
     }
     std::string profile = m_options.profilePath.empty() ? defaultProfilePath() : m_options.profilePath;
     // Playing on with a profile that cannot be written would silently throw the player's

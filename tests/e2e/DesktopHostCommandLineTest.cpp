@@ -54,6 +54,9 @@ TEST(DesktopHostCommandLine, EveryFlagSetsItsOption) {
     EXPECT_TRUE(o.gallery);
     EXPECT_EQ(o.reportPath, "r.txt");
     EXPECT_EQ(parseCommandLine({"--level=3"}).options.level, 3);
+    const Options clocked = parseCommandLine({"--headless", "--clock=1800000000"}).options;
+    EXPECT_TRUE(clocked.hasClock);
+    EXPECT_EQ(clocked.clock, 1800000000);
 }
 
 TEST(DesktopHostCommandLine, NoFlagsRunTheGameInAFittedWindow) {
@@ -118,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"ExponentSeed", {"--seed", "1e3"}, "--seed: '1e3' is not a whole number"},
         BadCommandLine{
             "OverflowingSeed", {"--seed", "99999999999999999999999"}, "--seed: '99999999999999999999999'"},
+        BadCommandLine{"NegativeClock", {"--headless", "--clock", "-5"}, "--clock: '-5' is not"},
+        BadCommandLine{"ClockInAWindow", {"--clock", "1800000000"}, "--clock needs --headless"},
         BadCommandLine{"SwitchWithAValue", {"--mute=yes"}, "--mute takes no value"},
         BadCommandLine{"NegativeLevel", {"--level", "-1"}, "--level: '-1' is not a level number from 0"},
         BadCommandLine{"WordForALevel", {"--level", "first"}, "--level: 'first' is not a level number"},
