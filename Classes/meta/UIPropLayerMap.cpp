@@ -112,11 +112,14 @@ LevelMapLayout LevelMapLayout::read() {
             ++bad;
         }
     }
-    if (bad > 0 || entries.size() != static_cast<size_t>(kPathLength)) {
+    if (bad > 0) {
         platform::logError(
             "Level map: '%s' holds %zu positions, %d of the 28 it needs are missing or not two "
             "numbers; the levels standing there are left off the map",
             kPathFile, entries.size(), bad);
+    } else if (entries.size() > static_cast<size_t>(kPathLength)) {
+        platform::logError("Level map: '%s' holds %zu positions; the map uses the first 28", kPathFile,
+                           entries.size());
     }
 
     const platform::ValueMap file = platform::PlistReader::readDictionary(EGameData::kLevelFile);

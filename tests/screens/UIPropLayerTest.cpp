@@ -503,6 +503,7 @@ TEST_F(UIPropLayerTest, ABadPathFileIsOneLineAndLeavesTheLevelsOnBadEntriesOffTh
         {"a word", {"abc,5", "120,200"}, {1, 9}, {0, 2, 28}},
         {"one number", {"120", "120,200", "1,2,3"}, {1}, {0, 2}},
         {"no file", {}, {}, {0, 1, 9}},
+        {"29 positions", std::vector<std::string>(29, "100,100"), {0, 27, 28}, {}},
     };
     writeLevels(30);
     for (const auto& c : cases) {
