@@ -26,8 +26,10 @@ T* eCreate(const char* className, const char* factory, Init&& init) {
 }
 
 // `static T* create()` with `bool init()`.
-#define E_CREATE_FUNC(T) \
-    static T* create() { return eCreate<T>(#T, "create", [](T* o) { return o->init(); }); }
+#define E_CREATE_FUNC(T)                                                 \
+    static T* create() {                                                 \
+        return eCreate<T>(#T, "create", [](T* o) { return o->init(); }); \
+    }
 
 // A process-wide object made on first use by `make` (a lambda of the class, so private
 // constructors stay private). It is published in `instance` before init runs, so anything

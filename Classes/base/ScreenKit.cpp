@@ -31,7 +31,8 @@ std::vector<platform::Sprite*> addDigits(platform::Node* parent, const std::stri
     std::vector<platform::Sprite*> sprites;
     std::vector<int> digits = decimalDigits(value);
     for (size_t i = 0; i < digits.size(); ++i) {
-        platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(digitFrame(pattern, digits[i]));
+        platform::Sprite* sprite =
+            platform::Sprite::createWithSpriteFrameName(digitFrame(pattern, digits[i]));
         if (!sprite) continue;
         sprite->setPosition(first + step * static_cast<float>(i));
         if (parent) parent->addChild(sprite, z);
@@ -46,8 +47,8 @@ void addModalBackdrop(platform::Node* dialog, const platform::Size& dimSize) {
     platform::Size visible = director.getVisibleSize();
     platform::Vec2 origin = director.getVisibleOrigin();
 
-    platform::Button* blocker = platform::Button::create("kong.png", "kong.png", "kong.png",
-                                                         platform::TextureResType::PLIST);
+    platform::Button* blocker =
+        platform::Button::create("kong.png", "kong.png", "kong.png", platform::TextureResType::PLIST);
     if (blocker) {
         blocker->setPosition(origin + platform::Vec2(visible.width / 2, visible.height / 2));
         blocker->setTouchEnabled(true);
@@ -56,7 +57,8 @@ void addModalBackdrop(platform::Node* dialog, const platform::Size& dimSize) {
     }
 
     platform::Size size = (dimSize.width > 0 && dimSize.height > 0) ? dimSize : visible;
-    platform::LayerColor* dim = platform::LayerColor::create(platform::Color4B(0, 0, 0, 110), size.width, size.height);
+    platform::LayerColor* dim =
+        platform::LayerColor::create(platform::Color4B(0, 0, 0, 110), size.width, size.height);
     if (dim) dialog->addChild(dim, -10);
 }
 

@@ -89,8 +89,8 @@ TEST(WingIncludes, EachWingIncludesOnlyTheWingsBelowIt) {
         std::string to = wingOfTarget(inc.target);
         if (to.empty()) {
             // A game header named without its wing resolves only by accident of the include path.
-            if (inc.target.find('/') == std::string::npos && fs::exists(kRoot / "Classes" / from / inc.target) &&
-                !from.empty()) {
+            if (inc.target.find('/') == std::string::npos &&
+                fs::exists(kRoot / "Classes" / from / inc.target) && !from.empty()) {
                 faults.push_back(inc.file + ":" + std::to_string(inc.line) + " names " + inc.target +
                                  " without its wing");
             }
@@ -100,7 +100,8 @@ TEST(WingIncludes, EachWingIncludesOnlyTheWingsBelowIt) {
         if (allowed.at(from).count(to)) continue;
         auto pair = fromSourcesOnly.find(from);
         if (pair != fromSourcesOnly.end() && pair->second == to && !isHeader(inc.file)) continue;
-        faults.push_back(inc.file + ":" + std::to_string(inc.line) + " (" + from + ") includes " + inc.target);
+        faults.push_back(inc.file + ":" + std::to_string(inc.line) + " (" + from + ") includes " +
+                         inc.target);
     }
     EXPECT_TRUE(faults.empty()) << [&] {
         std::string all;
@@ -111,13 +112,19 @@ TEST(WingIncludes, EachWingIncludesOnlyTheWingsBelowIt) {
 
 TEST(WingIncludes, TheGameReachesTheMachineOnlyThroughThePlatform) {
     // Time, files, windows and sound go through platform/; its back ends stay behind it.
-    const std::vector<std::string> forbidden = {"SDL", "sqlite3", "pugixml", "chrono", "platform/render/",
-                                                "platform/audio/sdl/", "platform/host/jni/", "jni.h"};
+    const std::vector<std::string> forbidden = {"SDL",
+                                                "sqlite3",
+                                                "pugixml",
+                                                "chrono",
+                                                "platform/render/",
+                                                "platform/audio/sdl/",
+                                                "platform/host/jni/",
+                                                "jni.h"};
     std::vector<std::string> faults;
     for (const Include& inc : includesUnder("Classes")) {
         for (const std::string& bad : forbidden) {
-            if (inc.target.rfind(bad, 0) == 0) faults.push_back(inc.file + ":" + std::to_string(inc.line) +
-                                                                " includes " + inc.target);
+            if (inc.target.rfind(bad, 0) == 0)
+                faults.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target);
         }
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << (faults.empty() ? "" : faults[0]);

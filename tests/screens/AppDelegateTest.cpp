@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "GameSingletons.h"
+#include "base/UIScene.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "meta/Loading.h"
-#include "base/UIScene.h"
 #include "platform/app/Director.h"
 #include "platform/data/FileUtils.h"
 #include "platform/data/KeyValueStore.h"
@@ -55,7 +55,8 @@ TEST_F(AppDelegateTest, StartUpSetsTheDesignSpaceSearchPathSeedAndFirstScene) {
     platform::Scene* first = director.getRunningScene();
     ASSERT_NE(dynamic_cast<UIScene*>(first), nullptr);
     bool loading = false;
-    for (platform::Node* child : first->getChildren()) loading = loading || dynamic_cast<UILoadingLayer*>(child);
+    for (platform::Node* child : first->getChildren())
+        loading = loading || dynamic_cast<UILoadingLayer*>(child);
     EXPECT_TRUE(loading) << "the game starts on the loading screen";
 }
 

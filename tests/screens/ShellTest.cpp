@@ -1,10 +1,10 @@
 #include <vector>
 
+#include "base/UILayer.h"
+#include "base/UIScene.h"
 #include "level/EBgLayer.h"
 #include "level/EGameScene.h"
 #include "level/ETouchLayer.h"
-#include "base/UILayer.h"
-#include "base/UIScene.h"
 #include "platform/app/Director.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Sprite.h"
