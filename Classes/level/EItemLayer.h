@@ -274,6 +274,9 @@ private:
     platform::Button* m_pMusicButton = nullptr;
     platform::Button* m_pBackButton = nullptr;
     platform::Sprite* m_pStepDigit[kDigitSlots] = {};
+    // What the step digits show and where: the rules post the step notice every frame.
+    int m_iShownSteps = -1;
+    float m_fShownStepsHeight = 0;
     platform::Label* m_pMonsterLabel = nullptr;
     platform::BarIndicator* m_pMonsterBarLeft = nullptr;
     platform::BarIndicator* m_pMonsterBarRight = nullptr;

@@ -284,6 +284,14 @@ void EItemLayer::addMascot(float height) {
 }
 
 void EItemLayer::layoutStepDigits() {
+    const int shown = clampToSlots(EGameData::getInstance()->getStep());
+    const float height = board::windowHeight();
+    // Unchanged digits stay: rebuilding them every frame would allocate on every frame.
+    if (shown == m_iShownSteps && height == m_fShownStepsHeight && m_pStepDigit[0] &&
+        m_pStepDigit[0]->getParent() == this)
+        return;
+    m_iShownSteps = shown;
+    m_fShownStepsHeight = height;
     for (platform::Sprite*& digit : m_pStepDigit) {
         if (digit) digit->removeFromParent();
         digit = nullptr;
