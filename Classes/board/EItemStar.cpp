@@ -1,7 +1,9 @@
 #include "board/EItemStar.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "base/ECreate.h"
 #include "base/Notices.h"
@@ -27,6 +29,17 @@ std::string format(const char* pattern, int a, int b = 0) {
     char name[64];
     std::snprintf(name, sizeof name, pattern, a, b);
     return name;
+}
+
+// "item_star_<kind>_<mark>.png", formatted once per kind and mark: every piece compares its
+// picture with it five times a second.
+const std::string& markedPictureName(int kind, int mark) {
+    static std::unordered_map<std::uint64_t, std::string> names;
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(kind)) << 32) |
+                              static_cast<std::uint32_t>(mark);
+    auto found = names.find(key);
+    if (found == names.end()) found = names.emplace(key, format("item_star_%d_%d.png", kind, mark)).first;
+    return found->second;
 }
 }  // namespace
 
@@ -106,7 +119,7 @@ void EItemStar::update(float) { refreshPicture(); }
 void EItemStar::refreshPicture() {
     int kind = getKind();
     if (m_iCoverType >= 0 && kind != Star_Hole && !isFruitKind(kind) && kind <= 9999) {
-        std::string name = format("item_star_%d_%d.png", kind, m_iCoverType);
+        const std::string& name = markedPictureName(kind, m_iCoverType);
         if (m_pPicture->getPictureName() != name) m_pPicture->setSpriteFrame(name);
     }
     // The flowers exist only on a piece built as a top-left part; one that became it later
@@ -141,6 +154,11 @@ void EItemStar::butFinish() {
 
 void EItemStar::endTips(platform::Ref*) {
     if (isFoodKind(getKind())) return;
+    // The notice reaches every piece and most show no hint and no motion: nothing to end.
+    if (!m_pTipsAnim->isVisible() && !m_pTipsAnim->getAnimation()->isPlaying() &&
+        m_pPicture->getNumberOfRunningActions() == 0 && m_pPicture->getScaleX() == 1 &&
+        m_pPicture->getScaleY() == 1)
+        return;
     m_pTipsAnim->getAnimation()->stop();
     m_pTipsAnim->setVisible(false);
     m_pPicture->stopAllActions();
