@@ -38,7 +38,7 @@ double cellValue(const BoardView& b, int c, int r) {
     for (int above = r - 1; above >= 0; --above) {
         const int over = b.kind[above][c];
         if (isFoodKind(over) && open(b, over) > 0) {
-            value += 2;
+            value += 3 + r;  // the nearer the bottom, the nearer the food is to being collected
             break;
         }
         if (over == 0 || isBlocker(over)) break;

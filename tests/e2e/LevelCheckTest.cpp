@@ -1,0 +1,168 @@
+// starfall-levels, the real binary: every shipped level is won by the planner in a few seeded
+// plays, the report and the star proposal come out, and bad input ends with a clear message
+// and a non-zero exit instead of a hang.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "support/PlatformTest.h"
+#include "support/game/TestLevel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+const std::string kShippedLevels = std::string(STARFALL_TEST_DIR) + "/../data/level/levelPoint.xml";
+
+class LevelCheck : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "starfall-levelcheck-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // Runs starfall-levels; returns its exit code, with standard output and error kept.
+    int run(const std::string& args) {
+        const std::string command = "STARFALL_LOG_QUIET=1 '" + std::string(STARFALL_LEVELS_EXECUTABLE) +
+                                    "' " + args + " --data '" + testing_support::dataDir() + "' >'" + dir +
+                                    "/out.txt' 2>'" + dir + "/err.txt'";
+        const int status = std::system(command.c_str());
+        out = read(dir + "/out.txt");
+        err = read(dir + "/err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string writeFile(const std::string& name, const std::string& text) const {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    // Level -> win % of the planner rows of the table on standard output.
+    std::map<int, int> plannerWinRates() const {
+        std::map<int, int> rates;
+        const std::regex row(R"(^\s*(\d+) planner\s+\d+\s+(\d+))");
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, row)) rates[std::stoi(m[1])] = std::stoi(m[2]);
+        }
+        return rates;
+    }
+
+    std::string dir, out, err;
+};
+
+int levelCountOf(const std::string& path) {
+    const std::string text = read(path);
+    std::smatch m;
+    const std::regex maxLevel(R"(<key>MaxLevel</key>\s*<string>(\d+)</string>)");
+    return std::regex_search(text, m, maxLevel) ? std::stoi(m[1]) : -1;
+}
+
+TEST_F(LevelCheck, EveryShippedLevelIsWonByThePlannerInAFewSeededPlays) {
+    const int levels = levelCountOf(kShippedLevels);
+    ASSERT_GT(levels, 0) << "the shipped level file says how many levels it holds";
+    // One play each, then two more for the levels lost: a level the planner can win comes
+    // through; one it cannot, or a file that does not read, fails here.
+    ASSERT_EQ(
+        run("check --player planner --plays 1 --seed 1 --fps 10 --jobs 2 --file '" + kShippedLevels + "'"), 0)
+        << err;
+    std::map<int, int> rates = plannerWinRates();
+    ASSERT_EQ(static_cast<int>(rates.size()), levels) << "every level 0 to MaxLevel-1 is played\n" << out;
+    std::string lost;
+    for (const auto& [level, rate] : rates)
+        if (rate == 0) lost += (lost.empty() ? "" : ",") + std::to_string(level);
+    if (lost.empty()) return;
+    ASSERT_EQ(run("check --player planner --plays 2 --seed 2 --fps 10 --jobs 2 --levels " + lost +
+                  " --file '" + kShippedLevels + "'"),
+              0)
+        << err;
+    for (const auto& [level, rate] : plannerWinRates())
+        EXPECT_GT(rate, 0) << "the planner lost level " << level << " in three plays (seeds 1 to 3)";
+}
+
+TEST_F(LevelCheck, APlayIsRepeatableAndTheReportHoldsTheTableAndTheCurve) {
+    const std::string args = "check --levels 3,7 --plays 2 --seed 5 --jobs 2 --report '" + dir + "/report'";
+    ASSERT_EQ(run(args), 0) << err;
+    const std::string first = out.substr(0, out.find("speed:"));
+    ASSERT_EQ(run(args), 0) << err;
+    EXPECT_EQ(out.substr(0, out.find("speed:")), first) << "the same seeds play the same games";
+    for (const char* player : {"random", "greedy", "planner"})
+        EXPECT_NE(first.find(std::string(" 7 ") + player), std::string::npos) << player << "\n" << first;
+    EXPECT_NE(out.find("times real time"), std::string::npos);
+
+    const std::string report = read(dir + "/report/BALANCE.md");
+    EXPECT_NE(report.find("| 7 | planner |"), std::string::npos) << report;
+    EXPECT_NE(report.find("difficulty.png"), std::string::npos);
+    EXPECT_NE(report.find("faster than real time"), std::string::npos);
+    SDL_Surface* curve = IMG_Load((dir + "/report/difficulty.png").c_str());
+    ASSERT_NE(curve, nullptr) << "the difficulty curve is a readable PNG";
+    EXPECT_GT(curve->w, 0);
+    SDL_FreeSurface(curve);
+}
+
+TEST_F(LevelCheck, StarsAreThreeRisingScoresFromThePlannersWins) {
+    ASSERT_EQ(run("stars --levels 3 --plays 4"), 0) << err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(level3 starScore (\d+),(\d+),(\d+))"))) << out;
+    EXPECT_LT(std::stoi(m[1]), std::stoi(m[2]));
+    EXPECT_LT(std::stoi(m[2]), std::stoi(m[3]));
+}
+
+TEST_F(LevelCheck, APlayPastTheTimeBoundIsReportedStuckWithItsSeed) {
+    // Ten seconds of game time: the opening alone takes five, no level is over by then.
+    EXPECT_EQ(run("check --levels 3 --plays 1 --seed 9 --player planner --max-seconds 10"), 1);
+    EXPECT_NE(err.find("level 3 (planner, seed 9) is stuck"), std::string::npos) << err;
+}
+
+struct BadInput {
+    const char* name;
+    std::string args;  // "FILE" stands for a level file written by the case
+    std::string file;  // its text; empty: no file
+    std::string message;
+};
+
+TEST_F(LevelCheck, BadInputEndsWithExitTwoAndSaysWhatIsWrong) {
+    testing_support::TestLevelContents noEnd;
+    noEnd.keys = {{"MaxStep", "0"}};
+    testing_support::TestLevelContents noSteps;
+    noSteps.keys = {{"MaxStep", "0"}, {"DelElement", "5"}};
+    const BadInput cases[] = {
+        {"UnknownLevel", "check --levels 100 --file '" + kShippedLevels + "'", "", "there is no level 100"},
+        {"LevelListBackwards", "check --levels 5-2", "", "is not a list of levels"},
+        {"NotAPropertyList", "check --file FILE", "this is not a level file", "does not parse"},
+        {"NoSuchFile", "check --file '/nonexistent/levelPoint.xml'", "", "no level file"},
+        {"NoTargetsNoSteps", "check --file FILE", testing_support::testLevelXml(0, noEnd), "can never end"},
+        {"TargetsButNoSteps", "check --file FILE", testing_support::testLevelXml(0, noSteps), "never ends"},
+        {"UnknownPlayer", "check --player wizard", "", "wizard"},
+        {"NoSubcommand", "--plays 3", "", ""},
+    };
+    for (const BadInput& c : cases) {
+        std::string args = c.args;
+        if (!c.file.empty()) args.replace(args.find("FILE"), 4, "'" + writeFile("levels.xml", c.file) + "'");
+        EXPECT_EQ(run(args), 2) << c.name << ": " << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
+    }
+}
+
+}  // namespace

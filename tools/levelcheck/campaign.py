@@ -1,0 +1,407 @@
+#!/usr/bin/env python3
+"""The campaign of data/level/levelPoint.xml: 100 levels written from the designs below.
+
+  campaign.py write            writes the level file from the designs and tuning.json
+  campaign.py tune [ROUNDS]    plays the campaign with the planner, moves each level's steps
+                               towards its place on the difficulty wave, writes tuning.json
+  campaign.py stars            sets every level's star scores from `starfall-levels stars`
+
+Levels 0, 1, 2, 4, 5 and 9 keep the layouts the new-player guide points at (taken from
+guided.json); only their steps and star scores are tuned. Every other level is built here:
+each mechanic first alone on an easy level, then combined, on boards of changing shapes.
+Layouts are drawn from a generator seeded with the level number, so a write is repeatable.
+"""
+import json
+import os
+import random
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
+LEVEL_FILE = os.path.join(ROOT, 'data', 'level', 'levelPoint.xml')
+TUNING = os.path.join(HERE, 'tuning.json')
+GUIDED = os.path.join(HERE, 'guided.json')
+GUIDED_LEVELS = (0, 1, 2, 4, 5, 9)
+COUNT = 100
+
+WEIGHTS = {4: '25,25,25,24,0,0', 5: '20,20,20,20,19,0', 6: '17,17,17,16,16,16'}
+SINGLE_KEYS = ['ice', 'wood', 'water', 'clod', 'fruitNum', 'foodNum0', 'foodNum1', 'foodNum2',
+               'foodNum3', 'killMosterNum']
+
+# Board shapes: rows of '.' (a cell) and ' ' (no cell, no tile).
+SHAPES = {
+    'full': ['.........'] * 9,
+    'corners': ['  .....  ', ' ....... ', '.........', '.........', '.........', '.........',
+                '.........', ' ....... ', '  .....  '],
+    'diamond': ['   ...   ', '  .....  ', ' ....... ', '.........', '.........', '.........',
+                ' ....... ', '  .....  ', '   ...   '],
+    'hourglass': ['.........', ' ....... ', '  .....  ', '   ...   ', '   ...   ', '   ...   ',
+                  '  .....  ', ' ....... ', '.........'],
+    'ring': ['.........', '.........', '.........', '...   ...', '...   ...', '...   ...',
+             '.........', '.........', '.........'],
+    'pillars': ['.........', '.........', '. ..... .', '. ..... .', '. ..... .', '. ..... .',
+                '.........', '.........', '.........'],
+    'cross': ['  .....  ', '  .....  ', '.........', '.........', '.........', '.........',
+              '.........', '  .....  ', '  .....  '],
+    'notch': ['.........', '.........', '.........', '.... ....', '... . ...', '.... ....',
+              '.........', '.........', '.........'],
+}
+
+
+def wave(level):
+    """The planner's intended win rate: easy at first, then waves, each with a hard level
+    (every tenth, from level 19 on) followed by easier ones; slowly harder over the campaign."""
+    if level < 10:
+        return 0.97
+    base = 0.95 - 0.12 * (level - 10) / 89
+    phase = level % 10
+    dip = {9: 0.22, 8: 0.12, 7: 0.06, 0: -0.02, 1: -0.03}.get(phase, 0.0)
+    return max(0.68, min(0.98, base - dip))
+
+
+class Level:
+    def __init__(self, number, shape='full', colours=5):
+        self.number = number
+        self.rng = random.Random(1000 + number)
+        self.cells = [[-1 if SHAPES[shape][r][c] == '.' else 0 for c in range(9)] for r in range(9)]
+        self.water = [[0] * 9 for _ in range(9)]
+        self.colours = colours
+        self.colour_targets = [0] * 6
+        self.single = {k: 0 for k in SINGLE_KEYS}
+        self.monsters = []
+        self.steps = 30
+        self.food_columns = set()  # kept clear of blockers, so food can always sink
+
+    def free(self, rows=range(9), cols=range(9)):
+        return [(c, r) for r in rows for c in cols if self.cells[r][c] == -1 and c not in self.food_columns]
+
+    def place(self, code, count, rows=range(9), cols=range(9), symmetric=False):
+        spots = self.free(rows, cols)
+        self.rng.shuffle(spots)
+        placed = 0
+        for c, r in spots:
+            if placed >= count:
+                break
+            if self.cells[r][c] != -1:
+                continue
+            self.cells[r][c] = code
+            placed += 1
+            if symmetric and placed < count and self.cells[r][8 - c] == -1 and c != 4:
+                self.cells[r][8 - c] = code
+                placed += 1
+        return placed
+
+    def pieces(self, code, count, rows=range(2, 8)):
+        """Ice, clod or wood placed and counted as a target."""
+        n = self.place(code, count, rows, symmetric=True)
+        key = {8: 'ice', 10: 'clod', 11: 'wood'}[code]
+        self.single[key] += n
+
+    def stone(self, count):
+        """Stone never moves and nothing falls past it, so it sits on the bottom row."""
+        spots = [(c, r) for c, r in self.free() if r == 8]
+        self.rng.shuffle(spots)
+        for c, r in spots[:count]:
+            self.cells[r][c] = 12
+
+    def colour(self, kind, count):
+        self.colour_targets[kind - 1] += count
+
+    def fruit(self, count):
+        for _ in range(count):
+            spots = [(c, r) for c in range(8) for r in range(1, 6)
+                     if all(self.cells[r + dr][c + dc] == -1 for dr in (0, 1) for dc in (0, 1))]
+            if not spots:
+                break
+            c, r = self.rng.choice(spots)
+            self.cells[r][c], self.cells[r][c + 1] = 1001, 1002
+            self.cells[r + 1][c], self.cells[r + 1][c + 1] = 1003, 1004
+            self.single['fruitNum'] += 1
+
+    def food(self, kinds):
+        """Food on the top row, in columns that reach the bottom through cells only."""
+        columns = [c for c in range(9) if all(self.cells[r][c] == -1 for r in range(9))]
+        self.rng.shuffle(columns)
+        for kind, c in zip(kinds, columns):
+            self.cells[0][c] = 2002 + kind
+            self.food_columns.add(c)
+            self.single['foodNum%d' % kind] += 1
+
+    def flood(self, count):
+        """Water marks on a block of cells in the middle of the board."""
+        spots = [(c, r) for r in range(2, 8) for c in range(1, 8) if self.cells[r][c] != 0]
+        spots.sort(key=lambda p: abs(p[0] - 4) + abs(p[1] - 4.5) + self.rng.random() * 0.5)
+        for c, r in spots[:count]:
+            self.water[r][c] = 1
+        self.single['water'] = sum(map(sum, self.water))
+
+    def monster(self, score, ignore=0):
+        self.monsters.append('%d,%d,0,0' % (score, ignore))
+        self.single['killMosterNum'] = len(self.monsters)
+
+    def prop(self, kind, c=None, r=None):
+        if c is None:
+            spots = self.free(range(2, 7), range(1, 8))
+            if not spots:
+                return
+            c, r = self.rng.choice(spots)
+        self.cells[r][c] = 10000 + kind
+
+    def pair(self, a, b):
+        spots = [(c, r) for c, r in self.free(range(2, 7), range(1, 7)) if self.cells[r][c + 1] == -1]
+        if not spots:
+            return
+        c, r = self.rng.choice(spots)
+        self.cells[r][c], self.cells[r][c + 1] = 10000 + a, 10000 + b
+
+    def as_dict(self, tuning):
+        steps = tuning.get(str(self.number), self.steps)
+        return {
+            'setting': [','.join(str(v) for v in row) for row in self.cells],
+            'blisters': [','.join(str(v) for v in row) for row in self.water] if any(map(any, self.water)) else [],
+            'monster': self.monsters,
+            'MaxStep': str(steps),
+            'starScore': '1000,2000,3000',
+            'DelElement': ','.join(str(v) for v in self.colour_targets),
+            **{k: str(v) for k, v in self.single.items()},
+            'Probabily': WEIGHTS[self.colours],
+        }
+
+
+# --- the designs -------------------------------------------------------------------------
+
+def design(n):
+    """Level n (not a guided one). Mechanics come in alone first (3, 6, 7, 8 and 10-29), then
+    mix, two or three at a time, on changing boards; targets grow with the level number."""
+    grow = 1 + n / 60.0
+    shapes = list(SHAPES)
+    if n == 3:
+        L = Level(n, 'full', 5); L.pieces(8, 5, range(3, 6)); L.steps = 28
+    elif n == 6:
+        L = Level(n, 'corners', 6); L.flood(15); L.steps = 30
+    elif n == 7:
+        L = Level(n, 'full', 6); L.fruit(1); L.steps = 30
+    elif n == 8:
+        L = Level(n, 'full', 5); L.food([0, 1]); L.steps = 30
+    elif n == 10:
+        L = Level(n, 'full', 5); L.colour(3, 25); L.colour(5, 25); L.steps = 30
+    elif n == 11:
+        L = Level(n, 'full', 5); L.pieces(10, 8); L.steps = 30
+    elif n == 12:
+        L = Level(n, 'full', 5); L.stone(6); L.colour(1, 30); L.steps = 30
+    elif n == 13:
+        L = Level(n, 'diamond', 5); L.flood(20); L.steps = 32
+    elif n == 14:
+        L = Level(n, 'full', 5); L.food([2, 3]); L.steps = 30
+    elif n == 15:
+        L = Level(n, 'full', 5); L.monster(2500); L.steps = 30
+    elif n == 16:
+        L = Level(n, 'full', 5); L.prop(3); L.prop(3); L.colour(2, 30); L.steps = 30
+    elif n == 17:
+        L = Level(n, 'full', 5); L.prop(4 + 3); L.colour(4, 35); L.steps = 30
+    elif n == 18:
+        L = Level(n, 'full', 5); L.pieces(8, 8, range(4, 8)); L.steps = 32
+    elif n == 19:
+        L = Level(n, 'full', 6); L.pieces(8, 6); L.colour(2, 25); L.colour(6, 25); L.steps = 30
+    elif n == 20:
+        L = Level(n, 'hourglass', 5); L.colour(1, 25); L.steps = 30
+    elif n == 21:
+        L = Level(n, 'ring', 5); L.pieces(11, 6); L.steps = 30
+    elif n == 22:
+        L = Level(n, 'full', 5); L.pair(1, 2); L.colour(3, 30); L.steps = 30
+    elif n == 23:
+        L = Level(n, 'full', 5); L.pair(3, 3); L.pieces(10, 6); L.steps = 30
+    elif n == 24:
+        L = Level(n, 'full', 5); L.pair(3, 1); L.flood(16); L.steps = 30
+    elif n == 25:
+        L = Level(n, 'full', 6); L.monster(3000, 2); L.steps = 32
+    elif n == 26:
+        L = Level(n, 'full', 5); L.pair(5, 2); L.colour(2, 40); L.steps = 30
+    elif n == 27:
+        L = Level(n, 'cross', 5); L.pair(6, 8); L.fruit(2); L.steps = 30
+    elif n == 28:
+        L = Level(n, 'pillars', 5); L.pair(4, 3); L.food([0, 3]); L.steps = 32
+    elif n == 29:
+        L = Level(n, 'notch', 6); L.fruit(1); L.pieces(10, 6); L.monster(2500, 4); L.steps = 32
+    else:
+        rng = random.Random(n)
+        shape = shapes[n % len(shapes)] if n % 3 else 'full'
+        colours = 5 if n % 4 else 6
+        L = Level(n, shape, colours)
+        mechanics = ['colour', 'ice', 'clod', 'wood', 'stone', 'water', 'fruit', 'food', 'monster']
+        k = 2 if n < 60 else 3
+        if n % 10 in (0, 1):
+            k -= 1
+        chosen = rng.sample(mechanics, k)
+        # Food first, so the blockers keep out of its columns; ice never with food (spreading
+        # ice would wall the food in).
+        chosen.sort(key=lambda m: m != 'food')
+        if 'food' in chosen and 'ice' in chosen:
+            chosen.remove('ice')
+        # Ice beside other blockers can wall every piece in: ice spreads only with colour
+        # targets or water beside it.
+        if 'ice' in chosen and ({'wood', 'clod', 'stone'} & set(chosen)):
+            chosen.remove('ice')
+        if n % 10 == 9 and 'colour' not in chosen:
+            chosen.append('colour')
+        for m in chosen:
+            if m == 'colour':
+                L.colour(rng.randint(1, colours), int(22 * grow))
+            elif m == 'ice':
+                L.pieces(8, min(6, int(4 * grow)), range(2, 7))
+            elif m == 'clod':
+                L.pieces(10, min(10, int(5 * grow)))
+            elif m == 'wood':
+                L.pieces(11, min(6, int(3 * grow)), range(1, 7))
+            elif m == 'stone':
+                L.stone(4 + n % 3)
+                if len(chosen) == 1:
+                    L.colour(rng.randint(1, colours), int(25 * grow))
+            elif m == 'water':
+                L.flood(int(12 * grow))
+            elif m == 'fruit':
+                L.fruit(1 + (n > 50))
+            elif m == 'food':
+                L.food(rng.sample(range(4), 1 + (n > 70)))
+                # A column clear beside the food, and four colours: food needs the pieces under
+                # it gone, and lone bottom pieces are the trap.
+                L.colours = min(L.colours, 5)
+                L.prop(2)
+            elif m == 'monster':
+                L.monster(int(2000 * grow), rng.choice([0, 0, rng.randint(1, colours)]))
+        if n % 7 == 0:
+            L.pair(rng.choice([1, 2, 3]), rng.choice([1, 2, 3, 4 + rng.randint(0, colours - 1)]))
+        elif n % 5 == 0:
+            L.prop(rng.choice([1, 2, 3]))
+        L.steps = 30
+    return L
+
+
+# --- the file ------------------------------------------------------------------------------
+
+def plist_text(levels):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+           '<plist version="1.0">', '<dict>', '    <key>MaxLevel</key>', '    <string>%d</string>' % len(levels)]
+    order = ['setting', 'blisters', 'monster', 'MaxStep', 'starScore', 'DelElement'] + SINGLE_KEYS + ['Probabily']
+    for i, level in enumerate(levels):
+        out += ['    <key>level%d</key>' % i, '    <dict>']
+        for key in order:
+            value = level[key]
+            out.append('        <key>%s</key>' % key)
+            if isinstance(value, list):
+                if not value:
+                    out.append('        <array/>')
+                else:
+                    out.append('        <array>')
+                    out += ['            <string>%s</string>' % v for v in value]
+                    out.append('        </array>')
+            else:
+                out.append('        <string>%s</string>' % value)
+        out.append('    </dict>')
+    out += ['</dict>', '</plist>', '']
+    return '\n'.join(out)
+
+
+def load_json(path):
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        return json.load(f)
+
+
+def build():
+    tuning = load_json(TUNING)
+    steps = tuning.get('steps', {})
+    stars = tuning.get('stars', {})
+    guided = load_json(GUIDED)
+    levels = []
+    for n in range(COUNT):
+        if n in GUIDED_LEVELS:
+            level = dict(guided[str(n)])
+            if str(n) in steps:
+                level['MaxStep'] = str(steps[str(n)])
+        else:
+            level = design(n).as_dict(steps)
+        if str(n) in stars:
+            level['starScore'] = stars[str(n)]
+        levels.append(level)
+    return levels
+
+
+def write():
+    with open(LEVEL_FILE, 'w') as f:
+        f.write(plist_text(build()))
+
+
+def checker(build_dir):
+    return os.path.join(build_dir, 'tools', 'levelcheck', 'starfall-levels')
+
+
+def planner_rates(build_dir, plays, seed):
+    out = subprocess.run([checker(build_dir), 'check', '--player', 'planner', '--plays', str(plays),
+                          '--seed', str(seed), '--file', LEVEL_FILE], capture_output=True, text=True)
+    rates = {}
+    for line in out.stdout.splitlines():
+        m = re.match(r'\s*(\d+) planner\s+\d+\s+(\d+)', line)
+        if m:
+            rates[int(m.group(1))] = int(m.group(2)) / 100.0
+    return rates
+
+
+def tune(build_dir, rounds, plays):
+    tuning = load_json(TUNING)
+    steps = tuning.setdefault('steps', {})
+    guided = load_json(GUIDED)
+    for rnd in range(rounds):
+        write()
+        rates = planner_rates(build_dir, plays, 1000 + rnd * plays)
+        moved = 0
+        for n, rate in sorted(rates.items()):
+            current = int(steps.get(str(n), guided[str(n)]['MaxStep'] if n in GUIDED_LEVELS else design(n).steps))
+            want = wave(n)
+            new = current
+            if rate < want - 0.07:
+                new = current + max(2, round((want - rate) * 20))
+            elif rate > want + 0.07:
+                new = current - (3 if rate >= 0.99 else 1)
+            new = max(8, min(60, new))
+            if new != current:
+                moved += 1
+            steps[str(n)] = new
+        print('round %d: %d levels moved, mean planner win rate %.2f' % (rnd, moved, sum(rates.values()) / max(1, len(rates))))
+        with open(TUNING, 'w') as f:
+            json.dump(tuning, f, indent=1, sort_keys=True)
+        if moved == 0:
+            break
+    write()
+
+
+def stars(build_dir, plays):
+    tuning = load_json(TUNING)
+    table = tuning.setdefault('stars', {})
+    write()
+    out = subprocess.run([checker(build_dir), 'stars', '--plays', str(plays), '--file', LEVEL_FILE],
+                         capture_output=True, text=True)
+    for line in out.stdout.splitlines():
+        m = re.match(r'level(\d+) starScore (\d+,\d+,\d+)', line)
+        if m:
+            table[m.group(1)] = m.group(2)
+    with open(TUNING, 'w') as f:
+        json.dump(tuning, f, indent=1, sort_keys=True)
+    write()
+
+
+if __name__ == '__main__':
+    command = sys.argv[1] if len(sys.argv) > 1 else 'write'
+    build_dir = os.environ.get('STARFALL_BUILD', os.path.join(ROOT, 'build'))
+    if command == 'write':
+        write()
+    elif command == 'tune':
+        tune(build_dir, int(sys.argv[2]) if len(sys.argv) > 2 else 6, 16)
+    elif command == 'stars':
+        stars(build_dir, 30)
+    else:
+        sys.exit(__doc__)
