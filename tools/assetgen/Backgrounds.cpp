@@ -47,14 +47,18 @@ void bokeh(Canvas& c, unsigned seed, int count, const Rgba& colour) {
     }
 }
 
+// The logo screen is stretched to the window, x and y apart: drawn for the common 1136
+// points it is squeezed to 0.85 on the shortest window and drawn out to 1.22 on the tallest.
 Canvas logoScreen() {
-    Canvas c(640, 960);
-    starrySky(c, rgb(0x2a1a6a), rgb(0x8a4ad8), 11, 90);
-    hills(c, 800, 30, 0.01f, 0.5f, rgb(0x5a3ab0), rgb(0x3a2080));
-    hills(c, 860, 24, 0.016f, 2.0f, rgb(0x4a2a9a), rgb(0x2a1870));
+    Canvas c(640, 1136);
+    starrySky(c, rgb(0x2a1a6a), rgb(0x8a4ad8), 11, 106);
+    hills(c, 946, 35, 0.01f, 0.5f, rgb(0x5a3ab0), rgb(0x3a2080));
+    hills(c, 1017, 28, 0.016f, 2.0f, rgb(0x4a2a9a), rgb(0x2a1870));
     return c;
 }
 
+// A child of the logo, so it takes the logo's stretch too: heavy letters with a thick
+// outline stay readable squeezed or drawn out by a fifth.
 Canvas logoText() {
     Canvas c(500, 170);
     TextStyle style = titleStyle(110);
@@ -106,10 +110,15 @@ Canvas levelBackground() {
     return c;
 }
 
+// The level's loading overlay centres this picture unscaled: it is taller than the tallest
+// window (1386 points), so no window shows the level around it; shorter windows crop its
+// top and bottom evenly.
+constexpr int kLoadingHeight = 1400;
+
 Canvas loadingBackground() {
-    Canvas c(640, 1136);
-    starrySky(c, rgb(0x1a1050), rgb(0x6a3ab0), 41, 140);
-    bokeh(c, 43, 20, rgb(0xc8a0ff));
+    Canvas c(640, kLoadingHeight);
+    starrySky(c, rgb(0x1a1050), rgb(0x6a3ab0), 41, 172);
+    bokeh(c, 43, 25, rgb(0xc8a0ff));
     return c;
 }
 

@@ -1,5 +1,6 @@
 // Popups (level targets, lives, leave, extra steps), the passed and failed screens and the
 // item shop.
+#include <algorithm>
 #include <cmath>
 
 #include "Art.h"
@@ -43,11 +44,13 @@ Canvas livesText() {
 
 Canvas freeLabel() { return caption("Free", 76, 34, captionStyle(24)); }
 
+// On the out-of-steps popup it stands at 388 on the video button (256–424, the face scaled
+// 0.7 across), right of "Free" at 312: 60 wide it keeps inside the face and clear of "Free".
 Canvas playLabel() {
-    Canvas c(84, 40);
-    glossyFill(c, box(3, 3, 81, 35, 15), rgb(0xff8a20), 1.5f, 1);
-    c.fill(polygon({Vec2{14, 11}, Vec2{27, 19}, Vec2{14, 27}}), rgb(0xffffff));
-    drawText(c, "Play", 52, 19, captionStyle(18), 50);
+    Canvas c(60, 40);
+    glossyFill(c, box(3, 4, 57, 35, 14), rgb(0xff8a20), 1.5f, 1);
+    c.fill(polygon({Vec2{10, 12}, Vec2{21, 19.5f}, Vec2{10, 27}}), rgb(0xffffff));
+    drawText(c, "Play", 38, 19, captionStyle(17), 32);
     return c;
 }
 
@@ -119,6 +122,31 @@ Canvas softGlow(int size, const Rgba& colour) {
     Canvas c(size, size);
     float h = size / 2.0f;
     c.fill(circle(h, h, h - 1), radial(Vec2{h, h}, h, withAlpha(colour, 0.8f), withAlpha(colour, 0)));
+    return c;
+}
+
+// The shop lays this behind its opaque panel (560 × 790, centred 10 below the window's
+// middle) with its centre at (280, 560) whatever the window: a wide, warm halo whose inner
+// part the panel hides and whose rim glows out past the panel's edges, with a few sparkles
+// on it. Nothing is drawn in the middle, where the panel always is. The halo's centre is 40
+// right of the picture's, under the panel's (x 320).
+Canvas shopHalo() {
+    const int w = 840, h = 1000;
+    Canvas c(w, h);
+    const float cx = w / 2.0f + 40, cy = h / 2.0f, rx = 378, ry = h / 2.0f - 2;
+    const Rgba warm = rgb(0xfff0b0);
+    c.shade([&](float x, float y, const Rgba&) {
+        float d = std::hypot((x - cx) / rx, (y - cy) / ry);
+        if (d >= 1 || d < 0.45f) return Rgba{};
+        float rise = std::clamp((d - 0.45f) / 0.3f, 0.0f, 1.0f), fall = (1 - d) / 0.25f;
+        return withAlpha(warm, 0.6f * std::min(rise, std::min(fall, 1.0f)));
+    });
+    Lcg random(57);
+    for (int i = 0; i < 14; ++i) {
+        float a = i * 2 * 3.14159265f / 14 + random.uniform(-0.1f, 0.1f), d = random.uniform(0.8f, 0.9f);
+        drawSparkle(c, cx + rx * d * std::cos(a), cy + ry * d * std::sin(a), random.uniform(8, 13),
+                    rgb(0xfffbe0));
+    }
     return c;
 }
 
@@ -235,8 +263,9 @@ Canvas noticeBar() {
 void addDialogs(Pack& pack) {
     Atlas& s = pack.atlas("SuccessFail");
     s.add("messageBox_bg.png", popupPanel());
-    s.add("messageBos_Tiltle_Info_1.png", caption("Level targets", 300, 46, titleStyle(34)));
-    s.add("messageBos_Tiltle_Info_2.png", caption("Need more lives", 300, 46, titleStyle(34)));
+    // Titles at (220, 200) of the popup, left of its close button at 410 (378–442).
+    s.add("messageBos_Tiltle_Info_1.png", caption("Level targets", 260, 46, titleStyle(34)));
+    s.add("messageBos_Tiltle_Info_2.png", caption("Need more lives", 260, 46, titleStyle(34)));
     s.add("messageBox_dian.png", sparkle(30));
     s.add("but_1.png", wordButton(160, 64, rgb(0x3ac84a), false));
     s.add("but_2.png", wordButton(160, 64, rgb(0x3ac84a), true));
@@ -285,7 +314,7 @@ void addDialogs(Pack& pack) {
 
     Atlas& g = pack.atlas("gift");
     g.add("shop_bg_center.png", shopPanel());
-    g.add("shop_fire.png", softGlow(300, rgb(0xfff6c0)));
+    g.add("shop_fire.png", shopHalo());
     Canvas back = buttonFace(110, 70, rgb(0xf05a4a), ButtonState::Normal);
     drawText(back, "Back", 55, 33, captionStyle(26), 96);
     g.add("shop_return_but.png", std::move(back));

@@ -653,13 +653,19 @@ void tappingHand(Pack& pack) {
     hand.fill(box(24, 6, 34, 14, 4), rgb(0xffffff, 0.8f));
     std::string handFrame = e.picture("hand", std::move(hand));
     std::string ripple = e.picture("ripple", ringPicture(70, 4, rgb(0xffffff, 0.9f)));
-    // The fingertip is 41 points above the picture's centre; the tap lands on the origin.
+    // The guide places the hand 65–75 right of and 15–25 above the cell to tap, so the
+    // fingertip and its ripple land at (tipX, tipY) from the origin, on that cell. The fingertip is
+    // 41 above and 6 left of the picture's centre.
+    const float tipX = -70, tipY = -20, pressed = 0.92f;
+    const float pressX = tipX + 6 * pressed, pressY = tipY - 41 * pressed;
     BoneTrack& r = e.bone("ripple", 0);
-    r.keys = {key(0, "", 0, 0, 0.3f, 0), key(e.at(0.35f), ripple, 0, 0, 0.3f, 255),
-              key(e.at(0.8f), ripple, 0, 0, 1.2f, 0), key(e.last(), "", 0, 0, 0.3f, 0)};
+    r.keys = {key(0, "", tipX, tipY, 0.3f, 0), key(e.at(0.35f), ripple, tipX, tipY, 0.3f, 255),
+              key(e.at(0.8f), ripple, tipX, tipY, 1.2f, 0), key(e.last(), "", tipX, tipY, 0.3f, 0)};
     BoneTrack& h = e.bone("hand", 1);
-    h.keys = {key(0, handFrame, 12, -30, 1, 255), key(e.at(0.35f), handFrame, 2, -41, 0.92f, 255),
-              key(e.at(0.5f), handFrame, 2, -41, 0.92f, 255), key(e.last(), handFrame, 12, -30, 1, 255)};
+    h.keys = {key(0, handFrame, pressX + 10, pressY + 11, 1, 255),
+              key(e.at(0.35f), handFrame, pressX, pressY, pressed, 255),
+              key(e.at(0.5f), handFrame, pressX, pressY, pressed, 255),
+              key(e.last(), handFrame, pressX + 10, pressY + 11, 1, 255)};
 }
 
 }  // namespace

@@ -20,10 +20,13 @@ Canvas bubble() {
     return c;
 }
 
+// The guide centres a sentence on its bubble (x 90–550 of the screen), with the mascot
+// standing over the bubble's right end from x 500: the words keep to the left 376 of the
+// picture (screen 116–492), off its centre.
 Canvas sentence(const std::string& text) {
     Canvas c(420, 120);
     TextStyle style = inkStyle(28, rgb(0x3a2a6a));
-    drawText(c, text, 210, 60, style, 410);
+    drawText(c, text, 194, 60, style, 364);
     return c;
 }
 

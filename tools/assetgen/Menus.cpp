@@ -197,6 +197,16 @@ Canvas inset(int w, int h) {
     return c;
 }
 
+// Behind the targets and the steps ring (x 330–430 of the panel). The dialog centres it at
+// x 240, so the box is drawn off the picture's centre: from 92 to 440 of the panel.
+Canvas targetsInset() {
+    Canvas c(420, 124);
+    Shape body = box(62, 3, 410, 121, 18);
+    c.fill(body, rgb(0x1a1050, 0.35f));
+    c.fill(subtract(body, grow(body, -2.5f)), rgb(0xb0a0ff, 0.5f));
+    return c;
+}
+
 Canvas dialogGlow() {
     Canvas c(420, 300);
     c.fill(ellipse(210, 150, 205, 145), radial(Vec2{210, 150}, 205, rgb(0xffffff, 0.5f), rgb(0xffffff, 0)));
@@ -308,7 +318,7 @@ void addMenus(Pack& pack) {
     dialog.add("start_point.png", plainCaption("Targets", 150, 36, 26));
     dialog.add("start_choiceItem.png", plainCaption("Pick your boosters", 280, 34, 24));
     dialog.add("start_bg1.png", darkStrip(320, 44));
-    dialog.add("start_bg2.png", inset(300, 124));
+    dialog.add("start_bg2.png", targetsInset());
     dialog.add("start_bg3.png", inset(270, 92));
     addDigitFamily(dialog, "start_%d.png", 28, 38, titleStyle(34));
     dialog.add("button_an.png", buttonFace(240, 76, rgb(0x3ac84a), ButtonState::Normal));
