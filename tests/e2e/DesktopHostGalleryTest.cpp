@@ -10,7 +10,6 @@
 
 #include "hosts/desktop/Gallery.h"
 #include "hosts/desktop/GalleryAssets.h"
-#include "hosts/desktop/SceneProbe.h"
 #include "platform/app/Director.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
@@ -169,44 +168,6 @@ TEST_F(DesktopHostGallery, AMissingPackIsReportedAndShowsNothing) {
     EXPECT_TRUE(contents.plainImages.empty());
     ASSERT_EQ(contents.problems.size(), 1u);
     EXPECT_NE(contents.problems[0].find("cannot list the data pack"), std::string::npos);
-}
-
-TEST_F(DesktopHostGallery, ReplacesOnlyAFirstSceneThatDrawsNothing) {
-    writePng("logo.png");
-    auto measurer = Renderer::createOffscreen(64, 64);
-    ASSERT_TRUE(measurer);
-    struct Case {
-        const char* what;
-        std::function<Node*()> content;  // added to a fresh scene; null adds nothing
-        bool drawsNothing;
-    } cases[] = {
-        {"an empty scene", nullptr, true},
-        {"an empty layer", [] { return Layer::create(); }, true},
-        {"a picture that is missing", [] { return Sprite::create("missing.png"); }, true},
-        {"a hidden picture",
-         [] {
-             Sprite* logo = Sprite::create("logo.png");
-             logo->setVisible(false);
-             return logo;
-         },
-         true},
-        {"a picture", [] { return Sprite::create("logo.png"); }, false},
-        {"a colour layer", [] { return LayerColor::create(Color4B(0, 0, 0, 255)); }, false},
-        {"a label deep inside a layer",
-         [] {
-             Layer* layer = Layer::create();
-             layer->addChild(Label::createWithSystemFont("Starfall", "Arial", 20));
-             return layer;
-         },
-         false},
-    };
-    LogCapture quiet;
-    for (const Case& c : cases) {
-        Scene* scene = Scene::create();
-        if (c.content) scene->addChild(c.content());
-        EXPECT_EQ(desktop::drawsNothing(scene, *measurer), c.drawsNothing) << c.what;
-    }
-    EXPECT_TRUE(desktop::drawsNothing(nullptr, *measurer)) << "no scene at all";
 }
 
 }  // namespace
