@@ -150,11 +150,23 @@ Box place(const Picture& p, float ax, float ay, float x, float y, float scale = 
                bottom + p.drawn.y1 * scale};
 }
 
+// The same, scaled apart in x and y.
+Box placeStretched(const Picture& p, float ax, float ay, float x, float y, float sx, float sy) {
+    float left = x - ax * p.width * sx, bottom = y - ay * p.height * sy;
+    return Box{left + p.drawn.x0 * sx, bottom + p.drawn.y0 * sy, left + p.drawn.x1 * sx,
+               bottom + p.drawn.y1 * sy};
+}
+
+// A box grown by `margin` on every side: an element that must keep that far from the others.
+Box withMargin(const Box& b, float margin) {
+    return Box{b.x0 - margin, b.y0 - margin, b.x1 + margin, b.y1 + margin};
+}
+
 class ScreenLayout : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        m_pictures.load({"ItemRes", "Guide", "cuizhi1", "SuccessFail"});
+        m_pictures.load({"ItemRes", "Guide", "cuizhi1", "cuizhi2", "SuccessFail", "gift"});
     }
 
     void add(const std::string& label, const std::string& group, const Box& box, Role role = Role::Foreground,
@@ -367,6 +379,90 @@ TEST_F(ScreenLayout, LivesPopupCountdownStandsClear) {
             place(digit, 0.5f, 0.5f, places[i], 158));
     add("colon", "colon", place(m_pictures.get("messageBox_fenhao.png"), 0.5f, 0.5f, 172, 158));
     expectClear("lives popup", nullptr, 1136);
+}
+
+TEST_F(ScreenLayout, PopupContentsStandClearInsideThePanel) {
+    // Panel coordinates (450 × 250). Out of steps: the message, the give-up button and the
+    // video button (its face scaled 0.7 across) holding its two captions. Out of lives: the
+    // title keeps a little room from the close button it stands beside.
+    auto pic = [&](const std::string& name) { return m_pictures.get(name); };
+    Box panel = place(pic("messageBox_bg.png"), 0, 0, 0, 0);
+    add("panel", "panel", panel, Role::Backdrop);
+    add("steps message", "steps message", place(pic("AddStepMes.png"), 0.5f, 0.5f, 225, 140),
+        Role::Foreground, "steps", "panel");
+    add("give up", "give up", place(pic("start_close.png"), 0.5f, 0.5f, 410, 200), Role::Foreground, "",
+        "panel");
+    add("video button", "video", placeStretched(pic("button_an.png"), 0.5f, 0.5f, 340, 55, 0.7f, 1),
+        Role::Backdrop, "steps", "panel");
+    add("Free", "free", place(pic("LS_Free.png"), 0.5f, 0.5f, 312, 55), Role::Foreground, "steps",
+        "video button");
+    add("Play", "play", place(pic("LS_Play.png"), 0.5f, 0.5f, 388, 55), Role::Foreground, "steps",
+        "video button");
+    add("lives title with room", "lives title",
+        withMargin(place(pic("messageBos_Tiltle_Info_2.png"), 0.5f, 0.5f, 220, 200), 12), Role::Foreground,
+        "lives");
+    add("lives text", "lives text", place(pic("messageBox_addTili.png"), 0.5f, 0.5f, 225, 135),
+        Role::Foreground, "lives", "panel");
+    expectClear("popups", nullptr, 250);
+}
+
+TEST_F(ScreenLayout, GuideSentencesFitTheBubbleBesideTheMascot) {
+    // The bubble hangs with its foot 220 below the top, its sentence centred on it (10 or 15
+    // below its middle); the mascot stands over the bubble's right end.
+    const struct {
+        const char* sentence;
+        float lift;
+    } sentences[] = {{"Guide_level_1.png", 10},   {"Guide_level_2.png", 15}, {"Guide_level_3.png", 15},
+                     {"Guide_level_3_1.png", 15}, {"Guide_level_4.png", 10}, {"Guide_level_5.png", 10},
+                     {"Guide_level_6_1.png", 10}, {"Guide_level_6.png", 10}};
+    for (float H : {960.0f, 1136.0f, 1386.0f}) {
+        m_elements.clear();
+        Picture bubble = m_pictures.get("Guide_txt.png");
+        add("bubble", "bubble", place(bubble, 0.5f, 0, 320, H - 220), Role::Backdrop);
+        add("mascot", "mascot", place(m_pictures.get("Guide_tumbi.png"), 0.5f, 0, 570, H - 240));
+        for (const auto& s : sentences)
+            add(s.sentence, s.sentence,
+                place(m_pictures.get(s.sentence), 0.5f, 0.5f, 320, H - 220 + bubble.height / 2.0f - s.lift),
+                Role::Foreground, s.sentence, "bubble");
+        expectClear("guide, height " + std::to_string(int(H)), nullptr, H);
+    }
+}
+
+TEST_F(ScreenLayout, ShopHaloShowsAroundThePanelOnEveryWindow) {
+    // The glow lies behind the opaque panel, centred at (280, 560) of the window: it must
+    // reach out past the panel on the screen's sides and above or below it.
+    Picture halo = m_pictures.get("shop_fire.png");
+    Picture panel = m_pictures.get("shop_bg_center.png");
+    for (float H : {960.0f, 1136.0f, 1386.0f}) {
+        Box glow = place(halo, 0.5f, 0.5f, 280, 560), shop = place(panel, 0.5f, 0.5f, 320, H / 2 - 10);
+        EXPECT_LT(glow.x0, shop.x0) << H << ": no glow left of the panel";
+        EXPECT_GT(std::min(glow.x1, 640.0f), shop.x1) << H << ": no glow right of the panel";
+        EXPECT_TRUE(glow.y0 < shop.y0 || std::min(glow.y1, H) > shop.y1)
+            << H << ": no glow above or below the panel " << describe(glow) << " " << describe(shop);
+    }
+}
+
+TEST_F(ScreenLayout, LoadingPicturesCoverEveryWindow) {
+    // The level's loading picture is centred unscaled, so it must be at least as tall as the
+    // tallest window; the logo screen is stretched to the window, and drawn for 1136 points
+    // its stretch stays within a fifth or so on every window.
+    auto size = [](const char* name) {
+        std::string path = platform::FileUtils::getInstance().fullPathForFilename(name);
+        SDL_Surface* image = IMG_Load(path.c_str());
+        EXPECT_NE(image, nullptr) << name;
+        std::pair<int, int> wh = image ? std::make_pair(image->w, image->h) : std::make_pair(0, 0);
+        if (image) SDL_FreeSurface(image);
+        return wh;
+    };
+    auto [loadingW, loadingH] = size("loading.jpg");
+    auto [logoW, logoH] = size("Loading_logo.jpg");
+    for (float H : {960.0f, 1136.0f, 1386.0f}) {
+        EXPECT_GE(loadingW, 640) << "loading.jpg on a window " << H << " high";
+        EXPECT_GE(loadingH, H) << "loading.jpg on a window " << H << " high";
+        ASSERT_GT(logoH, 0);
+        EXPECT_NEAR(H / logoH, 1.0f, 0.23f) << "Loading_logo.jpg stretched on a window " << H << " high";
+        EXPECT_EQ(logoW, 640);
+    }
 }
 
 }  // namespace
