@@ -99,6 +99,65 @@ std::vector<std::pair<int, int>> propArea(const BoardView& b, int c, int r) {
     return cells;
 }
 
+bool holdsUp(int kind) { return kind == Star_Ice || kind == Star_Wood || kind == Star_Block; }
+constexpr int kUnknown = -1;  // a new piece of a colour not known yet
+
+// The board after the cells marked in `gone` are cleared and the pieces above have fallen (as
+// the rules let them: holes and fruit let pieces past, ice, wood and stone hold them up); the
+// cells refilled from the top are kUnknown. Holes are -2 so they stay apart from empty cells.
+void fallen(const BoardView& b, const bool (&gone)[N][N], int (&out)[N][N]) {
+    for (int c = 0; c < N; ++c) {
+        int column[N];
+        for (int r = 0; r < N; ++r) {
+            const int kind = b.kind[r][c];
+            column[r] = gone[r][c] ? kUnknown - 10 : (kind == 0 ? -2 : kind);
+        }
+        // Bottom up: an emptied cell takes the nearest movable piece above it, stopping at a
+        // piece that holds everything up.
+        for (int r = N - 1; r >= 0; --r) {
+            if (column[r] != kUnknown - 10) continue;
+            bool filled = false;
+            for (int above = r - 1; above >= 0; --above) {
+                const int kind = column[above];
+                if (kind == kUnknown - 10 || kind == -2 || isFruitKind(kind)) continue;
+                if (holdsUp(kind)) break;
+                column[r] = kind;
+                column[above] = kUnknown - 10;
+                filled = true;
+                break;
+            }
+            if (!filled) column[r] = kUnknown;
+        }
+        for (int r = 0; r < N; ++r) out[r][c] = column[r] == kUnknown - 10 ? kUnknown : column[r];
+    }
+}
+
+bool inGroup(const int (&k)[N][N], int c, int r) {
+    const int kind = k[r][c];
+    if (!isColour(kind)) return false;
+    for (const auto& o : kOffsets) {
+        int nc = c + o[0], nr = r + o[1];
+        if (inBoard(nc, nr) && k[nr][nc] == kind) return true;
+    }
+    return false;
+}
+
+// What the board after a move promises for the food still to collect: food lower down, and a
+// piece under it that can be cleared by the next tap (a lone piece under food is the trap).
+double foodOutlook(const BoardView& b, const int (&after)[N][N]) {
+    double value = 0;
+    for (int c = 0; c < N; ++c) {
+        int before = -1, now = -1;
+        for (int r = 0; r < N; ++r) {
+            if (isFoodKind(b.kind[r][c]) && open(b, b.kind[r][c]) > 0) before = r;
+            if (isFoodKind(after[r][c]) && open(b, after[r][c]) > 0) now = r;
+        }
+        if (before < 0 || now < 0) continue;
+        value += 2.0 * (now - before);
+        if (now + 1 < N && (inGroup(after, c, now + 1) || after[now + 1][c] == kUnknown)) value += 1.0 + now;
+    }
+    return value;
+}
 }  // namespace
 
 BoardView BoardView::read(const EItemLogic& rules) {
@@ -131,7 +190,10 @@ std::vector<Candidate> candidates(const BoardView& b) {
                 Candidate prop;
                 prop.move = {c, r};
                 prop.prop = true;
+                bool gone[N][N] = {};
                 for (const auto& [cc, rr] : propArea(b, c, r)) {
+                    if (!isFoodKind(b.kind[rr][cc]) && b.kind[rr][cc] != Star_Block && b.kind[rr][cc] != 0)
+                        gone[rr][cc] = true;
                     ++prop.cleared;
                     prop.value += cellValue(b, cc, rr);
                     for (const auto& o : kOffsets) {
@@ -140,6 +202,9 @@ std::vector<Candidate> candidates(const BoardView& b) {
                             prop.value += 0.5;
                     }
                 }
+                int after[N][N];
+                fallen(b, gone, after);
+                prop.value += foodOutlook(b, after);
                 out.push_back(prop);
                 continue;
             }
@@ -161,18 +226,24 @@ std::vector<Candidate> candidates(const BoardView& b) {
             move.move = {group.front().first, group.front().second};
             move.cleared = static_cast<int>(group.size());
             bool hit[N][N] = {};
+            bool gone[N][N] = {};
             for (const auto& [gc, gr] : group) {
+                gone[gr][gc] = true;
                 move.value += cellValue(b, gc, gr);
                 for (const auto& o : kOffsets) {
                     int nc = gc + o[0], nr = gr + o[1];
                     if (!inBoard(nc, nr) || hit[nr][nc]) continue;
                     hit[nr][nc] = true;
                     const int next = b.kind[nr][nc];
+                    if (isBlocker(next)) gone[nr][nc] = true;
                     if (isBlocker(next) && open(b, next) > 0) move.value += 4;
                     if (isFruitKind(next) && open(b, 1001) > 0) move.value += 1.5;
                 }
             }
             // A group of five or more leaves a prop: worth something for later moves.
+            int after[N][N];
+            fallen(b, gone, after);
+            move.value += foodOutlook(b, after);
             const int n = move.cleared;
             move.value += n >= 9 ? 6 : n >= 8 ? 5 : n >= 7 ? 4 : n >= 5 ? 3 : 0;
             out.push_back(move);

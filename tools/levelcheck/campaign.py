@@ -122,7 +122,8 @@ class Level:
 
     def food(self, kinds):
         """Food on the top row, in columns that reach the bottom through cells only."""
-        columns = [c for c in range(9) if all(self.cells[r][c] == -1 for r in range(9))]
+        # Not the edge columns: a lone corner piece under the food is a trap.
+        columns = [c for c in range(1, 8) if all(self.cells[r][c] == -1 for r in range(9))]
         self.rng.shuffle(columns)
         for kind, c in zip(kinds, columns):
             self.cells[0][c] = 2002 + kind
@@ -172,7 +173,7 @@ class Level:
 
 # --- the designs -------------------------------------------------------------------------
 
-def design(n):
+def design(n, drop=0):
     """Level n (not a guided one). Mechanics come in alone first (3, 6, 7, 8 and 10-29), then
     mix, two or three at a time, on changing boards; targets grow with the level number."""
     grow = 1 + n / 60.0
@@ -246,6 +247,8 @@ def design(n):
             chosen.remove('ice')
         if n % 10 == 9 and 'colour' not in chosen:
             chosen.append('colour')
+        # A design the planner cannot win even with many steps loses mechanics, last first.
+        chosen = chosen[:max(1, len(chosen) - drop)]
         for m in chosen:
             if m == 'colour':
                 L.colour(rng.randint(1, colours), int(22 * grow))
@@ -324,7 +327,7 @@ def build():
             if str(n) in steps:
                 level['MaxStep'] = str(steps[str(n)])
         else:
-            level = design(n).as_dict(steps)
+            level = design(n, tuning.get('drop', {}).get(str(n), 0)).as_dict(steps)
         if str(n) in stars:
             level['starScore'] = stars[str(n)]
         levels.append(level)
@@ -367,6 +370,10 @@ def tune(build_dir, rounds, plays):
                 new = current + max(2, round((want - rate) * 20))
             elif rate > want + 0.07:
                 new = current - (3 if rate >= 0.99 else 1)
+            if rate < 0.6 and current >= 55 and n not in GUIDED_LEVELS:
+                drops = tuning.setdefault('drop', {})
+                drops[str(n)] = drops.get(str(n), 0) + 1
+                new = 35
             new = max(8, min(60, new))
             if new != current:
                 moved += 1
