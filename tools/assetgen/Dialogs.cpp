@@ -35,9 +35,10 @@ Canvas wordButton(int w, int h, const Rgba& colour, bool pressed) {
 }
 
 Canvas livesText() {
-    // The countdown digits are drawn by the game on the first line, right of "Next life in".
+    // The countdown digits are drawn by the game on the first line, from x 148 of the popup
+    // (103 of this picture): "Next life:" ends a few points before them.
     Canvas c(360, 64);
-    drawText(c, "Next life:", 58, 10, captionStyle(17), 96);
+    drawText(c, "Next life:", 52, 10, captionStyle(17), 88);
     drawText(c, "You need 5 lives to play.", 180, 40, captionStyle(20), 350);
     return c;
 }

@@ -37,7 +37,7 @@ Canvas tapHint() {
 }
 
 Canvas levelBadge(int state) {
-    // 0 finished, 1 current, 2 locked. The number sits low on the badge.
+    // 0 finished, 1 current, 2 locked.
     Canvas c(80, 72);
     Rgba colour = state == 0 ? rgb(0x3ab4ff) : (state == 1 ? rgb(0xff8a20) : rgb(0x9aa0b0));
     if (state == 1)
@@ -45,6 +45,14 @@ Canvas levelBadge(int state) {
     Shape disc = circle(40, 36, 30);
     glossyFill(c, disc, colour, 2.5f, 3);
     c.fill(ring(40, 36, 24, 2.5f), rgb(0xffffff, 0.6f));
+    // The map sets the level number on the badge's foot, from x 18 to 49 (centred at 33.5):
+    // a plate there holds it, over the disc's rim.
+    if (state != 2) {
+        Shape plate = box(13, 49, 55, 71, 10);
+        c.fill(offset(plate, 0, 1.5f), rgb(0x000000, 0.3f), 1, 2);
+        c.fill(grow(plate, 1.5f), rgb(0xffffff));
+        c.fill(plate, darker(colour, 0.35f));
+    }
     if (state == 2) {
         Shape shackle = intersect(ring(40, 30, 9, 4), box(20, 10, 60, 31));
         c.fill(grow(shackle, 1.2f), rgb(0x3a3f4a));
