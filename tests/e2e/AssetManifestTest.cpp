@@ -388,6 +388,31 @@ TEST_F(AssetManifest, ClearsBeamsAndBurstsThrowParticles) {
     }
 }
 
+TEST_F(AssetManifest, TheGuideHandTapsOneCellLeftOfAndBelowItsPlace) {
+    // The guide stands the hand 65–75 right of and 15–25 above the cell it means: the ripple
+    // of its tap, and the hand's fingertip when it presses (41 above and 6 left of the hand
+    // picture's centre), land there.
+    std::string text = platform::FileUtils::getInstance().getStringFromFile("dianji_shou.ExportJson");
+    nlohmann::json description = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_FALSE(description.is_discarded());
+    const auto& tracks = description["armatures"][0]["movements"][0]["tracks"];
+    ASSERT_TRUE(tracks.contains("ripple") && tracks.contains("hand"));
+    for (const auto& key : tracks["ripple"]) {
+        EXPECT_NEAR(key.value("x", 0.0f), -70, 5);
+        EXPECT_NEAR(key.value("y", 0.0f), -20, 5);
+    }
+    float pressedScale = 10, tipX = 0, tipY = 0;
+    for (const auto& key : tracks["hand"]) {
+        float scale = key.value("scaleY", 1.0f);
+        if (scale >= pressedScale) continue;
+        pressedScale = scale;
+        tipX = key.value("x", 0.0f) - 6 * scale;
+        tipY = key.value("y", 0.0f) + 41 * scale;
+    }
+    EXPECT_NEAR(tipX, -70, 5);
+    EXPECT_NEAR(tipY, -20, 5);
+}
+
 TEST_F(AssetManifest, EveryAssetNameInTheGameSourcesExistsInThePack) {
     loadEverything();
     GameSources sources = scanGameSources();
