@@ -237,33 +237,19 @@ Canvas scoreStar(int size, bool lit) {
 }
 
 Canvas stepsPanel() {
-    // A tab hanging from the top edge, centred 18 below it at x 580. Its picture is 80 wide
-    // but the tab is drawn from x 555 to 600, where the score bar begins: wide enough for
-    // two steps digits 25 apart. Its top 32 rows are above the screen; the caption and the
-    // digits (centred 50 below the top) fill the 68 rows that show.
-    Canvas c(80, 100);
-    Shape body = box(17, -20, 58.5f, 98, 9);
+    // A tab hanging from the top edge, centred 18 below it: 40 wide it ends where the score
+    // bar begins. Its top 32 rows are above the screen; the caption and the digits (centred
+    // 50 below the top, from x 561 to 600) fill the 68 rows that show.
+    Canvas c(40, 100);
+    Shape body = box(2, -20, 38, 98, 9);
     c.fill(grow(body, 1.5f), rgb(0x4a1a7a));
     c.fill(body, linear(Vec2{0, 32}, rgb(0xb07aff), Vec2{0, 98}, rgb(0x7a3ed8)));
-    c.fill(box(19, 52, 56.5f, 96, 7), rgb(0x2a0a5a, 0.55f));
+    c.fill(box(4, 52, 36, 96, 7), rgb(0x2a0a5a, 0.55f));
     TextStyle label = captionStyle(11);
     label.outlineWidth = 1;
     label.shadow = 0;
-    drawText(c, "STEPS", 37.75f, 43, label, 36);
+    drawText(c, "STEPS", 20, 43, label, 34);
     return c;
-}
-
-// Steps digits stand 25 apart, the units centred at 593 and ending where the score bar
-// begins (601.5). Each glyph is 18 wide, drawn 3 left of its 24-wide frame's centre, so
-// the two digits of a number stand 7 apart and read as one.
-void addStepDigits(Atlas& atlas) {
-    for (int d = 0; d <= 9; ++d) {
-        Canvas frame(24, 28);
-        frame.draw(
-            strokeGlyph(static_cast<char>('0' + d), 20, 28, rgb(0xffffff), rgb(0xffd24a), rgb(0x5a2a0a)), 10,
-            14);
-        atlas.add(format("start_step_%d.png", d), std::move(frame));
-    }
 }
 
 Canvas tick() {
@@ -437,8 +423,9 @@ void addLevelScreen(Pack& pack) {
     a.add("starScore_big.png", scoreStar(38, true));
     a.add("starScore_big1.png", scoreStar(38, false));
     a.add("lastStep.png", stepsPanel());
-    addStepDigits(a);
-    // Target counts stand 15 apart.
+    // Steps digits stand 25 apart, the second ending where the score bar begins: narrow
+    // and tall. Target counts stand 15 apart.
+    addStrokeDigitFamily(a, "start_step_%d.png", 14, 28, rgb(0xffffff), rgb(0xffd24a), rgb(0x5a2a0a));
     addDigitFamily(a, "point_num%d.png", 14, 22, captionStyle(20));
     TextStyle scoreFloat = titleStyle(20);
     scoreFloat.bottom = rgb(0xff9a2a);
