@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 
 #include "platform/base/Assert.h"
@@ -145,6 +147,7 @@ Renderer::Renderer(SDL_Renderer* renderer, void* ownedSurface, bool offscreen, b
     SDL_RendererInfo info;
     m_softwareTriangles =
         offscreen || (SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+    m_recording = !offscreen;
     refreshOutputSize();
 }
 
@@ -166,18 +169,104 @@ void Renderer::refreshOutputSize() {
 
 std::size_t Renderer::loadedTextureCount() const { return m_textures->loadedCount(); }
 
-void Renderer::renderTexturedQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4]) {
+// One drawing command of a recorded frame: plain data, zeroed before it is filled, so two
+// frames compare byte for byte.
+struct Renderer::Command {
+    enum Kind : int { kClear, kQuad, kSolid, kClip };
+    Kind kind;
+    int hasClip;  // kClip: 0 for none
+    SDL_Texture* texture;
+    unsigned long textKey;
+    SDL_Vertex vertices[4];
+    SDL_Rect area;  // kQuad: what the software split keeps; kClip: the clip
+    SDL_Color colour;
+    int spare;  // fills the tail: no padding, so memcmp compares only the fields
+};
+// The fields' sizes add up to the whole (floats compared bit by bit: at worst a repaint).
+static_assert(sizeof(Renderer::Command) == 2 * sizeof(int) + sizeof(SDL_Texture*) + sizeof(unsigned long) +
+                                               4 * sizeof(SDL_Vertex) + sizeof(SDL_Rect) + sizeof(SDL_Color) +
+                                               sizeof(int),
+              "frames are compared with memcmp: the command must have no padding");
+
+namespace {
+Renderer::Command blankCommand() {
+    Renderer::Command command;
+    std::memset(&command, 0, sizeof command);
+    return command;
+}
+bool sameCommands(const std::vector<Renderer::Command>& a, const std::vector<Renderer::Command>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Renderer::Command)) == 0;
+}
+unsigned long textKeyOf(const std::string& text, const std::string& font, int pixelSize) {
+    std::uint64_t hash = 1469598103934665603ull ^ static_cast<std::uint64_t>(pixelSize);
+    for (const std::string* part : {&text, &font}) {
+        for (unsigned char c : *part) hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ 0xff) * 1099511628211ull;
+    }
+    return static_cast<unsigned long>(hash | 1);
+}
+}  // namespace
+
+void Renderer::record(const Command& command) { m_commands.push_back(command); }
+
+void Renderer::execute(const Command& command) {
+    switch (command.kind) {
+        case Command::kClear:
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+            SDL_SetRenderDrawColor(m_renderer, command.colour.r, command.colour.g, command.colour.b,
+                                   command.colour.a);
+            SDL_RenderClear(m_renderer);
+            return;
+        case Command::kSolid:
+            SDL_RenderGeometry(m_renderer, nullptr, command.vertices, 4, kQuadIndices, 6);
+            return;
+        case Command::kClip:
+            SDL_RenderSetClipRect(m_renderer, command.hasClip ? &command.area : nullptr);
+            return;
+        case Command::kQuad:
+            break;
+    }
     if (!m_softwareTriangles) {
-        renderOneQuad(m_renderer, texture, v);
+        renderOneQuad(m_renderer, command.texture, command.vertices);
         return;
     }
     int width = 0, height = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0) return;
-    SDL_Rect area{0, 0, m_outputWidth, m_outputHeight};
+    if (SDL_QueryTexture(command.texture, nullptr, nullptr, &width, &height) != 0) return;
+    const QuadPieces pieces = splitForSoftwareRenderer(command.vertices, width, height, command.area);
+    for (int i = 0; i < pieces.count(); ++i)
+        renderOneQuad(m_renderer, command.texture, &pieces.corners[4 * i]);
+}
+
+void Renderer::renderTexturedQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], unsigned long textKey) {
+    Command command = blankCommand();
+    command.kind = Command::kQuad;
+    command.texture = texture;
+    command.textKey = textKey;
+    std::memcpy(command.vertices, v, sizeof command.vertices);
+    command.area = SDL_Rect{0, 0, m_outputWidth, m_outputHeight};
     if (!m_clips.empty())
-        area = SDL_Rect{m_clips.back().x, m_clips.back().y, m_clips.back().w, m_clips.back().h};
-    const QuadPieces pieces = splitForSoftwareRenderer(v, width, height, area);
-    for (int i = 0; i < pieces.count(); ++i) renderOneQuad(m_renderer, texture, &pieces.corners[4 * i]);
+        command.area = SDL_Rect{m_clips.back().x, m_clips.back().y, m_clips.back().w, m_clips.back().h};
+    if (m_recording) {
+        record(command);
+    } else {
+        execute(command);
+    }
+}
+
+void Renderer::renderSolid(const SDL_Vertex (&v)[4]) {
+    Command command = blankCommand();
+    command.kind = Command::kSolid;
+    std::memcpy(command.vertices, v, sizeof command.vertices);
+    if (m_recording) {
+        record(command);
+    } else {
+        execute(command);
+    }
+}
+
+void Renderer::paintRecorded() {
+    for (const Command& command : m_commands) execute(command);
+    m_painted = true;
 }
 
 void Renderer::beginFrame(Color4B clearColour) {
@@ -190,13 +279,32 @@ void Renderer::beginFrame(Color4B clearColour) {
     // every pixel for nothing.
     if (!m_drawing) return;
     refreshOutputSize();
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
-    SDL_RenderClear(m_renderer);
+    Command clear = blankCommand();
+    clear.kind = Command::kClear;
+    clear.colour = SDL_Color{clearColour.r, clearColour.g, clearColour.b, clearColour.a};
+    if (m_recording) {
+        m_commands.clear();
+        m_painted = false;
+        record(clear);
+    } else {
+        execute(clear);
+    }
 }
 
 void Renderer::present() {
-    if (!m_offscreen) SDL_RenderPresent(m_renderer);
+    if (m_offscreen) return;
+    if (m_recording) {
+        if (!m_mustPresent && sameCommands(m_commands, m_shownCommands)) {
+            ++m_skippedFrames;
+            return;
+        }
+        if (!m_painted) paintRecorded();
+        m_shownCommands.swap(m_commands);
+        m_commands.clear();
+        m_mustPresent = false;
+    }
+    ++m_paintedFrames;
+    SDL_RenderPresent(m_renderer);
 }
 
 bool Renderer::saveScreenshot(const std::string& pngPath) {
@@ -206,6 +314,7 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
         logError("Renderer: cannot make a screenshot surface (%s)", SDL_GetError());
         return false;
     }
+    if (m_recording && !m_painted) paintRecorded();
     // Reading back ignores the clip, but SDL reads only inside the clip rectangle on some
     // backends: drop it for the read.
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -261,7 +370,7 @@ void Renderer::drawSolid(const Quad& quad, Color4B colour) {
         vertices[i].color = toSdl(colour);
         vertices[i].tex_coord = SDL_FPoint{0, 0};
     }
-    SDL_RenderGeometry(m_renderer, nullptr, vertices, 4, kQuadIndices, 6);
+    renderSolid(vertices);
 }
 
 void Renderer::drawText(const std::string& utf8, const std::string& fontName, float fontSize,
@@ -274,6 +383,7 @@ void Renderer::drawText(const std::string& utf8, const std::string& fontName, fl
     const std::vector<std::string> lines = splitLines(utf8);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TextLine& line = m_text->line(lines[i], fontName, pixelSize);
+        const unsigned long textKey = m_recording ? textKeyOf(lines[i], fontName, pixelSize) : 0;
         if (!line.texture) continue;
         float width = line.width / m_pixelsPerPoint;
         float height = line.height / m_pixelsPerPoint;
@@ -294,7 +404,7 @@ void Renderer::drawText(const std::string& utf8, const std::string& fontName, fl
             vertices[c].color = toSdl(colour);
             vertices[c].tex_coord = texels[c];
         }
-        renderTexturedQuad(line.texture, vertices);
+        renderTexturedQuad(line.texture, vertices, textKey);
     }
 }
 
@@ -329,13 +439,18 @@ void Renderer::popClip() {
 void Renderer::applyClip() {
     // An empty clip draws nothing; SDL would take an empty rectangle as "no clip" on some
     // backends, so empty clips are kept out of SDL and checked before drawing instead.
-    if (m_clips.empty() || clippedOut()) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-        return;
+    Command command = blankCommand();
+    command.kind = Command::kClip;
+    if (!m_clips.empty() && !clippedOut()) {
+        const PixelRect& clip = m_clips.back();
+        command.hasClip = 1;
+        command.area = SDL_Rect{clip.x, clip.y, clip.w, clip.h};
     }
-    const PixelRect& clip = m_clips.back();
-    SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
-    SDL_RenderSetClipRect(m_renderer, &rect);
+    if (m_recording) {
+        record(command);
+    } else {
+        execute(command);
+    }
 }
 
 Size Renderer::measureText(const std::string& utf8, const std::string& fontName, float fontSize) {

@@ -12,6 +12,11 @@
 // before every Director::step; when a slow frame runs several steps it turns drawing off
 // for all but the last, which is the one shown.
 //
+// A window's frame is kept as a list of plain drawing commands and painted at present():
+// a frame whose commands equal those of the frame shown is neither painted nor presented,
+// so a still screen costs the scene walk and no pixels. invalidate() forces the next one
+// (the window was uncovered or resized). Offscreen renderers paint at once.
+//
 // SDL stays out of this header: callers that own a window pass it as an opaque pointer.
 #include <memory>
 #include <string>
@@ -49,6 +54,11 @@ public:
 
     void beginFrame(Color4B clearColour = Color4B(0, 0, 0, 255));
     void present();  // shows the frame in the window; nothing offscreen
+    // The next present paints and presents even an unchanged frame.
+    void invalidate() { m_mustPresent = true; }
+    // Frames present() painted, and those it found unchanged and skipped (a window's only).
+    long paintedFrames() const { return m_paintedFrames; }
+    long skippedFrames() const { return m_skippedFrames; }
     // Writes what has been drawn so far (opaque RGB). False, with one log line, on failure.
     bool saveScreenshot(const std::string& pngPath);
 
@@ -75,14 +85,22 @@ public:
     void popClip() override;
     Size measureText(const std::string& utf8, const std::string& fontName, float fontSize) override;
 
+    struct Command;  // one recorded drawing command (Renderer.cpp)
+
 private:
     Renderer(SDL_Renderer* renderer, void* ownedSurface, bool offscreen, bool vsync);
     void refreshOutputSize();
     Vec2 toPixels(const Vec2& worldPoint) const;
     void applyClip();
     bool clippedOut() const;
-    // Corners bl, br, tr, tl in output pixels.
-    void renderTexturedQuad(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
+    // Corners bl, br, tr, tl in output pixels; `textKey` tells text lines apart (their
+    // textures are evicted and their addresses reused). Recorded or painted at once.
+    void renderTexturedQuad(SDL_Texture* texture, const SDL_Vertex (&corners)[4], unsigned long textKey = 0);
+    void renderSolid(const SDL_Vertex (&corners)[4]);
+    void record(const Command& command);
+    void execute(const Command& command);
+    // Paints the recorded frame (window renderers).
+    void paintRecorded();
 
     struct PixelRect {
         int x, y, w, h;
@@ -98,6 +116,13 @@ private:
     int m_outputHeight = 0;
     float m_pixelsPerPoint = 1;
     std::vector<PixelRect> m_clips;  // each already intersected with the one below
+    bool m_recording = false;        // a window's frames are recorded, painted at present
+    bool m_mustPresent = true;
+    bool m_painted = false;  // the recorded frame was painted (a screenshot)
+    long m_paintedFrames = 0;
+    long m_skippedFrames = 0;
+    std::vector<Command> m_commands;       // this frame's
+    std::vector<Command> m_shownCommands;  // the frame on the screen
     std::unique_ptr<TextureCache> m_textures;
     std::unique_ptr<TextRenderer> m_text;
 };
