@@ -160,6 +160,8 @@ int Session::run(const std::string& dataDir) {
         runHeadless();
     } else {
         runWindow();
+        platform::logDebug("Desktop: %ld frames painted, %ld unchanged ones not painted again",
+                           m_renderer->paintedFrames(), m_renderer->skippedFrames());
     }
     finalScreenshot();
     writeReport();
@@ -293,6 +295,8 @@ void Session::runWindow() {
 void Session::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // Uncovered, resized, restored: the window needs its picture again even if unchanged.
+        if (event.type == SDL_WINDOWEVENT) m_renderer->invalidate();
         switch (windowChangeFor(event)) {
             case WindowChange::Quit:
                 m_quit = true;
