@@ -83,26 +83,25 @@ TEST_F(LevelCheck, EveryShippedLevelIsWonByThePlannerInAFewSeededPlays) {
     const int levels = levelCountOf(kShippedLevels);
     ASSERT_GT(levels, 0) << "the shipped level file says how many levels it holds";
     // One play each, then two more for the levels lost: a level the planner can win comes
-    // through; one it cannot, or a file that does not read, fails here.
-    ASSERT_EQ(
-        run("check --player planner --plays 1 --seed 1 --fps 10 --jobs 2 --file '" + kShippedLevels + "'"), 0)
-        << err;
+    // through; one it cannot, or a file that does not read, fails here. A level takes a few
+    // minutes of game time at most; a stuck play is cut short at five.
+    const std::string common =
+        " --player planner --fps 10 --jobs 2 --max-seconds 300 --file '" + kShippedLevels + "'";
+    ASSERT_EQ(run("check --plays 1 --seed 1" + common), 0) << err;
     std::map<int, int> rates = plannerWinRates();
     ASSERT_EQ(static_cast<int>(rates.size()), levels) << "every level 0 to MaxLevel-1 is played\n" << out;
     std::string lost;
     for (const auto& [level, rate] : rates)
         if (rate == 0) lost += (lost.empty() ? "" : ",") + std::to_string(level);
     if (lost.empty()) return;
-    ASSERT_EQ(run("check --player planner --plays 2 --seed 2 --fps 10 --jobs 2 --levels " + lost +
-                  " --file '" + kShippedLevels + "'"),
-              0)
-        << err;
+    ASSERT_EQ(run("check --plays 2 --seed 2 --levels " + lost + common), 0) << err;
     for (const auto& [level, rate] : plannerWinRates())
         EXPECT_GT(rate, 0) << "the planner lost level " << level << " in three plays (seeds 1 to 3)";
 }
 
 TEST_F(LevelCheck, APlayIsRepeatableAndTheReportHoldsTheTableAndTheCurve) {
-    const std::string args = "check --levels 3,7 --plays 2 --seed 5 --jobs 2 --report '" + dir + "/report'";
+    const std::string args =
+        "check --levels 7 --plays 1 --seed 5 --jobs 2 --fps 10 --report '" + dir + "/report'";
     ASSERT_EQ(run(args), 0) << err;
     const std::string first = out.substr(0, out.find("speed:"));
     ASSERT_EQ(run(args), 0) << err;

@@ -39,6 +39,9 @@ constexpr double kClockBase = 1'700'000'000.0;
 constexpr double kSecondsPerSeed = 100'000.0;
 // The loading overlay and the level-target popup are gone by then.
 constexpr double kOpeningSeconds = 5.1;
+// A screen still "falling" this long after the board went quiet has lost count of a piece (food
+// collected while it fell): a player taps anyway, and the screen's filter takes that tap.
+constexpr double kBusyPatience = 5.0;
 
 std::string s_searchDir;
 
@@ -170,6 +173,7 @@ PlayResult playLevel(int level, Player& player, uint64_t seed, const PlayOptions
     long lastTapSecond = -1;
     int touchId = 0;
     bool metTargets = false;
+    double busySince = 0;
     EGameData* data = EGameData::getInstance();
     for (;;) {
         platform::Clock::advance(dt);
@@ -189,8 +193,10 @@ PlayResult playLevel(int level, Player& player, uint64_t seed, const PlayOptions
             result.stuck = true;
             break;
         }
-        if (elapsed < kOpeningSeconds || !rules || rules->getPause() || rules->getOpeningAnim() ||
-            layer->getFallingCount() > 0 || metTargets || data->getStep() <= 0)
+        if (layer->getFallingCount() == 0 || (rules && rules->getPause())) busySince = elapsed;
+        const bool busy = layer->getFallingCount() > 0 && elapsed - busySince < kBusyPatience;
+        if (elapsed < kOpeningSeconds || !rules || rules->getPause() || rules->getOpeningAnim() || busy ||
+            metTargets || data->getStep() <= 0)
             continue;
         // The screen takes one tap per clock second.
         const long second = static_cast<long>(std::floor(platform::Clock::now()));

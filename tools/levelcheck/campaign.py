@@ -55,6 +55,8 @@ def wave(level):
     (every tenth, from level 19 on) followed by easier ones; slowly harder over the campaign."""
     if level < 10:
         return 0.97
+    if level >= 90:
+        return 0.72 if level % 10 not in (0, 1) else 0.8
     base = 0.95 - 0.12 * (level - 10) / 89
     phase = level % 10
     dip = {9: 0.22, 8: 0.12, 7: 0.06, 0: -0.02, 1: -0.03}.get(phase, 0.0)
@@ -185,7 +187,7 @@ def design(n, drop=0):
     elif n == 7:
         L = Level(n, 'full', 6); L.fruit(1); L.steps = 30
     elif n == 8:
-        L = Level(n, 'full', 5); L.food([0, 1]); L.steps = 30
+        L = Level(n, 'full', 5); L.food([1]); L.steps = 30
     elif n == 10:
         L = Level(n, 'full', 5); L.colour(3, 25); L.colour(5, 25); L.steps = 30
     elif n == 11:
@@ -195,7 +197,7 @@ def design(n, drop=0):
     elif n == 13:
         L = Level(n, 'diamond', 5); L.flood(20); L.steps = 32
     elif n == 14:
-        L = Level(n, 'full', 5); L.food([2, 3]); L.steps = 30
+        L = Level(n, 'full', 5); L.food([2]); L.prop(2); L.steps = 30
     elif n == 15:
         L = Level(n, 'full', 5); L.monster(2500); L.steps = 30
     elif n == 16:
@@ -223,9 +225,9 @@ def design(n, drop=0):
     elif n == 27:
         L = Level(n, 'cross', 5); L.pair(6, 8); L.fruit(2); L.steps = 30
     elif n == 28:
-        L = Level(n, 'pillars', 5); L.pair(4, 3); L.food([0, 3]); L.steps = 32
+        L = Level(n, 'pillars', 5); L.pair(4, 3); L.food([3]); L.steps = 32
     elif n == 29:
-        L = Level(n, 'notch', 6); L.fruit(1); L.pieces(10, 6); L.monster(2500, 4); L.steps = 32
+        L = Level(n, 'notch', 6); L.fruit(1); L.monster(2500, 4); L.steps = 32
     else:
         rng = random.Random(n)
         shape = shapes[n % len(shapes)] if n % 3 else 'full'
@@ -243,15 +245,17 @@ def design(n, drop=0):
             chosen.remove('ice')
         # Ice beside other blockers can wall every piece in: ice spreads only with colour
         # targets or water beside it.
-        if 'ice' in chosen and ({'wood', 'clod', 'stone'} & set(chosen)):
+        if 'ice' in chosen and ({'wood', 'clod', 'stone', 'fruit'} & set(chosen) or shape != 'full'):
             chosen.remove('ice')
+            if not chosen:
+                chosen = ['colour']
         if n % 10 == 9 and 'colour' not in chosen:
             chosen.append('colour')
         # A design the planner cannot win even with many steps loses mechanics, last first.
         chosen = chosen[:max(1, len(chosen) - drop)]
         for m in chosen:
             if m == 'colour':
-                L.colour(rng.randint(1, colours), int(22 * grow))
+                L.colour(rng.randint(1, L.colours), int(min(40, 16 * grow) * 5 / L.colours))
             elif m == 'ice':
                 L.pieces(8, min(6, int(4 * grow)), range(2, 7))
             elif m == 'clod':
@@ -261,21 +265,21 @@ def design(n, drop=0):
             elif m == 'stone':
                 L.stone(4 + n % 3)
                 if len(chosen) == 1:
-                    L.colour(rng.randint(1, colours), int(25 * grow))
+                    L.colour(rng.randint(1, L.colours), int(min(40, 18 * grow) * 5 / L.colours))
             elif m == 'water':
-                L.flood(int(12 * grow))
+                L.flood(min(16, int(9 * grow)))
             elif m == 'fruit':
                 L.fruit(1 + (n > 50))
             elif m == 'food':
-                L.food(rng.sample(range(4), 1 + (n > 70)))
+                L.food(rng.sample(range(4), 1))
                 # A column clear beside the food, and four colours: food needs the pieces under
                 # it gone, and lone bottom pieces are the trap.
                 L.colours = min(L.colours, 5)
                 L.prop(2)
             elif m == 'monster':
-                L.monster(int(2000 * grow), rng.choice([0, 0, rng.randint(1, colours)]))
+                L.monster(int(2000 * grow), rng.choice([0, 0, rng.randint(1, L.colours)]))
         if n % 7 == 0:
-            L.pair(rng.choice([1, 2, 3]), rng.choice([1, 2, 3, 4 + rng.randint(0, colours - 1)]))
+            L.pair(rng.choice([1, 2, 3]), rng.choice([1, 2, 3, 4 + rng.randint(0, L.colours - 1)]))
         elif n % 5 == 0:
             L.prop(rng.choice([1, 2, 3]))
         L.steps = 30
