@@ -311,6 +311,7 @@ private:
     bool m_bChargeLife = true;
     bool m_bSuccessShown = false;
     bool m_bFailPosted = false;
+    bool m_bGivenUp = false;
     EItemList m_vecTong;
     platform::RefPtr<EItemLogic> m_pItemLogic;
     bool m_bMonsterAlive = true;

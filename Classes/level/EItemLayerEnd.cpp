@@ -146,13 +146,15 @@ void EItemLayer::Fail(platform::Ref*) {
     PopupLayer* offer = PopupLayer::create(false);
     if (!offer) return;
     offer->AddStep();
+    offer->setCallbackFunc(this, [this](platform::Node*) { m_bGivenUp = true; });
     addChild(offer);
 }
 
 void EItemLayer::AddStep(platform::Ref*) {
     // Extra steps only resume a level whose failure was announced; a stray grant during the end
     // bonus or over the passed screen must not let the board run again.
-    if (!m_bFailPosted) return;
+    // Nor a video watched before the player gave up, whose reward comes in over the failed screen.
+    if (!m_bFailPosted || m_bGivenUp) return;
     m_pItemLogic->setPause(false);
     m_bFailPosted = false;
 }

@@ -213,11 +213,18 @@ void PopupLayer::closeClick(platform::Ref* sender, TouchType type) {
     remove();
 }
 
-void PopupLayer::returnClick(platform::Ref*, TouchType type) {
-    if (type != TouchType::ENDED) return;
+void PopupLayer::returnClick(platform::Ref* sender, TouchType type) {
+    if (type != TouchType::ENDED || m_bGivenUp) return;
     ESound::playClick();
+    m_bGivenUp = true;
     if (UIFail* fail = UIFail::create()) addChild(fail);
     if (m_pPanel) m_pPanel->setVisible(false);
+    // The level learns the player gave up: a video reward arriving later must not resume it.
+    if (m_pfnCallback) {
+        platform::RefPtr<PopupLayer> keep(this);
+        const Callback callback = m_pfnCallback;
+        callback(dynamic_cast<platform::Node*>(sender));
+    }
 }
 
 void PopupLayer::FreeAddStepClick(platform::Ref*, TouchType type) {
@@ -225,7 +232,11 @@ void PopupLayer::FreeAddStepClick(platform::Ref*, TouchType type) {
     Advertisement::sharedAdvertisement()->OpenFullScreen(kAdFreeSteps);
 }
 
-void PopupLayer::Closelayer(platform::Ref*) { remove(); }
+void PopupLayer::Closelayer(platform::Ref*) {
+    // A given-up offer holds the failed screen, which stays whatever reward comes in late.
+    if (m_bGivenUp) return;
+    remove();
+}
 
 void PopupLayer::remove() {
     if (!getParent()) return;

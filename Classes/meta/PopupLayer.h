@@ -2,7 +2,8 @@
 // The one modal message box of the game. A fresh popup is an animated empty panel; the caller
 // fills it with one of three contents (AddPoint: the level's targets for 2 s; AddTili: the
 // time to the next life; AddStep: the offer of extra steps), or creates it in its
-// confirmation form (yes / no with a callback). Every popup closes on "Other".
+// confirmation form (yes / no with a callback; the AddStep form calls it when the player gives
+// up). Every popup closes on "Other", except an offer given up: it holds the failed screen.
 #include <functional>
 
 #include "base/UILayer.h"
@@ -53,4 +54,5 @@ private:
     platform::Sprite* m_pSecondTens = nullptr;
     platform::Sprite* m_pMinuteOnes = nullptr;
     platform::Sprite* m_pSecondOnes = nullptr;
+    bool m_bGivenUp = false;
 };

@@ -381,6 +381,24 @@ TEST_F(EItemLayerEndTest, OutOfStepsOffersStepsOnceResumesWithFiveMoreFailsAgain
     EXPECT_EQ(notices.count(notice::kFail), 2);
 }
 
+TEST_F(EItemLayerEndTest, AVideoRewardArrivingAfterGivingUpLeavesTheFailedScreen) {
+    // The desktop host pays a video a few seconds after it was asked for; the player may give
+    // up in between.
+    play(pairBoard(), openTarget(1));
+    tapCell(4, 4);
+    stepSeconds(2.0f);
+    PopupLayer* stepOffer = offer();
+    ASSERT_NE(stepOffer, nullptr);
+    tapPoint(stepOffer->getPanel()->convertToWorldSpace(Vec2(410, 200)));
+    stepSeconds(0.5f);
+    ASSERT_NE(failedScreen(), nullptr);
+
+    Advertisement::rewardCallback(EManual::kRewardSteps);
+    stepSeconds(1.0f);
+    EXPECT_NE(failedScreen(), nullptr) << "the failed screen stays";
+    EXPECT_TRUE(logic().getPause()) << "the board stays stopped under it";
+}
+
 TEST_F(EItemLayerEndTest, FoodLeavingTheBoardDelaysTheFailureByASecond) {
     // Food over the pair falls into the bottom row when the pair goes, and is collected.
     BoardLayout layout = BoardLayout().set(4, 7, 1).set(4, 8, 1).set(4, 6, 2002);
