@@ -34,6 +34,7 @@ constexpr int kLivesCloseTag = 10;
 // screen above stays undimmed.
 constexpr float kDimHeight = 1280;
 const char* const kCountdownKey = "PopupLayer.countdown";
+constexpr float kCountdownSeconds = 0.1f;
 const char* const kDigitPattern = "addTiliNum_%d.png";
 
 float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
@@ -184,7 +185,8 @@ void PopupLayer::AddTili() {
                                   [this](Ref* sender, TouchType type) { closeClick(sender, type); })) {
         close->setTag(kLivesCloseTag);
     }
-    schedule([this](float dt) { update(dt); }, 1.0f, kCountdownKey);
+    // As often as the map's countdown beneath, so the two never show different seconds.
+    schedule([this](float dt) { update(dt); }, kCountdownSeconds, kCountdownKey);
 }
 
 void PopupLayer::AddStep() {

@@ -37,7 +37,7 @@ public:
     void FreeAddStepClick(platform::Ref* sender, TouchType type);
     void Closelayer(platform::Ref* object);
     void remove();
-    // The countdown of the out-of-lives form, every 1 s.
+    // The countdown of the out-of-lives form, every 0.1 s (the map beneath refreshes as often).
     void update(float dt) override;
     void starShack(platform::Node* node);
     void backgroundFinish();

@@ -265,6 +265,19 @@ TEST_F(PopupLayerTest, TheCountdownShowsTheTimeToTheNextLifeAndTicksEverySecond)
                                                           "addTiliNum_0.png", "addTiliNum_4.png"}));
 }
 
+TEST_F(PopupLayerTest, TheCountdownTurnsWithTheClockSecondAsTheMapsDoes) {
+    // The map's countdown under the popup follows the clock within 0.1 s; a popup ticking once
+    // a second from its opening would show a second more for most of every second.
+    platform::Clock::setFake(kStartTime + 0.5);
+    setSecondsToNextLife(7 * 60 + 5);
+    PopupLayer* popup = PopupLayer::create(false);
+    popup->AddTili();
+    screen->addChild(popup);
+    stepSeconds(0.7f);
+    EXPECT_EQ(countdown(popup), (std::vector<std::string>{"addTiliNum_0.png", "addTiliNum_7.png",
+                                                          "addTiliNum_0.png", "addTiliNum_4.png"}));
+}
+
 TEST_F(PopupLayerTest, TheCountdownStaysWithinWhatItCanShow) {
     struct Case {
         long seconds;
