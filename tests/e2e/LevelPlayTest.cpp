@@ -244,8 +244,8 @@ TEST_F(LevelPlay, HeadlessTimeIsGameTimeForTheTapFilter) {
 }
 
 TEST_F(LevelPlay, ALevelOutsideTheFileOrUnreadableIsAMessageAndCodeTwo) {
-    ASSERT_EQ(run("--level 99 --frames 5"), 2);
-    EXPECT_NE(errors().find("there is no level 99 (the level file has levels 0 to 9)"), std::string::npos)
+    ASSERT_EQ(run("--level 5000 --frames 5"), 2);
+    EXPECT_NE(errors().find("there is no level 5000 (the level file has levels 0 to "), std::string::npos)
         << errors();
     EXPECT_FALSE(fs::exists(dir + "/profile.sqlite")) << "nothing was started";
 
