@@ -56,11 +56,11 @@ def wave(level):
     if level < 10:
         return 0.97
     if level >= 90:
-        return 0.72 if level % 10 not in (0, 1) else 0.8
-    base = 0.95 - 0.12 * (level - 10) / 89
+        return 0.78 if level % 10 not in (0, 1) else 0.84
+    base = 0.96 - 0.08 * (level - 10) / 89
     phase = level % 10
-    dip = {9: 0.22, 8: 0.12, 7: 0.06, 0: -0.02, 1: -0.03}.get(phase, 0.0)
-    return max(0.68, min(0.98, base - dip))
+    dip = {9: 0.16, 8: 0.1, 7: 0.05, 0: -0.02, 1: -0.03}.get(phase, 0.0)
+    return max(0.78, min(0.98, base - dip))
 
 
 class Level:
@@ -228,12 +228,26 @@ def design(n, drop=0):
         L = Level(n, 'pillars', 5); L.pair(4, 3); L.food([3]); L.steps = 32
     elif n == 29:
         L = Level(n, 'notch', 6); L.fruit(1); L.monster(2500, 4); L.steps = 32
+    elif n >= 90:
+        # The last levels ask for aim, not luck: two colours and a blocker cleared on purpose,
+        # on six colours, where a random tap seldom serves a target.
+        rng = random.Random(n)
+        L = Level(n, 'full' if n % 2 else 'corners', 6)
+        a, b = rng.sample(range(1, 7), 2)
+        L.colour(a, 22 + n % 5)
+        L.colour(b, 22 + n % 4)
+        if n % 10 not in (0, 1):
+            L.pieces(10 if n % 2 else 11, 6)
+        L.steps = 35
     else:
         rng = random.Random(n)
         shape = shapes[n % len(shapes)] if n % 3 else 'full'
-        colours = 5 if n % 4 else 6
+        colours = 6 if n % 4 == 0 or n >= 90 else 5
         L = Level(n, shape, colours)
         mechanics = ['colour', 'ice', 'clod', 'wood', 'stone', 'water', 'fruit', 'food', 'monster']
+        if n >= 90:
+            # The last levels ask for aim, not luck: colours and blockers cleared on purpose.
+            mechanics = ['clod', 'wood', 'colour']
         k = 2 if n < 60 else 3
         if n % 10 in (0, 1):
             k -= 1
@@ -245,11 +259,16 @@ def design(n, drop=0):
             chosen.remove('ice')
         # Ice beside other blockers can wall every piece in: ice spreads only with colour
         # targets or water beside it.
-        if 'ice' in chosen and ({'wood', 'clod', 'stone', 'fruit'} & set(chosen) or shape != 'full'):
+        if 'ice' in chosen and ({'wood', 'clod', 'stone', 'fruit'} & set(chosen) or shape != 'full' or n >= 60):
             chosen.remove('ice')
             if not chosen:
                 chosen = ['colour']
-        if n % 10 == 9 and 'colour' not in chosen:
+        if (n % 10 == 9 or n >= 90) and 'colour' not in chosen:
+            chosen.append('colour')
+        # Water wants whole groups over its cells: only on boards without inner holes.
+        if 'water' in chosen and shape not in ('full', 'corners'):
+            chosen[chosen.index('water')] = 'colour' if 'colour' not in chosen else 'clod'
+        if n >= 90:
             chosen.append('colour')
         # A design the planner cannot win even with many steps loses mechanics, last first.
         chosen = chosen[:max(1, len(chosen) - drop)]
@@ -257,7 +276,7 @@ def design(n, drop=0):
             if m == 'colour':
                 L.colour(rng.randint(1, L.colours), int(min(40, 16 * grow) * 5 / L.colours))
             elif m == 'ice':
-                L.pieces(8, min(6, int(4 * grow)), range(2, 7))
+                L.pieces(8, 4, range(2, 6))
             elif m == 'clod':
                 L.pieces(10, min(10, int(5 * grow)))
             elif m == 'wood':
@@ -275,7 +294,8 @@ def design(n, drop=0):
                 # A column clear beside the food, and four colours: food needs the pieces under
                 # it gone, and lone bottom pieces are the trap.
                 L.colours = min(L.colours, 5)
-                L.prop(2)
+                column = next(iter(L.food_columns))
+                L.prop(2, column, 4)
             elif m == 'monster':
                 L.monster(int(2000 * grow), rng.choice([0, 0, rng.randint(1, L.colours)]))
         if n % 7 == 0:
@@ -373,7 +393,7 @@ def tune(build_dir, rounds, plays):
             if rate < want - 0.07:
                 new = current + max(2, round((want - rate) * 20))
             elif rate > want + 0.07:
-                new = current - (3 if rate >= 0.99 else 1)
+                new = current - max(1, round((rate - want) * 15))
             if rate < 0.6 and current >= 55 and n not in GUIDED_LEVELS:
                 drops = tuning.setdefault('drop', {})
                 drops[str(n)] = drops.get(str(n), 0) + 1
@@ -411,7 +431,7 @@ if __name__ == '__main__':
     if command == 'write':
         write()
     elif command == 'tune':
-        tune(build_dir, int(sys.argv[2]) if len(sys.argv) > 2 else 6, 16)
+        tune(build_dir, int(sys.argv[2]) if len(sys.argv) > 2 else 6, 20)
     elif command == 'stars':
         stars(build_dir, 30)
     else:
