@@ -47,15 +47,17 @@ inline const std::string& levelDir() {
 
 class LevelScene {
 public:
-    // A running level scene on `layout`, past its opening. `keys` go to the level file.
+    // A running level scene on `layout`, past its opening. `keys` go to the level file; the
+    // fake clock starts at `clock` (the rules seed their random pieces from its second).
     explicit LevelScene(const testing_support::BoardLayout& layout,
-                        const testing_support::LevelKeys& keys = {{"ice", "9"}, {"monster", "100000"}}) {
+                        const testing_support::LevelKeys& keys = {{"ice", "9"}, {"monster", "100000"}},
+                        double clock = 1'700'000'000.0) {
         using namespace platform;
         Director::reset();
         Director& director = Director::getInstance();
         director.setView(View::create("bench", Size(640, 1136)));
         director.setDesignResolutionSize(640, 960, ResolutionPolicy::FIXED_WIDTH);
-        Clock::setFake(1'700'000'000.0);
+        Clock::setFake(clock);
         Audio::set(std::make_unique<RecordingAudio>());
         KeyValueStore::getInstance().close();  // in memory: a bench touches no profile
         FileUtils::getInstance().setDataRoot(testing_support::dataDir());

@@ -2,10 +2,13 @@
 // running level scene (observing their notices), time advanced between moves so animations
 // finish as in play. Each move is timed on its own with two clock reads (tens of nanoseconds)
 // instead of the benchmark's pause and resume (microseconds); the marks are timed in one batch
-// over prepared boards so no single board's branches are learnt.
+// over prepared boards so no single board's branches are learnt. A fresh board every few
+// moves: the props the moves leave are never fired, and a board full of them has small groups. A fresh board
+// every few moves: the props the moves leave are never fired, and a board full of them has small groups.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "BenchLevelScene.h"
@@ -55,14 +58,22 @@ void settle(LevelScene& scene, EItemList& removed, EItemList& moved) {
 
 // `touch` on the largest group of a random board, then `drop`, in a running level scene.
 void BM_MoveInRunningScene(benchmark::State& state) {
+    constexpr int kMovesPerBoard = 10;
     platform::LogCapture quiet;
-    LevelScene scene(BoardLayout::filled(-1),
-                     {{"MaxStep", "100000000"}, {"ice", "9"}, {"monster", "100000"}});
-    EItemLogic& logic = *scene.layer().getItemLogic();
+    std::unique_ptr<LevelScene> scene;
     EItemList removed;
     EItemList moved;
     std::size_t pieces = 0;
+    int moves = 0;
     for (auto _ : state) {
+        if (moves++ % kMovesPerBoard == 0) {
+            scene.reset();
+            scene = std::make_unique<LevelScene>(
+                BoardLayout::filled(-1),
+                testing_support::LevelKeys{{"MaxStep", "100000000"}, {"ice", "9"}, {"monster", "100000"}},
+                1'700'000'000.0 + moves);
+        }
+        EItemLogic& logic = *scene->layer().getItemLogic();
         platform::Vec2 position = logic.getItemPosition(largestGroupCell(logic));
         int count = 0;
         int itemKind = EItemLogic::kNoItem;
@@ -73,7 +84,7 @@ void BM_MoveInRunningScene(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         benchmark::DoNotOptimize(created);
         pieces += removed.size();
-        settle(scene, removed, moved);
+        settle(*scene, removed, moved);
         quiet.clear();
     }
     state.counters["removed"] =
