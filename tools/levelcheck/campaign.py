@@ -243,7 +243,6 @@ def design(n, drop=0):
         rng = random.Random(n)
         shape = shapes[n % len(shapes)] if n % 3 else 'full'
         colours = 6 if n % 4 == 0 or n >= 90 else 5
-        L = Level(n, shape, colours)
         mechanics = ['colour', 'ice', 'clod', 'wood', 'stone', 'water', 'fruit', 'food', 'monster']
         if n >= 90:
             # The last levels ask for aim, not luck: colours and blockers cleared on purpose.
@@ -272,6 +271,10 @@ def design(n, drop=0):
             chosen.append('colour')
         # A design the planner cannot win even with many steps loses mechanics, last first.
         chosen = chosen[:max(1, len(chosen) - drop)]
+        # Food sinks best on boards without inner holes (a lone piece beside a hole is a trap).
+        if 'food' in chosen and shape not in ('full', 'corners', 'cross'):
+            shape = 'full'
+        L = Level(n, shape, colours)
         for m in chosen:
             if m == 'colour':
                 L.colour(rng.randint(1, L.colours), int(min(40, 16 * grow) * 5 / L.colours))
@@ -291,11 +294,15 @@ def design(n, drop=0):
                 L.fruit(1 + (n > 50))
             elif m == 'food':
                 L.food(rng.sample(range(4), 1))
-                # A column clear beside the food, and four colours: food needs the pieces under
-                # it gone, and lone bottom pieces are the trap.
+                # At most five colours: food needs the pieces under it gone, and lone bottom
+                # pieces are the trap.
                 L.colours = min(L.colours, 5)
-                column = next(iter(L.food_columns))
-                L.prop(2, column, 4)
+                # A row clear low down: it takes the bottom piece under the food with it.
+                if L.food_columns:
+                    column = next(iter(L.food_columns))
+                    side = column + 1 if column < 7 else column - 1
+                    if L.cells[7][side] == -1:
+                        L.prop(1, side, 7)
             elif m == 'monster':
                 L.monster(int(2000 * grow), rng.choice([0, 0, rng.randint(1, L.colours)]))
         if n % 7 == 0:
