@@ -230,7 +230,9 @@ void PopupLayer::returnClick(platform::Ref* sender, TouchType type) {
 }
 
 void PopupLayer::FreeAddStepClick(platform::Ref*, TouchType type) {
-    if (type != TouchType::ENDED) return;
+    // One video per offer: the offer stays up while it plays, and every request is paid.
+    if (type != TouchType::ENDED || m_bVideoAsked) return;
+    m_bVideoAsked = true;
     Advertisement::sharedAdvertisement()->OpenFullScreen(kAdFreeSteps);
 }
 

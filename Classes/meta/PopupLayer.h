@@ -55,4 +55,5 @@ private:
     platform::Sprite* m_pMinuteOnes = nullptr;
     platform::Sprite* m_pSecondOnes = nullptr;
     bool m_bGivenUp = false;
+    bool m_bVideoAsked = false;
 };

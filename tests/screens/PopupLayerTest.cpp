@@ -333,6 +333,17 @@ TEST_F(PopupLayerTest, TheFreeStepsOfferAsksForTheVideoAndStaysOpen) {
     EXPECT_EQ(audio().count("playEffect"), 0) << "no click for the video";
 }
 
+TEST_F(PopupLayerTest, TheFreeStepsOfferAsksForOneVideoHoweverOftenItIsTapped) {
+    // The desktop host leaves the offer on screen while its video "plays"; each request would
+    // be paid with five more steps.
+    PopupLayer* popup = open(false, &PopupLayer::AddStep);
+    platform::Button* video = buttonAt(popup, Vec2(340, 55));
+    ASSERT_NE(video, nullptr);
+    tap(video);
+    tap(video);
+    EXPECT_EQ(hostCalls, std::vector<std::string>{"Advertisement(6)"});
+}
+
 TEST_F(PopupLayerTest, TheGrantedStepsCloseTheOfferThroughTheProfile) {
     EGameData* run = EGameData::getInstance();
     run->setRunSteps(20);
