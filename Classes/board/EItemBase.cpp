@@ -30,15 +30,22 @@ bool EItemBase::init() {
     if (!ESprite::init()) return false;
     m_pPicture = Sprite::create();
     addChild(m_pPicture, kPictureZ);
-    m_pClearAnim = Armature::create("yuans3");
-    m_pClearAnim->setVisible(false);
-    m_pClearAnim->setScale(1);
-    m_pClearAnim->getAnimation()->setMovementEventCallFunc(
-        [this](Armature* armature, MovementEventType type, const std::string& movementId) {
-            movementCallBack(armature, type, movementId);
-        });
-    addChild(m_pClearAnim, kClearAnimZ);
     return true;
+}
+
+Armature* EItemBase::getClearAnim() const {
+    if (m_pClearAnim) return m_pClearAnim;
+    auto* self = const_cast<EItemBase*>(this);
+    Armature* burst = Armature::create("yuans3");
+    burst->setVisible(false);
+    burst->setScale(1);
+    burst->getAnimation()->setMovementEventCallFunc(
+        [self](Armature* armature, MovementEventType type, const std::string& movementId) {
+            self->movementCallBack(armature, type, movementId);
+        });
+    self->addChild(burst, kClearAnimZ);
+    self->m_pClearAnim = burst;
+    return burst;
 }
 
 void EItemBase::setEItemBaseLogic(EItemBaseLogic* logic) { m_pLogic = logic; }
@@ -69,8 +76,9 @@ void EItemBase::runAni() {
         return;
     }
     m_pPicture->setVisible(false);
-    m_pClearAnim->setVisible(true);
-    m_pClearAnim->getAnimation()->play(kMovement, -1, kOnce);
+    Armature* burst = getClearAnim();
+    burst->setVisible(true);
+    burst->getAnimation()->play(kMovement, -1, kOnce);
 }
 
 void EItemBase::movementCallBack(Armature* armature, MovementEventType type, const std::string& movementId) {

@@ -4,7 +4,8 @@
 // clearing animations defined here. The item owns its logic objects (one reference each).
 //
 // Layout inside an item: its own position is the cell centre; m_pPicture (kPictureZ) is the
-// visible picture, m_pClearAnim (z 10001) the burst shown when it is cleared.
+// visible picture, m_pClearAnim (z 10001, built when first asked for) the burst shown when it
+// is cleared.
 #include <string>
 
 #include "base/ESprite.h"
@@ -71,7 +72,9 @@ public:
                           const std::string& movementId);
 
     platform::Sprite* getPicture() const { return m_pPicture; }
-    platform::Armature* getClearAnim() const { return m_pClearAnim; }
+    // Built on first use: most pieces of a board are never cleared while it lives, and an
+    // armature costs its creation and a per-frame update.
+    platform::Armature* getClearAnim() const;
     platform::Sprite* getSameColourSprite() const { return m_pSameColourSprite; }
     float getSpinTime() const { return m_fSpinTime; }
 

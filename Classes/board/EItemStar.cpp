@@ -79,19 +79,26 @@ bool EItemStar::init(int kind) {
     m_pLogic->setType(ItemType_Star);
     m_pStarLogic->setType(kind);
 
-    m_pTipsAnim = Armature::create("tishi");
-    m_pTipsAnim->setVisible(false);
-    addChild(m_pTipsAnim, kTipsZ);
-
     if (isFruitKind(kind)) m_iDelNum = 3;
     if (isFoodKind(kind)) {
         // Food shimmers for its whole life, with the movement's own length and loop flag.
-        m_pTipsAnim->setVisible(true);
-        m_pTipsAnim->getAnimation()->play(kMovement);
+        Armature* tips = getTipsAnim();
+        tips->setVisible(true);
+        tips->getAnimation()->play(kMovement);
     }
 
     schedule([this](float dt) { update(dt); }, kRefreshInterval, kRefreshKey);
     return true;
+}
+
+Armature* EItemStar::getTipsAnim() const {
+    if (m_pTipsAnim) return m_pTipsAnim;
+    auto* self = const_cast<EItemStar*>(this);
+    Armature* tips = Armature::create("tishi");
+    tips->setVisible(false);
+    self->addChild(tips, kTipsZ);
+    self->m_pTipsAnim = tips;
+    return tips;
 }
 
 int EItemStar::getKind() const { return m_pStarLogic ? m_pStarLogic->getType() : 0; }
@@ -137,8 +144,9 @@ void EItemStar::reset(platform::Ref* object) {
 
 void EItemStar::beginTips(platform::Ref* object) {
     if (object != this) return;
-    m_pTipsAnim->setVisible(true);
-    m_pTipsAnim->getAnimation()->play(kMovement);
+    Armature* tips = getTipsAnim();
+    tips->setVisible(true);
+    tips->getAnimation()->play(kMovement);
     butFinish();
 }
 
@@ -155,12 +163,15 @@ void EItemStar::butFinish() {
 void EItemStar::endTips(platform::Ref*) {
     if (isFoodKind(getKind())) return;
     // The notice reaches every piece and most show no hint and no motion: nothing to end.
-    if (!m_pTipsAnim->isVisible() && !m_pTipsAnim->getAnimation()->isPlaying() &&
-        m_pPicture->getNumberOfRunningActions() == 0 && m_pPicture->getScaleX() == 1 &&
+    const bool tipsShown =
+        m_pTipsAnim && (m_pTipsAnim->isVisible() || m_pTipsAnim->getAnimation()->isPlaying());
+    if (!tipsShown && m_pPicture->getNumberOfRunningActions() == 0 && m_pPicture->getScaleX() == 1 &&
         m_pPicture->getScaleY() == 1)
         return;
-    m_pTipsAnim->getAnimation()->stop();
-    m_pTipsAnim->setVisible(false);
+    if (m_pTipsAnim) {
+        m_pTipsAnim->getAnimation()->stop();
+        m_pTipsAnim->setVisible(false);
+    }
     m_pPicture->stopAllActions();
     m_pPicture->setScale(1);
 }

@@ -28,7 +28,8 @@ public:
     virtual EItemStarLogic* getEItemStarLogic() const { return m_pStarLogic.get(); }
     // Takes a reference to `logic` and gives up the previous one.
     virtual void setEItemStarLogic(EItemStarLogic* logic);
-    virtual platform::Armature* getTipsAnim() const { return m_pTipsAnim; }
+    // The "tishi" shimmer, built on first use (food builds it at once).
+    virtual platform::Armature* getTipsAnim() const;
     virtual void setTipsAnim(platform::Armature* anim) { m_pTipsAnim = anim; }
     // The group-size mark shown in the picture name "item_star_<kind>_<mark>.png".
     virtual int getcoverType() const { return m_iCoverType; }
