@@ -198,6 +198,7 @@ private:
     void tickMonster(float dt);  // EItemLayerMonster.cpp
     void tickItemWiggle();       // EItemLayerEvents.cpp
     void tickMascot();           // EItemLayerMonster.cpp
+    void tickGuideHint();        // EItemLayerGuide.cpp
 
     // Private helpers, one block per source file (prefer file-local functions where a helper
     // needs no fields).

@@ -87,6 +87,7 @@ void EItemLayer::update(float dt) {
     tickMonster(dt);
     tickItemWiggle();
     tickMascot();
+    tickGuideHint();
 }
 
 // Ice may spread once per move, shortly after its last landing, and only after a move that

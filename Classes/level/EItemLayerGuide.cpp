@@ -45,6 +45,8 @@ constexpr int kTextTag = 1;
 constexpr int kHandTag = 2;
 constexpr int kMarkerTag = 2;
 constexpr int kMascotTag = 3;
+// Below the rules' 3 s to the idle hint by far more than the 0.1 s between ticks.
+constexpr int kGuideIdleResetMs = 2000;
 
 // An area of the screen; y values are offsets from B, the y of row 8's centre.
 struct Area {
@@ -277,6 +279,15 @@ void EItemLayer::turnMarkerPage() {
         m_pGuideMarker->setPosition(m_pGuideMarker->getPosition() + Vec2(482, -25));
     }
     m_iGuideStep = 1;
+}
+
+void EItemLayer::tickGuideHint() {
+    // The idle hint rings some other group than the one the guide shows; a new player cannot
+    // tell which to follow, so it waits until the guide is done. Reset well before its 3 s.
+    if (!m_pGuideButton) return;
+    if (m_pItemLogic->getHintShown() || m_pItemLogic->getIdleTime() > kGuideIdleResetMs) {
+        m_pItemLogic->endFlash();
+    }
 }
 
 void EItemLayer::endGuide() {

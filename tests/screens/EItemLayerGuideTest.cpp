@@ -279,6 +279,24 @@ INSTANTIATE_TEST_SUITE_P(Levels, EItemLayerNoGuide,
                                     (info.param.recorded ? "Passed" : "");
                          });
 
+TEST_F(EItemLayerGuide, TheIdleHintWaitsUntilTheGuideIsDone) {
+    // The hint would ring another group than the guide's; after the guided tap it is back.
+    openGuided(0);
+    ASSERT_TRUE(guideShown());
+    for (int tick = 0; tick < 80; ++tick) {
+        stepSeconds(0.1f);
+        ASSERT_FALSE(logic().getHintShown()) << "at " << secondsSinceOpen() << " s";
+    }
+    tapCell(4, 4);
+    ASSERT_FALSE(guideShown());
+    bool hinted = false;
+    for (int tick = 0; tick < 100 && !hinted; ++tick) {
+        stepSeconds(0.1f);
+        hinted = logic().getHintShown();
+    }
+    EXPECT_TRUE(hinted) << "idle play shows the hint again";
+}
+
 TEST_F(EItemLayerGuide, MarkerGuideTurnsItsPageOnTheFirstTapAndEndsOnTheSecondWithoutAMove) {
     openGuided(2);
     ASSERT_TRUE(guideShown());
