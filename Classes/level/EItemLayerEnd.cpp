@@ -50,6 +50,7 @@ void EItemLayer::Success(platform::Ref*) {
     m_pItemLogic->setPause(true);
     if (m_bSuccessStarted) return;
     m_bSuccessStarted = true;
+    showSettings(false);
     after(this, kBonusDelay, [this] { endDel(); });
 }
 

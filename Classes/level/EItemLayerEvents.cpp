@@ -174,7 +174,8 @@ void EItemLayer::showSettings(bool shown) {
 void EItemLayer::closeClick(platform::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     ESound::playClick();
-    showSettings(m_pEffectButton && !m_pEffectButton->isVisible());
+    // A won level is only left through its passed screen, which stores the win.
+    showSettings(!m_bSuccessStarted && m_pEffectButton && !m_pEffectButton->isVisible());
 }
 
 void EItemLayer::soundClick(platform::Ref*, TouchType type) {
@@ -202,7 +203,7 @@ void EItemLayer::musicClick(platform::Ref*, TouchType type) {
 }
 
 void EItemLayer::backClick(platform::Ref*, TouchType type) {
-    if (type != TouchType::ENDED) return;
+    if (type != TouchType::ENDED || m_bSuccessStarted) return;
     ESound::playClick();
     if (PopupLayer* confirm = PopupLayer::create(true)) {
         // The popup is this layer's child, so the layer outlives the callback.
@@ -212,7 +213,11 @@ void EItemLayer::backClick(platform::Ref*, TouchType type) {
     if (lrand48() % 2 == 1) Advertisement::sharedAdvertisement()->OpenFullScreen(kAdLeaveLevel);
 }
 
-void EItemLayer::returnChoice(platform::Node*) { flow::openLevelMap(true); }
+void EItemLayer::returnChoice(platform::Node*) {
+    // Confirmed over a move that won: the end bonus and the passed screen go on instead.
+    if (m_bSuccessStarted) return;
+    flow::openLevelMap(true);
+}
 
 void EItemLayer::addNeedChild(platform::Ref* object) {
     auto* node = dynamic_cast<platform::Node*>(object);

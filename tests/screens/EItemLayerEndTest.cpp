@@ -328,6 +328,28 @@ TEST_F(EItemLayerEndTest, AStrayStepGrantDoesNotRestartAPassedBoard) {
     EXPECT_TRUE(logic().getPause());
 }
 
+TEST_F(EItemLayerEndTest, AWonLevelCannotBeLeftBeforeItsPassedScreenStoresIt) {
+    // "This try will be lost" would throw away a win, its score, gold and lives.
+    play(pairBoard(), colourTarget(2, 5));
+    tapCell(4, 4);
+    // The player reached for the settings right after the winning tap, before its frame.
+    tapNode(layer().getPauseButton());
+    tapNode(layer().getBackButton());
+    PopupLayer* confirmation = offer();
+    ASSERT_NE(confirmation, nullptr);
+    stepFrames(2);
+    ASSERT_TRUE(logic().getPause()) << "the end bonus has begun";
+    EXPECT_FALSE(layer().getBackButton()->isVisible()) << "the settings close with the win";
+    tapPoint(confirmation->getPanel()->convertToWorldSpace(Vec2(120, 55)));  // yes
+    stepFrames(1);
+    tapNode(layer().getPauseButton());
+    EXPECT_FALSE(layer().getBackButton()->isVisible()) << "and stay closed";
+
+    for (int second = 0; second < 20 && !passedScreen(); ++second) stepSeconds(1.0f);
+    ASSERT_NE(passedScreen(), nullptr);
+    EXPECT_EQ(EManual::getInstance()->m_mapLevelScore.count(kLevel), 1u);
+}
+
 // --- failing
 
 TEST_F(EItemLayerEndTest, OutOfStepsOffersStepsOnceResumesWithFiveMoreFailsAgainAndCanBeGivenUp) {
