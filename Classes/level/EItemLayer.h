@@ -199,6 +199,7 @@ private:
     void tickItemWiggle();       // EItemLayerEvents.cpp
     void tickMascot();           // EItemLayerMonster.cpp
     void tickGuideHint();        // EItemLayerGuide.cpp
+    void tickFalling();          // EItemLayerDrop.cpp
 
     // Private helpers, one block per source file (prefer file-local functions where a helper
     // needs no fields).
@@ -236,6 +237,8 @@ private:
     void showPraise(int newPieces);
     // Food that reached the bottom row leaves the board and counts for its target.
     void collectFallen(EItemBase* piece);
+    // The step after the last landing: the end bonus goes on, or the board is checked.
+    void fallsSettled();
     // -- EItemLayerTargets.cpp
     // -- EItemLayerMonster.cpp
     void mascotCheer();
@@ -304,6 +307,9 @@ private:
     platform::Sprite* m_pMascot = nullptr;
     int m_iChangeColor = -1;
     int m_iFallingCount = 0;
+    // The pieces whose fall runs, each once: m_iFallingCount follows them, also when one
+    // leaves the board (cleared, removed) before it lands.
+    EItemList m_vecFalling;
     float m_fIceTimer = 0;
     bool m_bIceMaySpread = true;
     platform::Sprite* m_pIgnoreBadge = nullptr;

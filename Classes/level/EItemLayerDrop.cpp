@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "base/Notices.h"
@@ -25,6 +26,13 @@ constexpr int kCollectedCopyZ = 10008;
 constexpr int kBottomRow = 8;
 // A fall of one screen height takes this long.
 constexpr float kScreenFallSeconds = 0.7f;
+// Marks a piece's fall, so a new fall replaces the one still running.
+constexpr int kFallActionTag = 0x5f41;
+
+bool isFalling(const EItemList& falling, const Node* piece) {
+    return std::any_of(falling.begin(), falling.end(),
+                       [piece](const auto& item) { return item.get() == piece; });
+}
 
 // The praise picture and sound for a refill of `newPieces`, or none (level 0).
 int praiseLevel(int newPieces) {
@@ -59,9 +67,16 @@ void EItemLayer::drop() {
         const Vec2 target = state->getTargetPosition();
         const float seconds =
             (item->getPositionY() - target.y) * kScreenFallSeconds / static_cast<float>(wholeHeight);
-        item->runAction(platform::Sequence::create(
-            platform::MoveTo::create(seconds, target),
-            platform::CallFuncN::create([this](Node* node) { dropFinish(node); })));
+        platform::Action* fall =
+            platform::Sequence::create(platform::MoveTo::create(seconds, target),
+                                       platform::CallFuncN::create([this](Node* node) { dropFinish(node); }));
+        fall->setTag(kFallActionTag);
+        // A piece still falling (a refill during a fall, or listed twice) falls on to its new
+        // target and is counted once: its old fall would never land.
+        item->stopActionByTag(kFallActionTag);
+        item->runAction(fall);
+        if (isFalling(m_vecFalling, item.get())) continue;
+        m_vecFalling.push_back(item);
         ++m_iFallingCount;
     }
     if (moving.empty() && logic->getPause()) logic->endChangeType();
@@ -103,23 +118,46 @@ void EItemLayer::showPraise(int newPieces) {
 void EItemLayer::dropFinish(Node* node) {
     auto* piece = dynamic_cast<EItemBase*>(node);
     if (!piece) return;
-    EItemLogic* logic = m_pItemLogic.get();
     EItemBaseLogic* state = piece->getEItemBaseLogic();
 
     if (state->getType() == ItemType_Star) {
         if (auto* star = dynamic_cast<EItemStar*>(piece)) star->dropFlash();
     }
-    --m_iFallingCount;
+    const platform::RefPtr<EItemBase> keep(piece);
+    auto listed = std::find_if(m_vecFalling.begin(), m_vecFalling.end(),
+                               [piece](const auto& item) { return item.get() == piece; });
+    if (listed != m_vecFalling.end()) {
+        m_vecFalling.erase(listed);
+        --m_iFallingCount;
+    }
     state->setLocked(false);
     m_fIceTimer = 0.4f;
-
-    if (m_iFallingCount < 1 && logic->getPause() && static_cast<int>(logic->getFireOrder()) > 0)
-        logic->endChangeType();
-    if (!logic->getPause() && m_iFallingCount < 1) logic->refreshItem();
+    fallsSettled();
 
     const int kind = piece->getKind();
     if (static_cast<int>(state->getTilePosition().y) != kBottomRow || !isFoodKind(kind)) return;
     collectFallen(piece);
+}
+
+void EItemLayer::fallsSettled() {
+    EItemLogic* logic = m_pItemLogic.get();
+    if (m_iFallingCount < 1 && logic->getPause() && static_cast<int>(logic->getFireOrder()) > 0)
+        logic->endChangeType();
+    if (!logic->getPause() && m_iFallingCount < 1) logic->refreshItem();
+}
+
+// A piece cleared or taken off the board during its fall never lands: it stops counting.
+void EItemLayer::tickFalling() {
+    const auto gone = [](const auto& item) {
+        return !item->getParent() || !item->getActionByTag(kFallActionTag);
+    };
+    const auto from = std::remove_if(m_vecFalling.begin(), m_vecFalling.end(), gone);
+    const int lost = static_cast<int>(m_vecFalling.end() - from);
+    if (lost == 0) return;
+    m_vecFalling.erase(from, m_vecFalling.end());
+    if (m_iFallingCount < 1) return;  // refused taps took the count down already
+    m_iFallingCount = std::max(m_iFallingCount - lost, 0);
+    if (m_iFallingCount < 1) fallsSettled();
 }
 
 void EItemLayer::collectFallen(EItemBase* piece) {

@@ -88,6 +88,7 @@ void EItemLayer::update(float dt) {
     tickItemWiggle();
     tickMascot();
     tickGuideHint();
+    tickFalling();
 }
 
 // Ice may spread once per move, shortly after its last landing, and only after a move that
