@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "AppDelegate.h"
@@ -25,6 +27,7 @@
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/PendingAudio.h"
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
@@ -42,6 +45,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kWheelPoints = 60;
+
+// As near the process's start as the program can see: the first frame's delay counts from here.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 
 bool isDirectory(const std::string& path) {
     std::error_code error;
@@ -71,6 +77,8 @@ private:
     void writeReport();
     void shutdown();
     void sleepUntilNextStep(Uint64 iterationStart);
+    void present();
+    void handOverAudio();
 
     Options m_options;
     ScriptPlayer m_player;
@@ -85,6 +93,11 @@ private:
     std::unique_ptr<platform::Renderer> m_renderer;
     std::unique_ptr<platform::Application> m_app;
     std::unique_ptr<SdlInput> m_input;
+    // The sound device opens on a helper thread once the first frame is up; until it is
+    // handed over on the frame loop the game hears through this silent stand-in.
+    platform::PendingAudio* m_pendingAudio = nullptr;
+    std::future<std::unique_ptr<platform::AudioEngine>> m_audioOpening;
+    bool m_presented = false;
 };
 
 int Session::run(const std::string& dataDir) {
@@ -147,7 +160,11 @@ int Session::run(const std::string& dataDir) {
     if (!openOutput(width, height)) return kExitFailure;
     director.setRenderTarget(m_renderer.get());
 
-    if (!m_options.mute && !m_options.headless) platform::Audio::set(platform::SdlAudio::create());
+    if (!m_options.mute && !m_options.headless) {
+        auto pending = std::make_unique<platform::PendingAudio>();
+        m_pendingAudio = pending.get();
+        platform::Audio::set(std::move(pending));
+    }
     // The desktop "watches" a rewarded video at once and pays what the phone's host would.
     auto bridge = std::make_unique<DesktopHostBridge>(&Advertisement::rewardCallback);
     bridge->setRewards({{kAdShopVideo, EManual::kRewardGold}, {kAdFreeSteps, EManual::kRewardSteps}});
@@ -273,7 +290,7 @@ void Session::runWindow() {
             // A fixed run: one step per frame, paced to the step rate so it can be watched.
             if (m_steps >= m_options.frames) break;
             stepOnce();
-            m_renderer->present();
+            present();
             sleepUntilNextStep(iterationStart);
             continue;
         }
@@ -287,9 +304,30 @@ void Session::runWindow() {
             stepOnce();
         }
         m_renderer->setDrawingEnabled(true);
-        if (steps > 0) m_renderer->present();
+        if (steps > 0) present();
         sleepUntilNextStep(iterationStart);
     }
+}
+
+void Session::present() {
+    m_renderer->present();
+    handOverAudio();
+    if (m_presented) return;
+    m_presented = true;
+    const auto elapsed = std::chrono::steady_clock::now() - kProcessStart;
+    platform::logDebug(
+        "Desktop: first frame presented after %ld ms",
+        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    // Searching for a sound card takes a good part of a second on some machines: not before
+    // the player sees something.
+    if (m_pendingAudio) m_audioOpening = std::async(std::launch::async, &platform::SdlAudio::create);
+}
+
+void Session::handOverAudio() {
+    if (!m_pendingAudio || !m_audioOpening.valid()) return;
+    if (m_audioOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    m_pendingAudio->attach(m_audioOpening.get());
+    m_pendingAudio = nullptr;
 }
 
 void Session::pollEvents() {
@@ -387,6 +425,9 @@ void Session::shutdown() {
     }
     m_app.reset();
     platform::Host::set(nullptr);
+    // A device still being opened is closed here, before SDL goes.
+    if (m_audioOpening.valid()) m_audioOpening.get();
+    m_pendingAudio = nullptr;
     platform::Audio::set(nullptr);
     m_input.reset();
     m_renderer.reset();
