@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,8 +125,28 @@ TEST_F(LevelCheck, StarsAreThreeRisingScoresFromThePlannersWins) {
     ASSERT_EQ(run("stars --levels 3 --plays 4"), 0) << err;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(level3 starScore (\d+),(\d+),(\d+))"))) << out;
-    EXPECT_LT(std::stoi(m[1]), std::stoi(m[2]));
-    EXPECT_LT(std::stoi(m[2]), std::stoi(m[3]));
+    const int one = std::stoi(m[1]), two = std::stoi(m[2]), three = std::stoi(m[3]);
+    EXPECT_LT(one, two);
+    EXPECT_LT(two, three);
+    // The score bar draws a mark at s / s3 of its length: the proposed marks stand apart.
+    EXPECT_LE(one, std::lround(0.6 * three));
+    EXPECT_LE(two, std::lround(0.8 * three));
+}
+
+TEST_F(LevelCheck, TheShippedStarMarksStandApartOnTheScoreBar) {
+    std::ifstream in(std::string(STARFALL_TEST_DIR) + "/../data/level/levelPoint.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string xml = text.str();
+    static const std::regex stars(R"(<key>starScore</key>\s*<string>(\d+),(\d+),(\d+)</string>)");
+    int levels = 0;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), stars), end; it != end; ++it, ++levels) {
+        const double one = std::stod((*it)[1]), two = std::stod((*it)[2]), three = std::stod((*it)[3]);
+        // 234 points of bar: marks about 20 points tall must be 10 % of the bar apart.
+        EXPECT_GE((two - one) / three, 0.1) << "level " << levels << ": " << (*it)[0];
+        EXPECT_GE((three - two) / three, 0.1) << "level " << levels << ": " << (*it)[0];
+    }
+    EXPECT_GE(levels, 10);
 }
 
 TEST_F(LevelCheck, APlayPastTheTimeBoundIsReportedStuckWithItsSeed) {

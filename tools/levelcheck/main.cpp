@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -123,8 +125,13 @@ int run(const Settings& s, bool stars, const std::string& commandLine) {
                 exitCode = kExitBelowBound;
                 continue;
             }
-            // Three distinct, rising thresholds even when the wins score alike.
-            int one = st.winP20, two = std::max(st.winP50, one + 10), three = std::max(st.winP85, two + 10);
+            // Three distinct, rising thresholds even when the wins score alike, and spaced so the
+            // score bar's marks (at s / s3 of its length) stand apart: one star by 60 % of the
+            // three-star score and 15 % below two, two by 80 %.
+            int three = std::max(st.winP85, st.winP50 + 10);
+            int two = std::min(st.winP50, static_cast<int>(std::lround(0.8 * three)));
+            int one = std::min({st.winP20, static_cast<int>(std::lround(0.6 * three)),
+                                two - static_cast<int>(std::lround(0.15 * three))});
             std::printf("level%d starScore %d,%d,%d\n", st.level, one, two, three);
         }
         return exitCode;
