@@ -141,6 +141,8 @@ public:
     bool itemLocked(const platform::Vec2& cell);
     void resetGame();
     void refreshItem();
+    // A tap can still do something: a group of two or more, or a prop.
+    bool hasMove();
     void gameSort();
 
     // --- player items

@@ -135,6 +135,18 @@ void EItemLogic::refreshItem() {
     }
 }
 
+bool EItemLogic::hasMove() {
+    EItemList group;
+    getFlashItems(group);
+    if (!group.empty()) return true;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            if (asProp(itemAt(column, row))) return true;
+        }
+    }
+    return false;
+}
+
 void EItemLogic::gameSort() {
     m_iIdleTime = 0;
     int counts[7];

@@ -239,12 +239,16 @@ private:
     void collectFallen(EItemBase* piece);
     // The step after the last landing: the end bonus goes on, or the board is checked.
     void fallsSettled();
+    // The dead-board check of a quiet board: a reshuffle, or the level lost when none helps.
+    void checkForMove();
     // -- EItemLayerTargets.cpp
     // -- EItemLayerMonster.cpp
     void mascotCheer();
     // -- EItemLayerEnd.cpp
     // The end check after a refill; `withExtraWait` lets collected fruit delay a failure by 1 s.
     void checkEnd(bool withExtraWait);
+    // No tap left and no deal makes one: the level is lost at once; extra steps could not help.
+    void outOfMoves();
     // The passed screen over this layer, and the lives of the level given back.
     void openPassedScreen();
     // -- EItemLayerItems.cpp

@@ -80,6 +80,8 @@ void EItemLayer::drop() {
         ++m_iFallingCount;
     }
     if (moving.empty() && logic->getPause()) logic->endChangeType();
+    // Nothing fell (blockers hold the gap): no landing will check the board, so check it now.
+    if (moving.empty() && !logic->getPause() && m_iFallingCount < 1) checkForMove();
 
     logic->setReshuffled(false);
     runAction(platform::Sequence::create(platform::DelayTime::create(1.0f),
@@ -143,7 +145,12 @@ void EItemLayer::fallsSettled() {
     EItemLogic* logic = m_pItemLogic.get();
     if (m_iFallingCount < 1 && logic->getPause() && static_cast<int>(logic->getFireOrder()) > 0)
         logic->endChangeType();
-    if (!logic->getPause() && m_iFallingCount < 1) logic->refreshItem();
+    if (!logic->getPause() && m_iFallingCount < 1) checkForMove();
+}
+
+void EItemLayer::checkForMove() {
+    m_pItemLogic->refreshItem();
+    if (!m_pItemLogic->hasMove()) outOfMoves();
 }
 
 // A piece cleared or taken off the board during its fall never lands: it stops counting.

@@ -12,11 +12,13 @@
 #include "data/ESound.h"
 #include "level/EItemLayer.h"
 #include "meta/PopupLayer.h"
+#include "meta/UIFail.h"
 #include "meta/UISuccess.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Sprite.h"
 
 using platform::Vec2;
@@ -128,6 +130,16 @@ void EItemLayer::checkEnd(bool withExtraWait) {
         m_bFailPosted = true;
         platform::NotificationCenter::getInstance().postNotification(notice::kFail);
     }
+}
+
+void EItemLayer::outOfMoves() {
+    if (m_bSuccessShown || m_bFailPosted || m_pItemLogic->getTargetsDone()) return;
+    m_bFailPosted = true;
+    m_bGivenUp = true;
+    m_pItemLogic->setPause(true);
+    platform::logWarning("EItemLayer: no move left with %d steps, level failed",
+                         EGameData::getInstance()->getStep());
+    if (UIFail* screen = UIFail::create()) addChild(screen);
 }
 
 void EItemLayer::openPassedScreen() {
