@@ -198,11 +198,12 @@ TEST_F(LevelPlay, LevelOneFirstMoveTakesItsGroupOfFiveOfColourThree) {
 
 TEST_F(LevelPlay, LevelTwoPlaysAfterItsTwoPageGuide) {
     // Two taps anywhere end the guide without a move; then a random board: a walk over the
-    // cells, a tap a little more than a second apart, finds groups.
+    // cells, a tap a little more than a second apart, finds groups. The board is dealt from
+    // the clock, so the run starts it at a fixed second: the same board every time.
     std::string script = "6.0 tap 320 100\n6.4 tap 320 100\n";
     double time = kPlayFrom + 1;
     for (int i = 0; i < 12; ++i, time += 1.2) script += tapCell(time, (i * 4) % 9, (i * 7) % 9);
-    ASSERT_EQ(run("--level 2", script), 0) << errors();
+    ASSERT_EQ(run("--level 2 --clock 1700000000", script), 0) << errors();
     Report r = report();
     EXPECT_LT(r.steps, 25);
     EXPECT_GT(r.steps, 25 - 12 - 1);
