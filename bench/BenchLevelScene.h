@@ -6,12 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "board/iFormula.h"
-#include "bridge/Advertisement.h"
-#include "bridge/TalkingData.h"
+#include "GameSingletons.h"
 #include "data/EGameData.h"
-#include "data/EManual.h"
-#include "data/ESound.h"
 #include "level/EGameScene.h"
 #include "level/EItemLayer.h"
 #include "meta/SceneFlow.h"
@@ -78,13 +74,8 @@ public:
         m_scene.reset();
         platform::Director::reset();
         platform::AutoreleasePool::instance().clear();
-        EManual::destroyInstance();
-        ESound::destroyInstance();
-        Advertisement::destroyInstance();
-        TalkingData::destroyInstance();
-        iFormula::destroyInstance();
+        destroyGameSingletons();
         flow::reset();
-        EGameData::destroy();
         platform::Audio::set(nullptr);
         platform::Clock::useSystem();
     }

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "GameSingletons.h"
 #include "base/UILayer.h"
 #include "base/UIScene.h"
 #include "level/EBgLayer.h"
@@ -12,7 +13,14 @@
 
 namespace {
 
-using ShellTest = testing_support::PlatformTest;
+// The level scene builds the level screen, which brings up the game's singletons.
+class ShellTest : public testing_support::PlatformTest {
+protected:
+    void TearDown() override {
+        PlatformTest::TearDown();
+        destroyGameSingletons();
+    }
+};
 
 TEST_F(ShellTest, LevelSceneDrawsBackgroundFirstAndTheTouchCatcherOnTop) {
     platform::RefPtr<EGameScene> scene = EGameScene::create();

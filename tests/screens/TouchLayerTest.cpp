@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "GameSingletons.h"
 #include "base/Notices.h"
 #include "level/EGameScene.h"
 #include "level/ETouchLayer.h"
@@ -27,6 +28,10 @@ protected:
             });
         platform::Director::getInstance().runWithScene(EGameScene::create());
         stepFrames(1);
+    }
+    void TearDown() override {
+        PlatformTest::TearDown();
+        destroyGameSingletons();
     }
     void dispatch(TouchPhase phase, const std::vector<TouchPoint>& touches) {
         platform::Director::getInstance().getEventDispatcher().dispatchTouches(phase, touches);
