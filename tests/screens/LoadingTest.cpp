@@ -30,6 +30,7 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "support/PlatformTest.h"
+#include "support/game/RecordingHost.h"
 
 namespace {
 
@@ -37,35 +38,13 @@ namespace fs = std::filesystem;
 using platform::Director;
 using platform::Vec2;
 
-// A host that has every advertisement method and writes down what it was asked.
-class RecordingHost final : public platform::HostBridge {
-public:
-    explicit RecordingHost(std::vector<std::string>& calls) : m_calls(calls) {}
-    bool hasStaticMethod(const std::string&, const std::string&, const std::string&) override { return true; }
-    bool callStaticVoid(const std::string&, const std::string& method) override {
-        m_calls.push_back(method + "()");
-        return true;
-    }
-    bool callStaticVoidInt(const std::string&, const std::string& method, int value) override {
-        m_calls.push_back(method + "(" + std::to_string(value) + ")");
-        return true;
-    }
-    platform::HostObject callStaticObject(const std::string&, const std::string&,
-                                          const std::string&) override {
-        return nullptr;
-    }
-    bool callVoidMethod(platform::HostObject, const std::string&) override { return false; }
-    void releaseObject(platform::HostObject) override {}
-
-private:
-    std::vector<std::string>& m_calls;
-};
-
 class LoadingTest : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        platform::Host::set(std::make_unique<RecordingHost>(hostCalls));
+        auto host = std::make_unique<testing_support::RecordingHost>();
+        m_host = host.get();
+        platform::Host::set(std::move(host));
     }
     void TearDown() override {
         Director::reset();
@@ -105,7 +84,7 @@ protected:
         return overlay;
     }
 
-    std::vector<std::string> hostCalls;
+    testing_support::RecordingHost* m_host = nullptr;
     platform::Scene* loadingScene = nullptr;
     platform::Scene* next = nullptr;
 };
@@ -155,7 +134,7 @@ TEST_F(LoadingTest, AssetsLoadAtSixTenthsAndTheNextScreenFollowsAfterSevenTenths
 TEST_F(LoadingTest, TheFirstStartShowsNoAdvertisementAndEveryLaterStartAsksForOne) {
     startLoadingScreen();
     stepSeconds(1);
-    EXPECT_TRUE(hostCalls.empty()) << hostCalls.front();
+    EXPECT_TRUE(m_host->calls.empty()) << m_host->calls.front();
     EXPECT_TRUE(EManual::getInstance()->m_bFirstInGame);
     EXPECT_TRUE(platform::KeyValueStore::getInstance().getBoolForKey("FirstInGame", false));
 
@@ -167,7 +146,7 @@ TEST_F(LoadingTest, TheFirstStartShowsNoAdvertisementAndEveryLaterStartAsksForOn
     Director::getInstance().setDesignResolutionSize(640, 960, platform::ResolutionPolicy::FIXED_WIDTH);
     startLoadingScreen();
     stepSeconds(1);
-    EXPECT_EQ(hostCalls, std::vector<std::string>{"Advertisement(1)"});
+    EXPECT_EQ(m_host->calls, std::vector<std::string>{"Advertisement(1)"});
 }
 
 TEST_F(LoadingTest, AMissingAtlasOrAnimationIsOneLineByNameAndStartUpGoesOn) {

@@ -30,40 +30,20 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "support/PlatformTest.h"
+#include "support/game/RecordingHost.h"
 
 namespace {
 
 using platform::Director;
 using platform::Vec2;
 
-class RecordingHost final : public platform::HostBridge {
-public:
-    explicit RecordingHost(std::vector<std::string>& calls) : m_calls(calls) {}
-    bool hasStaticMethod(const std::string&, const std::string&, const std::string&) override { return true; }
-    bool callStaticVoid(const std::string&, const std::string& method) override {
-        m_calls.push_back(method + "()");
-        return true;
-    }
-    bool callStaticVoidInt(const std::string&, const std::string& method, int value) override {
-        m_calls.push_back(method + "(" + std::to_string(value) + ")");
-        return true;
-    }
-    platform::HostObject callStaticObject(const std::string&, const std::string&,
-                                          const std::string&) override {
-        return nullptr;
-    }
-    bool callVoidMethod(platform::HostObject, const std::string&) override { return false; }
-    void releaseObject(platform::HostObject) override {}
-
-private:
-    std::vector<std::string>& m_calls;
-};
-
 class PopupLayerTest : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        platform::Host::set(std::make_unique<RecordingHost>(hostCalls));
+        auto host = std::make_unique<testing_support::RecordingHost>();
+        m_host = host.get();
+        platform::Host::set(std::move(host));
         UILoadingLayer::runResourceTick();
         screen = platform::Scene::create();
         Director::getInstance().runWithScene(screen);
@@ -129,7 +109,7 @@ protected:
             static_cast<int>(platform::Clock::seconds() + seconds - EManual::kLifeSeconds);
     }
 
-    std::vector<std::string> hostCalls;
+    testing_support::RecordingHost* m_host = nullptr;
     platform::Scene* screen = nullptr;
     int m_nextTouch = 0;
 };
@@ -328,7 +308,7 @@ TEST_F(PopupLayerTest, TheFreeStepsOfferAsksForTheVideoAndStaysOpen) {
     ASSERT_NE(video, nullptr);
     EXPECT_FLOAT_EQ(video->getScaleX(), 0.7f);
     tap(video);
-    EXPECT_EQ(hostCalls, std::vector<std::string>{"Advertisement(6)"});
+    EXPECT_EQ(m_host->calls, std::vector<std::string>{"Advertisement(6)"});
     EXPECT_TRUE(shown(popup));
     EXPECT_EQ(audio().count("playEffect"), 0) << "no click for the video";
 }
@@ -341,7 +321,7 @@ TEST_F(PopupLayerTest, TheFreeStepsOfferAsksForOneVideoHoweverOftenItIsTapped) {
     ASSERT_NE(video, nullptr);
     tap(video);
     tap(video);
-    EXPECT_EQ(hostCalls, std::vector<std::string>{"Advertisement(6)"});
+    EXPECT_EQ(m_host->calls, std::vector<std::string>{"Advertisement(6)"});
 }
 
 TEST_F(PopupLayerTest, TheGrantedStepsCloseTheOfferThroughTheProfile) {
