@@ -30,6 +30,7 @@
 #include "platform/scene/Sprite.h"
 #include "support/game/BoardTest.h"
 #include "support/game/LevelSceneTest.h"
+#include "support/game/NodeQueries.h"
 #include "support/game/RecordingHost.h"
 
 namespace {
@@ -39,6 +40,8 @@ using platform::Ref;
 using platform::RefPtr;
 using platform::Vec2;
 using testing_support::BoardLayout;
+using testing_support::countChildren;
+using testing_support::findChild;
 using testing_support::LevelKeys;
 
 double gameTime() { return platform::Director::getInstance().getElapsedTime(); }
@@ -81,23 +84,6 @@ private:
     std::vector<Seen> m_seen;
 };
 
-template <class T>
-T* findChild(Node* root) {
-    for (Node* child : root->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-        if (T* deeper = findChild<T>(child)) return deeper;
-    }
-    return nullptr;
-}
-
-template <class T>
-int countChildren(Node* parent) {
-    int n = 0;
-    for (Node* child : parent->getChildren())
-        if (dynamic_cast<T*>(child)) ++n;
-    return n;
-}
-
 std::pair<int, int> cellOf(Ref* object) {
     auto* item = dynamic_cast<EItemBase*>(object);
     if (!item) return {-1, -1};
@@ -123,9 +109,7 @@ class EItemLayerEndTest : public testing_support::LevelSceneTest {
 protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
-        auto host = std::make_unique<testing_support::RecordingHost>();
-        m_host = host.get();
-        platform::Host::set(std::move(host));
+        m_host = testing_support::installRecordingHost();
     }
     void TearDown() override {
         platform::Host::set(nullptr);

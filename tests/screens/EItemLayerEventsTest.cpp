@@ -23,12 +23,15 @@
 #include "platform/scene/Sprite.h"
 #include "support/game/BoardTest.h"
 #include "support/game/LevelSceneTest.h"
+#include "support/game/NodeQueries.h"
 
 namespace {
 
 using platform::Sprite;
 using platform::Vec2;
 using testing_support::BoardLayout;
+using testing_support::childrenOf;
+using testing_support::spritesNamed;
 
 constexpr int kNoGuideLevel = 3;
 // A target far from done: a level without one is won on its first frame.
@@ -41,16 +44,6 @@ const char* const kObserved[] = {
     notice::kEndDrop,       notice::kUseSuccessStep, notice::kUseChangeItem, notice::kChangeMascot,
     notice::kAddChild,
 };
-
-std::vector<Sprite*> spritesNamed(const platform::Node* parent, const std::string& picture) {
-    std::vector<Sprite*> found;
-    for (platform::Node* child : parent->getChildren()) {
-        auto* sprite = dynamic_cast<Sprite*>(child);
-        if (sprite && sprite->getPictureName() == picture) found.push_back(sprite);
-    }
-    return found;
-}
-
 std::string normalPicture(platform::Button* button) {
     auto* normal = dynamic_cast<Sprite*>(button->getChildren().front());
     return normal ? normal->getPictureName() : "";
@@ -76,15 +69,6 @@ public:
 private:
     int* m_leaveLevelAds;
 };
-
-template <class T>
-std::vector<T*> childrenOfType(const platform::Node* parent) {
-    std::vector<T*> found;
-    for (platform::Node* child : parent->getChildren()) {
-        if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
-    }
-    return found;
-}
 
 // The kinds of the whole board, row by row.
 std::vector<int> boardKinds(EItemLogic& rules) {
@@ -228,9 +212,9 @@ TEST_F(EItemLayerEventsTest, AClosedSettingsGroupTakesNoTaps) {
     bool effects = ESound::getInstance()->getEffect();
     tapNode(screen.getEffectButton());
     EXPECT_EQ(ESound::getInstance()->getEffect(), effects);
-    EXPECT_TRUE(childrenOfType<PopupLayer>(&screen).empty());
+    EXPECT_TRUE(childrenOf<PopupLayer>(&screen).empty());
     tapNode(screen.getBackButton());
-    EXPECT_TRUE(childrenOfType<PopupLayer>(&screen).empty());
+    EXPECT_TRUE(childrenOf<PopupLayer>(&screen).empty());
 }
 
 // --- leaving the level
@@ -244,7 +228,7 @@ TEST_F(EItemLayerEventsTest, TheBackButtonAsksToConfirmAndRequestsAnAdvertisemen
     const int presses = 60;
     for (int i = 0; i < presses; ++i) {
         tapNode(screen.getBackButton());
-        std::vector<PopupLayer*> popups = childrenOfType<PopupLayer>(&screen);
+        std::vector<PopupLayer*> popups = childrenOf<PopupLayer>(&screen);
         ASSERT_EQ(popups.size(), 1u) << "press " << i;
         popups[0]->removeFromParent();  // as "no" would
     }
@@ -257,7 +241,7 @@ TEST_F(EItemLayerEventsTest, ConfirmingTheLeaveReplacesTheLevelScene) {
     skipOpening();
     tapNode(screen.getPauseButton());
     tapNode(screen.getBackButton());
-    std::vector<PopupLayer*> popups = childrenOfType<PopupLayer>(&screen);
+    std::vector<PopupLayer*> popups = childrenOf<PopupLayer>(&screen);
     ASSERT_EQ(popups.size(), 1u);
     ASSERT_NE(popups[0]->getPanel(), nullptr);
     stepSeconds(0.6f);                                 // the panel has popped up

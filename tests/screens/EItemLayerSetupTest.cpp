@@ -23,14 +23,17 @@
 #include "platform/scene/Sprite.h"
 #include "support/game/BoardTest.h"
 #include "support/game/LevelSceneTest.h"
+#include "support/game/NodeQueries.h"
 
 namespace {
 
 using platform::Sprite;
 using platform::Vec2;
 using testing_support::BoardLayout;
+using testing_support::countChildren;
 using testing_support::LevelKeys;
 using testing_support::LevelRows;
+using testing_support::spritesNamed;
 
 constexpr float kH = 1136;  // the fixture's window: 640 × 1136
 constexpr int kNoGuideLevel = 3;
@@ -41,23 +44,6 @@ LevelRows rowsOf(int code, std::vector<std::pair<std::pair<int, int>, int>> cell
     for (const auto& [cell, value] : cells) layout.set(cell.first, cell.second, value);
     return layout.rows();
 }
-
-std::vector<Sprite*> spritesNamed(const platform::Node* parent, const std::string& picture) {
-    std::vector<Sprite*> found;
-    for (platform::Node* child : parent->getChildren()) {
-        auto* sprite = dynamic_cast<Sprite*>(child);
-        if (sprite && sprite->getPictureName() == picture) found.push_back(sprite);
-    }
-    return found;
-}
-
-template <class T>
-int childrenOfType(const platform::Node* parent) {
-    return static_cast<int>(
-        std::count_if(parent->getChildren().begin(), parent->getChildren().end(),
-                      [](platform::Node* child) { return dynamic_cast<T*>(child) != nullptr; }));
-}
-
 void expectNear(const Vec2& actual, const Vec2& expected, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, 0.01) << what;
     EXPECT_NEAR(actual.y, expected.y, 0.01) << what;
@@ -556,13 +542,13 @@ TEST_F(EItemLayerSetupTest, LoadingOverlayLeavesAtThreeSecondsAndTheTargetsPopup
     EXPECT_EQ(loading->getLocalZOrder(), 1000000);
     while (secondsSinceOpen() < 2.95) stepFrames(1);
     EXPECT_EQ(screen.getLoading(), loading);
-    EXPECT_EQ(childrenOfType<PopupLayer>(&screen), 0);
+    EXPECT_EQ(countChildren<PopupLayer>(&screen), 0);
     while (secondsSinceOpen() < 3.05) stepFrames(1);
     EXPECT_EQ(screen.getLoading(), nullptr);
-    EXPECT_EQ(childrenOfType<LoadingSpri>(&screen), 0);
-    EXPECT_EQ(childrenOfType<PopupLayer>(&screen), 1);
+    EXPECT_EQ(countChildren<LoadingSpri>(&screen), 0);
+    EXPECT_EQ(countChildren<PopupLayer>(&screen), 1);
     skipOpening();
-    EXPECT_EQ(childrenOfType<PopupLayer>(&screen), 0) << "the targets popup closes itself after 2 s";
+    EXPECT_EQ(countChildren<PopupLayer>(&screen), 0) << "the targets popup closes itself after 2 s";
 }
 
 TEST_F(EItemLayerSetupTest, TheGuideStartsNearlyTwoSecondsAfterTheOverlay) {

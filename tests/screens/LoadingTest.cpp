@@ -42,9 +42,7 @@ class LoadingTest : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        auto host = std::make_unique<testing_support::RecordingHost>();
-        m_host = host.get();
-        platform::Host::set(std::move(host));
+        m_host = testing_support::installRecordingHost();
     }
     void TearDown() override {
         Director::reset();

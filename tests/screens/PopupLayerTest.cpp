@@ -41,9 +41,7 @@ class PopupLayerTest : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        auto host = std::make_unique<testing_support::RecordingHost>();
-        m_host = host.get();
-        platform::Host::set(std::move(host));
+        m_host = testing_support::installRecordingHost();
         UILoadingLayer::runResourceTick();
         screen = platform::Scene::create();
         Director::getInstance().runWithScene(screen);

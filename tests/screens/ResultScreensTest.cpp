@@ -27,6 +27,7 @@
 #include "platform/scene/Armature.h"
 #include "platform/scene/Sprite.h"
 #include "support/game/LevelSceneTest.h"
+#include "support/game/NodeQueries.h"
 #include "support/game/RecordingHost.h"
 
 namespace {
@@ -34,23 +35,10 @@ namespace {
 using platform::Node;
 using platform::Sprite;
 using platform::Vec2;
+using testing_support::findChild;
+using testing_support::spritesBelow;
 
 float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
-
-// Every sprite under `root` (depth first) whose picture is `frame`.
-void collectSprites(Node* root, const std::string& frame, std::vector<Sprite*>& found) {
-    for (Node* child : root->getChildren()) {
-        auto* sprite = dynamic_cast<Sprite*>(child);
-        if (sprite && sprite->getPictureName() == frame) found.push_back(sprite);
-        collectSprites(child, frame, found);
-    }
-}
-
-std::vector<Sprite*> spritesOf(Node* root, const std::string& frame) {
-    std::vector<Sprite*> found;
-    collectSprites(root, frame, found);
-    return found;
-}
 
 // The direct children of `screen` showing one of the score digits, at full size.
 std::vector<Sprite*> shownScoreDigits(Node* screen) {
@@ -76,22 +64,11 @@ std::vector<Sprite*> scoreSpritesAt(Node* screen, float x) {
     return found;
 }
 
-template <class T>
-T* findChild(Node* root) {
-    for (Node* child : root->getChildren()) {
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-        if (T* deeper = findChild<T>(child)) return deeper;
-    }
-    return nullptr;
-}
-
 class ResultScreensTest : public testing_support::LevelSceneTest {
 protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
-        auto host = std::make_unique<testing_support::RecordingHost>();
-        m_host = host.get();
-        platform::Host::set(std::move(host));
+        m_host = testing_support::installRecordingHost();
         flow::setLevelMap([this](bool) -> platform::Scene* {
             ++m_mapOpened;
             return UIScene::create();
@@ -181,7 +158,7 @@ TEST_P(PassPayment, PaysTheGoldOfItsStarsKeepsTheBestScoreAndLightsTheStars) {
     for (int k = 1; k <= 3; ++k) {
         bool earned = k <= c.stars;
         std::string frame = "star_1_" + std::to_string(k) + ".png";
-        lit += static_cast<int>(spritesOf(screen, frame).size());
+        lit += static_cast<int>(spritesBelow(screen, frame).size());
         EXPECT_EQ(screen->getEmptyStar(k - 1)->isVisible(), !earned) << "star " << k;
         EXPECT_EQ(audio().countFile("playEffect", "starMusic" + std::to_string(k) + ".mp3"), earned ? 1 : 0);
     }
@@ -296,17 +273,17 @@ TEST_F(ResultScreensTest, ThePassedScreenBuildsItsButtonsAndCelebratesOnItsTimel
     stepSeconds(1.5f);
     EXPECT_EQ(screen->getNextButton()->getOpacity(), 255);
     EXPECT_NE(findChild<platform::Armature>(screen), nullptr) << "the star bursts";
-    std::vector<Sprite*> middle = spritesOf(screen, "star_1_2.png");
+    std::vector<Sprite*> middle = spritesBelow(screen, "star_1_2.png");
     ASSERT_EQ(middle.size(), 1u);
     EXPECT_EQ(middle[0]->getPosition(), Vec2(315, halfHeight() + 340));
 
     stepSeconds(0.6f);  // 2.65 s: the celebration has started
-    std::vector<Sprite*> turning = spritesOf(screen, "bg_ani_2.png");
-    std::vector<Sprite*> slower = spritesOf(screen, "bg_ani_3.png");
+    std::vector<Sprite*> turning = spritesBelow(screen, "bg_ani_2.png");
+    std::vector<Sprite*> slower = spritesBelow(screen, "bg_ani_3.png");
     ASSERT_EQ(turning.size(), 1u);
     ASSERT_EQ(slower.size(), 1u);
-    EXPECT_EQ(spritesOf(screen, "bg_ani_1.png").size(), 1u);
-    EXPECT_EQ(spritesOf(screen, "bg_ani_4.png").size(), 1u);
+    EXPECT_EQ(spritesBelow(screen, "bg_ani_1.png").size(), 1u);
+    EXPECT_EQ(spritesBelow(screen, "bg_ani_4.png").size(), 1u);
     // Halfway through the second round (10 s after opening) the rays stand at 1.5 rounds.
     stepSeconds(7.35f);
     auto degrees = [](float angle) { return std::fmod(std::fmod(angle, 360.0f) + 360.0f, 360.0f); };
@@ -327,12 +304,12 @@ TEST_F(ResultScreensTest, TheFailedScreenShowsTheStarsTheScorePassedAndStoresNot
     EXPECT_EQ(screen->getHomeButton()->getPosition(), Vec2(220, M - 225));
     EXPECT_EQ(screen->getRestartButton()->getPosition(), Vec2(430, M - 225));
     EXPECT_EQ(screen->getHomeButton()->getOpacity(), 255);
-    ASSERT_EQ(spritesOf(screen, "star_1_1.png").size(), 1u);
-    ASSERT_EQ(spritesOf(screen, "star_1_2.png").size(), 1u);
-    ASSERT_EQ(spritesOf(screen, "star_0_3.png").size(), 1u);
-    EXPECT_TRUE(spritesOf(screen, "star_0_1.png").empty());
-    EXPECT_EQ(spritesOf(screen, "star_1_2.png")[0]->getPosition(), Vec2(315, M + 340));
-    EXPECT_EQ(spritesOf(screen, "star_0_3.png")[0]->getPosition(), Vec2(460, M + 305));
+    ASSERT_EQ(spritesBelow(screen, "star_1_1.png").size(), 1u);
+    ASSERT_EQ(spritesBelow(screen, "star_1_2.png").size(), 1u);
+    ASSERT_EQ(spritesBelow(screen, "star_0_3.png").size(), 1u);
+    EXPECT_TRUE(spritesBelow(screen, "star_0_1.png").empty());
+    EXPECT_EQ(spritesBelow(screen, "star_1_2.png")[0]->getPosition(), Vec2(315, M + 340));
+    EXPECT_EQ(spritesBelow(screen, "star_0_3.png")[0]->getPosition(), Vec2(460, M + 305));
     EXPECT_EQ(shownScoreDigits(screen).size(), 4u);
 
     EXPECT_EQ(goldPaid(), 0);

@@ -59,8 +59,7 @@ class UIPropLayerTest : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        auto host = std::make_unique<testing_support::RecordingHost>();
-        platform::Host::set(std::move(host));
+        testing_support::installRecordingHost();
         UILoadingLayer::runResourceTick();
         // This test's level files come first; the pictures stay in the data pack.
         platform::FileUtils& files = platform::FileUtils::getInstance();

@@ -22,6 +22,7 @@
 #include "platform/scene/Sprite.h"
 #include "support/TestFiles.h"
 #include "support/game/LevelSceneTest.h"
+#include "support/game/NodeQueries.h"
 #include "support/game/RecordingHost.h"
 
 namespace {
@@ -30,6 +31,8 @@ using platform::Button;
 using platform::Node;
 using platform::Sprite;
 using platform::Vec2;
+using testing_support::childrenOf;
+using testing_support::spritesStartingWith;
 
 const std::map<std::string, std::string> kPrices = {{"needGold1", "30"}, {"needGold2", "40"},
                                                     {"needGold3", "40"}, {"needGold4", "50"},
@@ -40,25 +43,6 @@ std::string plist(const std::map<std::string, std::string>& entries) {
     for (const auto& [key, value] : entries) xml += "<key>" + key + "</key><string>" + value + "</string>\n";
     return xml + "</dict></plist>\n";
 }
-
-template <class T>
-std::vector<T*> childrenOf(Node* parent) {
-    std::vector<T*> found;
-    if (!parent) return found;
-    for (Node* child : parent->getChildren()) {
-        if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
-    }
-    return found;
-}
-
-std::vector<Sprite*> spritesNamed(Node* parent, const std::string& prefix) {
-    std::vector<Sprite*> found;
-    for (Sprite* sprite : childrenOf<Sprite>(parent)) {
-        if (sprite->getPictureName().rfind(prefix, 0) == 0) found.push_back(sprite);
-    }
-    return found;
-}
-
 std::vector<std::string> pictures(const std::vector<Sprite*>& sprites) {
     std::vector<std::string> names;
     for (Sprite* sprite : sprites) names.push_back(sprite->getPictureName());
@@ -75,9 +59,7 @@ class UIShopTest : public testing_support::LevelSceneTest {
 protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
-        auto host = std::make_unique<testing_support::RecordingHost>();
-        m_host = host.get();
-        platform::Host::set(std::move(host));
+        m_host = testing_support::installRecordingHost();
         ESound::getInstance()->openEffect();
         loadLevel({}, {}, 3);  // this test's folder first on the search paths
         loadSharedAssets();
@@ -107,7 +89,7 @@ protected:
     }
 
     // The rows of the open page, top to bottom.
-    static std::vector<Sprite*> rows(Node* page) { return spritesNamed(page, "shop_item_bg.png"); }
+    static std::vector<Sprite*> rows(Node* page) { return spritesStartingWith(page, "shop_item_bg.png"); }
     static Button* buttonOf(Sprite* row) {
         std::vector<Button*> buttons = childrenOf<Button>(row);
         return buttons.empty() ? nullptr : buttons.front();
@@ -145,7 +127,7 @@ TEST_F(UIShopTest, TheShopOpensModalOnTheGoldTabWithTheVideoRow) {
     std::vector<Sprite*> goldRows = rows(shop->getGoldPage());
     ASSERT_EQ(goldRows.size(), 1u);
     EXPECT_EQ(goldRows[0]->getPosition(), Vec2(274, 230));
-    std::vector<Sprite*> digits = spritesNamed(goldRows[0], "shop_num_");
+    std::vector<Sprite*> digits = spritesStartingWith(goldRows[0], "shop_num_");
     EXPECT_EQ(pictures(digits),
               (std::vector<std::string>{"shop_num_1.png", "shop_num_5.png", "shop_num_0.png"}));
     EXPECT_EQ(xs(digits), (std::vector<float>{150, 168, 186}));
@@ -172,15 +154,15 @@ TEST_F(UIShopTest, TabsSwitchPagesAndTheItemTabSellsFiveItemsAtTheirPrices) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(itemRows[i]->getPosition(), Vec2(274, 573 - 95.0f * i));
-        std::vector<Sprite*> digits = spritesNamed(itemRows[i], "shop_price_num_");
+        std::vector<Sprite*> digits = spritesStartingWith(itemRows[i], "shop_price_num_");
         EXPECT_EQ(pictures(digits), prices[i]);
         EXPECT_EQ(xs(digits), (std::vector<float>{430, 442}));
         ASSERT_NE(buttonOf(itemRows[i]), nullptr);
         EXPECT_EQ(buttonOf(itemRows[i])->getTag(), i);
         EXPECT_TRUE(buttonOf(itemRows[i])->isTouchEnabled());
-        std::vector<Sprite*> frame = spritesNamed(itemRows[i], "shop_item_bg_1.png");
+        std::vector<Sprite*> frame = spritesStartingWith(itemRows[i], "shop_item_bg_1.png");
         ASSERT_EQ(frame.size(), 1u);
-        EXPECT_EQ(pictures(spritesNamed(frame[0], "ui_game_item_0_")),
+        EXPECT_EQ(pictures(spritesStartingWith(frame[0], "ui_game_item_0_")),
                   std::vector<std::string>{"ui_game_item_0_" + std::to_string(i) + ".png"});
     }
 
@@ -311,7 +293,7 @@ TEST_F(UIShopTest, AnItemWithoutAPlainPriceIsNotForSale) {
         EXPECT_EQ(log.count("needGold3", platform::LogLevel::Error), 1);
         std::vector<Sprite*> itemRows = rows(shop->getItemPage());
         ASSERT_EQ(itemRows.size(), 5u);
-        EXPECT_TRUE(spritesNamed(itemRows[2], "shop_price_num_").empty()) << "no price drawn";
+        EXPECT_TRUE(spritesStartingWith(itemRows[2], "shop_price_num_").empty()) << "no price drawn";
         Button* buy = buttonOf(itemRows[2]);
         EXPECT_FALSE(buy->isEnabled()) << "greyed";
         const int before = EManual::getInstance()->m_iItem[2];
@@ -336,7 +318,7 @@ TEST_F(UIShopTest, AMissingShownAmountLeavesTheVideoRowWithoutDigits) {
     EXPECT_EQ(log.count("AddGold4", platform::LogLevel::Error), 1);
     std::vector<Sprite*> goldRows = rows(shop->getGoldPage());
     ASSERT_EQ(goldRows.size(), 1u);
-    EXPECT_TRUE(spritesNamed(goldRows[0], "shop_num_").empty());
+    EXPECT_TRUE(spritesStartingWith(goldRows[0], "shop_num_").empty());
     tapNode(buttonOf(goldRows[0]));
     EXPECT_EQ(hostCalls("Advertisement(5)"), 1) << "the video still plays";
 }

@@ -27,6 +27,7 @@
 #include "platform/scene/Sprite.h"
 #include "support/TestFiles.h"
 #include "support/game/LevelSceneTest.h"
+#include "support/game/NodeQueries.h"
 #include "support/game/RecordingHost.h"
 
 namespace {
@@ -34,6 +35,9 @@ namespace {
 using platform::Node;
 using platform::Sprite;
 using platform::Vec2;
+using testing_support::childNamed;
+using testing_support::childrenOf;
+using testing_support::spritesStartingWith;
 
 // The prices of the packaged "level/shop.xml" the dialog's three items cost.
 const std::map<int, int> kPrice = {{0, 30}, {3, 50}, {4, 60}};
@@ -43,38 +47,11 @@ std::string plist(const std::map<std::string, std::string>& entries) {
     for (const auto& [key, value] : entries) xml += "<key>" + key + "</key><string>" + value + "</string>\n";
     return xml + "</dict></plist>\n";
 }
-
-template <class T>
-std::vector<T*> childrenOf(Node* parent) {
-    std::vector<T*> found;
-    for (Node* child : parent->getChildren()) {
-        if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
-    }
-    return found;
-}
-
-std::vector<Sprite*> spritesNamed(Node* parent, const std::string& prefix) {
-    std::vector<Sprite*> found;
-    for (Sprite* sprite : childrenOf<Sprite>(parent)) {
-        if (sprite->getPictureName().rfind(prefix, 0) == 0) found.push_back(sprite);
-    }
-    return found;
-}
-
-Sprite* childNamed(Node* parent, const std::string& picture) {
-    for (Sprite* sprite : childrenOf<Sprite>(parent)) {
-        if (sprite->getPictureName() == picture) return sprite;
-    }
-    return nullptr;
-}
-
 class UIStartTest : public testing_support::LevelSceneTest {
 protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
-        auto host = std::make_unique<testing_support::RecordingHost>();
-        m_host = host.get();
-        platform::Host::set(std::move(host));
+        m_host = testing_support::installRecordingHost();
         ESound::getInstance()->openEffect();
         platform::NotificationCenter::getInstance().addObserver(this, notice::kAddLives,
                                                                 [this](platform::Ref*) { ++m_livesAsked; });
@@ -176,7 +153,7 @@ TEST_F(UIStartTest, TheLevelNumberAndTheStepsAreDigitPicturesWithTwoDigitsSetFur
         Sprite* ring = childNamed(dialog->getPanel(), "start_circle.png");
         ASSERT_TRUE(plate && ring);
 
-        std::vector<Sprite*> digits = spritesNamed(plate, "start_");
+        std::vector<Sprite*> digits = spritesStartingWith(plate, "start_");
         ASSERT_EQ(digits.size(), c.levelDigits.size());
         const float levelX = std::floor(plate->getContentSize().width / 2 + 100) + c.levelShift;
         for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -184,7 +161,7 @@ TEST_F(UIStartTest, TheLevelNumberAndTheStepsAreDigitPicturesWithTwoDigitsSetFur
             EXPECT_EQ(digits[i]->getPosition(),
                       Vec2(levelX + 30 * i, std::floor(plate->getContentSize().height / 2)));
         }
-        std::vector<Sprite*> steps = spritesNamed(ring, "start_step_");
+        std::vector<Sprite*> steps = spritesStartingWith(ring, "start_step_");
         ASSERT_EQ(steps.size(), c.stepDigits.size());
         const float stepX = std::floor(ring->getContentSize().width / 2 + 3) + c.stepShift;
         for (std::size_t i = 0; i < steps.size(); ++i) {

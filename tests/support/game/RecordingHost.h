@@ -3,6 +3,7 @@
 // "Method(arg)" ("Advertisement(3)", "SuccessLevel(1)") so a test can see what was asked of
 // the host.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,13 @@ public:
 private:
     int m_activity = 0;
 };
+
+// A fresh recording host made the game's host; the platform owns it, the caller reads it.
+inline RecordingHost* installRecordingHost() {
+    auto host = std::make_unique<RecordingHost>();
+    RecordingHost* recording = host.get();
+    platform::Host::set(std::move(host));
+    return recording;
+}
 
 }  // namespace testing_support
