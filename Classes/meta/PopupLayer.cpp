@@ -8,6 +8,7 @@
 #include "base/ECreate.h"
 #include "base/Notices.h"
 #include "base/ScreenKit.h"
+#include "base/ScreenNodes.h"
 #include "board/TargetIcon.h"
 #include "bridge/Advertisement.h"
 #include "data/EGameData.h"
@@ -38,27 +39,6 @@ constexpr float kCountdownSeconds = 0.1f;
 const char* const kDigitPattern = "addTiliNum_%d.png";
 
 float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
-
-platform::Sprite* addPicture(platform::Node* parent, const char* frame, const Vec2& position, int z = 0) {
-    platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite || !parent) return sprite;
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-platform::Button* addButton(platform::Node* parent, const char* normal, const char* pressed,
-                            const Vec2& position, const platform::Button::TouchCallback& handler) {
-    platform::Button* button =
-        platform::Button::create(normal, pressed, pressed, platform::TextureResType::PLIST);
-    if (!button || !parent) return button;
-    button->setPosition(position);
-    button->setTouchEnabled(true);
-    button->setVisible(true);
-    button->addTouchEventListener(handler);
-    parent->addChild(button);
-    return button;
-}
 
 // Targets stand centred as a group: the fewer there are, the further right the first.
 float targetShift(std::size_t count) {
@@ -119,18 +99,18 @@ bool PopupLayer::init(bool confirmation) {
 
     if (confirmation) {
         auto close = [this](Ref* sender, TouchType type) { closeClick(sender, type); };
-        if (Button* yes = addButton(m_pPanel, "but_1.png", "but_2.png", Vec2(120, 55), close))
+        if (Button* yes = screen::addButton(m_pPanel, "but_1.png", "but_2.png", Vec2(120, 55), 0, close))
             yes->setTag(kYesTag);
-        addPicture(m_pPanel, "messageBos_yes.png", Vec2(120, 55), 99);
-        addPicture(m_pPanel, "livePoint.png", Vec2(225, 140), kPictureZ);
-        if (Button* no = addButton(m_pPanel, "but_3.png", "but_4.png", Vec2(320, 55), close))
+        screen::addPicture(m_pPanel, "messageBos_yes.png", Vec2(120, 55), 99);
+        screen::addPicture(m_pPanel, "livePoint.png", Vec2(225, 140), kPictureZ);
+        if (Button* no = screen::addButton(m_pPanel, "but_3.png", "but_4.png", Vec2(320, 55), 0, close))
             no->setTag(kNoTag);
-        addPicture(m_pPanel, "messageBos_no.png", Vec2(320, 55), 99);
+        screen::addPicture(m_pPanel, "messageBos_no.png", Vec2(320, 55), 99);
     }
 
     const Vec2 sparkles[] = {{73, 200}, {140, 120}, {350, 45}, {335, 170}};
     for (int i = 0; i < 4; ++i) {
-        Sprite* sparkle = addPicture(m_pPanel, "messageBox_dian.png", sparkles[i], 10);
+        Sprite* sparkle = screen::addPicture(m_pPanel, "messageBox_dian.png", sparkles[i], 10);
         if (!sparkle) continue;
         sparkle->runAction(Sequence::create(DelayTime::create(0.2f * static_cast<float>(i)),
                                             CallFuncN::create([this](Node* node) { starShack(node); })));
@@ -145,7 +125,7 @@ void PopupLayer::setCallbackFunc(platform::Ref* target, const Callback& callback
 
 void PopupLayer::AddPoint() {
     using namespace platform;
-    addPicture(m_pPanel, "messageBos_Tiltle_Info_1.png", Vec2(220, 200));
+    screen::addPicture(m_pPanel, "messageBos_Tiltle_Info_1.png", Vec2(220, 200));
 
     const std::map<int32_t, int32_t>& targets = EGameData::getInstance()->m_mapTarget;
     const float shift = targetShift(targets.size());
@@ -155,7 +135,7 @@ void PopupLayer::AddPoint() {
         const float x = column + shift;
         column += 92;
         if (const auto picture = board::targetIcon(code, 0.9f, "monster0.png")) {
-            if (Sprite* icon = addPicture(m_pPanel, picture->frame.c_str(), Vec2(x, 120)))
+            if (Sprite* icon = screen::addPicture(m_pPanel, picture->frame.c_str(), Vec2(x, 120)))
                 icon->setScale(picture->scale);
         }
         Label* label = Label::createWithSystemFont(std::to_string(count), "Arial", 24);
@@ -169,20 +149,21 @@ void PopupLayer::AddPoint() {
 
 void PopupLayer::AddTili() {
     using namespace platform;
-    addPicture(m_pPanel, "messageBos_Tiltle_Info_2.png", Vec2(220, 200));
-    addPicture(m_pPanel, "messageBox_addTili.png", Vec2(225, 135), kPictureZ);
-    addPicture(m_pPanel, "messageBox_addTili1.png", Vec2(225, 100), kPictureZ);
+    screen::addPicture(m_pPanel, "messageBos_Tiltle_Info_2.png", Vec2(220, 200));
+    screen::addPicture(m_pPanel, "messageBox_addTili.png", Vec2(225, 135), kPictureZ);
+    screen::addPicture(m_pPanel, "messageBox_addTili1.png", Vec2(225, 100), kPictureZ);
 
     const std::string zero = screen::digitFrame(kDigitPattern, 0);
-    m_pMinuteTens = addPicture(m_pPanel, zero.c_str(), Vec2(153, 158));
-    m_pMinuteOnes = addPicture(m_pPanel, zero.c_str(), Vec2(163, 158));
-    addPicture(m_pPanel, "messageBox_fenhao.png", Vec2(172, 158), kPictureZ);
-    m_pSecondTens = addPicture(m_pPanel, zero.c_str(), Vec2(181, 158));
-    m_pSecondOnes = addPicture(m_pPanel, zero.c_str(), Vec2(191, 158));
+    m_pMinuteTens = screen::addPicture(m_pPanel, zero.c_str(), Vec2(153, 158));
+    m_pMinuteOnes = screen::addPicture(m_pPanel, zero.c_str(), Vec2(163, 158));
+    screen::addPicture(m_pPanel, "messageBox_fenhao.png", Vec2(172, 158), kPictureZ);
+    m_pSecondTens = screen::addPicture(m_pPanel, zero.c_str(), Vec2(181, 158));
+    m_pSecondOnes = screen::addPicture(m_pPanel, zero.c_str(), Vec2(191, 158));
     update(0);
 
-    if (Button* close = addButton(m_pPanel, "start_close.png", "start_close1.png", Vec2(410, 200),
-                                  [this](Ref* sender, TouchType type) { closeClick(sender, type); })) {
+    if (Button* close =
+            screen::addButton(m_pPanel, "start_close.png", "start_close1.png", Vec2(410, 200), 0,
+                              [this](Ref* sender, TouchType type) { closeClick(sender, type); })) {
         close->setTag(kLivesCloseTag);
     }
     // As often as the map's countdown beneath, so the two never show different seconds.
@@ -191,15 +172,16 @@ void PopupLayer::AddTili() {
 
 void PopupLayer::AddStep() {
     using namespace platform;
-    addPicture(m_pPanel, "AddStepMes.png", Vec2(225, 140), kPictureZ);
-    addButton(m_pPanel, "start_close.png", "start_close1.png", Vec2(410, 200),
-              [this](Ref* sender, TouchType type) { returnClick(sender, type); });
-    if (Button* video = addButton(m_pPanel, "button_an.png", "button_liang.png", Vec2(340, 55),
-                                  [this](Ref* sender, TouchType type) { FreeAddStepClick(sender, type); })) {
+    screen::addPicture(m_pPanel, "AddStepMes.png", Vec2(225, 140), kPictureZ);
+    screen::addButton(m_pPanel, "start_close.png", "start_close1.png", Vec2(410, 200), 0,
+                      [this](Ref* sender, TouchType type) { returnClick(sender, type); });
+    if (Button* video =
+            screen::addButton(m_pPanel, "button_an.png", "button_liang.png", Vec2(340, 55), 0,
+                              [this](Ref* sender, TouchType type) { FreeAddStepClick(sender, type); })) {
         video->setScaleX(0.7f);
     }
-    addPicture(m_pPanel, "LS_Free.png", Vec2(312, 55), 2);
-    addPicture(m_pPanel, "LS_Play.png", Vec2(388, 55), 2);
+    screen::addPicture(m_pPanel, "LS_Free.png", Vec2(312, 55), 2);
+    screen::addPicture(m_pPanel, "LS_Play.png", Vec2(388, 55), 2);
 }
 
 void PopupLayer::closeClick(platform::Ref* sender, TouchType type) {

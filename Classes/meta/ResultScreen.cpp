@@ -70,19 +70,6 @@ void rollUpScore(int score, const DigitRoll& changScore) {
     ESound::getInstance()->playEffect("scoreChange.mp3", false, 1, 0, 1);
 }
 
-platform::Button* addButton(platform::Node* screen, const char* normal, const char* pressed,
-                            const Vec2& position, int z, const platform::Button::TouchCallback& handler) {
-    platform::Button* button =
-        platform::Button::create(normal, pressed, pressed, platform::TextureResType::PLIST);
-    if (!button || !screen) return nullptr;
-    button->setPosition(position);
-    button->setTouchEnabled(true);
-    button->setVisible(true);
-    button->addTouchEventListener(handler);
-    screen->addChild(button, z);
-    return button;
-}
-
 bool livesPayForALevel() { return EManual::getInstance()->m_iLife >= kLevelLives; }
 
 void openLivesPopup(platform::Node* screen) {

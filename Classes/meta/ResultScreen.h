@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "platform/base/Geometry.h"
-#include "platform/scene/Button.h"
 
 namespace platform {
 class Node;
@@ -30,11 +29,6 @@ void rollDigit(platform::Node* screen, int digit, const platform::Vec2& position
 // roll sound.
 using DigitRoll = std::function<void(int digit, const platform::Vec2& position, float delay)>;
 void rollUpScore(int score, const DigitRoll& changScore);
-
-// A button of a result screen: `normal` picture, `pressed` also when disabled, touch enabled.
-platform::Button* addButton(platform::Node* screen, const char* normal, const char* pressed,
-                            const platform::Vec2& position, int z,
-                            const platform::Button::TouchCallback& handler);
 
 // Lives a level costs; with fewer the result screens open the lives popup instead.
 constexpr int kLevelLives = 5;

@@ -1,6 +1,7 @@
 #include "meta/UIFail.h"
 
 #include "base/ScreenKit.h"
+#include "base/ScreenNodes.h"
 #include "data/EGameData.h"
 #include "data/ESound.h"
 #include "meta/ResultScreen.h"
@@ -51,10 +52,10 @@ bool UIFail::init() {
 void UIFail::AddSpri() {
     using namespace platform;
     float M = halfHeight();
-    m_pHomeButton = result::addButton(this, "success_home_1.png", "success_home_0.png", Vec2(220, M - 225),
+    m_pHomeButton = screen::addButton(this, "success_home_1.png", "success_home_0.png", Vec2(220, M - 225),
                                       kButtonZ, [this](Ref* sender, TouchType type) { home(sender, type); });
     m_pRestartButton =
-        result::addButton(this, "success_restart_1.png", "success_restart_0.png", Vec2(430, M - 225),
+        screen::addButton(this, "success_restart_1.png", "success_restart_0.png", Vec2(430, M - 225),
                           kButtonZ, [this](Ref* sender, TouchType type) { restart(sender, type); });
 
     // Stars the score passed are shown earned even though the level was lost.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/ScreenKit.h"
+#include "base/ScreenNodes.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "meta/UIPropLayer.h"
@@ -74,14 +75,6 @@ std::vector<int> splitNumbers(const std::string& text) {
         start = comma + 1;
     }
     return values;
-}
-
-platform::Sprite* addFrame(platform::Node* parent, const std::string& frame, const Vec2& at, int z) {
-    platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite || !parent) return nullptr;
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
 }
 
 }  // namespace
@@ -220,8 +213,9 @@ void UIPropLayer::addLevel(const LevelMapLayout& layout, int level, bool arrival
             static const Vec2 kStarPlaces[3] = {Vec2(6, 75), Vec2(36, 90), Vec2(66, 75)};
             const std::vector<int>& thresholds = layout.starScores[level];
             const bool earned = n <= static_cast<int>(thresholds.size()) && best->second >= thresholds[n - 1];
-            Sprite* star = addFrame(map, screen::digitFrame(earned ? "star_1_%d.png" : "star_0_%d.png", n),
-                                    pos + kStarPlaces[n - 1], kStarZ);
+            Sprite* star =
+                screen::addPicture(map, screen::digitFrame(earned ? "star_1_%d.png" : "star_0_%d.png", n),
+                                   pos + kStarPlaces[n - 1], kStarZ);
             if (star) star->setScale(kStarScale);
         }
         *last = pos;
@@ -256,8 +250,9 @@ void UIPropLayer::addLevel(const LevelMapLayout& layout, int level, bool arrival
         const std::vector<int> digits = screen::decimalDigits(level + 1);
         const float c = digits.size() == 1 ? 2 : -5;
         for (size_t k = 0; k < digits.size(); ++k) {
-            Sprite* digit = addFrame(map, screen::digitFrame("start_num%d.png", digits[k]),
-                                     Vec2(pos.x + 23 + 15 * static_cast<float>(k) + c, pos.y), kNumberZ);
+            Sprite* digit =
+                screen::addPicture(map, screen::digitFrame("start_num%d.png", digits[k]),
+                                   Vec2(pos.x + 23 + 15 * static_cast<float>(k) + c, pos.y), kNumberZ);
             if (digit) digit->setAnchorPoint(Vec2(0, 0));
         }
     }
@@ -267,8 +262,8 @@ void UIPropLayer::addMarker(const Vec2& at, const Vec2& from, bool walk) {
     using namespace platform;
     m_pMarker = Sprite::createWithSpriteFrameName("start_fireBall.png");
     if (!m_pMarker) return;
-    if (Sprite* portrait = addFrame(m_pMarker, "yourself.png", Vec2(80, 30), 0)) {
-        addFrame(portrait, "you.png", Vec2(30, 70), 0);
+    if (Sprite* portrait = screen::addPicture(m_pMarker, "yourself.png", Vec2(80, 30), 0)) {
+        screen::addPicture(portrait, "you.png", Vec2(30, 70), 0);
     }
     m_pMarker->setPosition(walk ? from : at);
     m_pScrollView->addChild(m_pMarker, kMarkerZ);
@@ -298,7 +293,7 @@ void UIPropLayer::addStones(const LevelMapLayout& layout) {
             const float along =
                 kStoneClearance + free * (static_cast<float>(s) + 0.5f) / static_cast<float>(stones);
             const Vec2 at = from + gap * (along / length);
-            platform::Sprite* stone = addFrame(m_pScrollView, "map_stone.png", at, kStoneZ);
+            platform::Sprite* stone = screen::addPicture(m_pScrollView, "map_stone.png", at, kStoneZ);
             if (stone && s % 2 == 1) stone->setScale(0.85f);
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ScreenKit.h"
+#include "base/ScreenNodes.h"
 #include "data/EManual.h"
 #include "meta/UIPropLayer.h"
 #include "platform/action/Actions.h"
@@ -19,17 +20,9 @@ constexpr int kCounterZ = 15;
 
 float topY() { return platform::Director::getInstance().getVisibleSize().height; }
 
-platform::Sprite* addFrame(platform::Node* parent, const std::string& frame, const Vec2& at, int z) {
-    platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite || !parent) return nullptr;
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 platform::Sprite* addCounterDigit(platform::Node* parent, int digit, const Vec2& at) {
     platform::Sprite* sprite =
-        addFrame(parent, screen::digitFrame("addTiliNum_%d.png", digit), at, kCounterZ);
+        screen::addPicture(parent, screen::digitFrame("addTiliNum_%d.png", digit), at, kCounterZ);
     if (sprite) {
         sprite->setScale(kCounterScale);
         sprite->setAnchorPoint(Vec2(0.5f, 0));
@@ -41,16 +34,6 @@ void showDigit(platform::Sprite* sprite, int digit) {
     if (sprite) sprite->setSpriteFrame(screen::digitFrame("addTiliNum_%d.png", digit));
 }
 
-platform::Button* addButton(platform::Node* parent, const char* normal, const char* pressed, const Vec2& at,
-                            int z) {
-    platform::Button* button =
-        platform::Button::create(normal, pressed, pressed, platform::TextureResType::PLIST);
-    if (!button) return nullptr;
-    button->setPosition(at);
-    parent->addChild(button, z);
-    return button;
-}
-
 int nowSeconds() { return static_cast<int>(platform::Clock::now()); }
 
 }  // namespace
@@ -58,65 +41,69 @@ int nowSeconds() { return static_cast<int>(platform::Clock::now()); }
 void UIPropLayer::buildTopBar() {
     using namespace platform;
     const float H = topY();
-    m_pLivesButton = addButton(this, "shop_clod_bg_2.png", "shop_clod_bg_2.png", Vec2(103, H - 35), 9);
+    m_pLivesButton =
+        screen::addButton(this, "shop_clod_bg_2.png", "shop_clod_bg_2.png", Vec2(103, H - 35), 9);
     if (m_pLivesButton) {
         m_pLivesButton->setTouchEnabled(true);
         m_pLivesButton->addTouchEventListener(
             [this](Ref* sender, TouchType type) { BuyTiliClick(sender, type); });
     }
-    if (Sprite* heart = addFrame(this, "tili.png", Vec2(38, H - 30), 10)) {
-        addFrame(heart, "start_add.png", Vec2(30, 10), 0);
+    if (Sprite* heart = screen::addPicture(this, "tili.png", Vec2(38, H - 30), 10)) {
+        screen::addPicture(heart, "start_add.png", Vec2(30, 10), 0);
     }
     m_pLifeDigit[0] = addCounterDigit(this, 0, Vec2(86, H - 45));
     m_pLifeDigit[1] = addCounterDigit(this, 0, Vec2(98, H - 45));
-    addFrame(this, "Choice_xiegang.png", Vec2(109, H - 35), kCounterZ);
+    screen::addPicture(this, "Choice_xiegang.png", Vec2(109, H - 35), kCounterZ);
     addCounterDigit(this, 3, Vec2(121, H - 45));
     addCounterDigit(this, 0, Vec2(133, H - 45));
 
-    addButton(this, "shop_clod_bg_2.png", "shop_clod_bg_2.png", Vec2(535, H - 35), 9);
-    m_pGoldButton = addButton(this, "clod_2.png", "clod_2.png", Vec2(475, H - 30), 10);
+    screen::addButton(this, "shop_clod_bg_2.png", "shop_clod_bg_2.png", Vec2(535, H - 35), 9);
+    m_pGoldButton = screen::addButton(this, "clod_2.png", "clod_2.png", Vec2(475, H - 30), 10);
     if (m_pGoldButton) {
         m_pGoldButton->setTag(kShopTag);
         m_pGoldButton->setTouchEnabled(true);
         m_pGoldButton->addTouchEventListener(
             [this](Ref* sender, TouchType type) { shopClick(sender, type); });
     }
-    addFrame(this, "start_add.png", Vec2(489, H - 44), 11);
+    screen::addPicture(this, "start_add.png", Vec2(489, H - 44), 11);
     for (int i = 0; i < 10; ++i) {
-        m_pGoldDigit[i] = addFrame(this, "addTiliNum_0.png", Vec2(520 + 12.0f * i, H - 35), kCounterZ);
+        m_pGoldDigit[i] =
+            screen::addPicture(this, "addTiliNum_0.png", Vec2(520 + 12.0f * i, H - 35), kCounterZ);
         if (m_pGoldDigit[i]) m_pGoldDigit[i]->setScale(kCounterScale);
     }
 
     static const float kCountdownX[4] = {33, 43, 60, 70};
     for (int i = 0; i < 4; ++i)
-        m_pCountdownDigit[i] = addFrame(this, "addTiliNum_0.png", Vec2(kCountdownX[i], H - 70), kCounterZ);
-    m_pCountdownColon = addFrame(this, "Chocie_fehao.png", Vec2(52, H - 70), kCounterZ);
-    m_pCountdownIcon = addFrame(this, "Choice_tili.png", Vec2(138, H - 70), kCounterZ);
+        m_pCountdownDigit[i] =
+            screen::addPicture(this, "addTiliNum_0.png", Vec2(kCountdownX[i], H - 70), kCounterZ);
+    m_pCountdownColon = screen::addPicture(this, "Chocie_fehao.png", Vec2(52, H - 70), kCounterZ);
+    m_pCountdownIcon = screen::addPicture(this, "Choice_tili.png", Vec2(138, H - 70), kCounterZ);
 }
 
 void UIPropLayer::buildCorner() {
     using namespace platform;
     const float H = topY();
-    if (Sprite* glow = addFrame(this, "start_icon_bg.png", Vec2(575, H - 350), 1000)) {
+    if (Sprite* glow = screen::addPicture(this, "start_icon_bg.png", Vec2(575, H - 350), 1000)) {
         glow->runAction(
             Sequence::create(DelayTime::create(0.1f), CallFuncN::create([this](Node* n) { butFinish(n); })));
     }
-    m_pShopButton = addButton(this, "start_icon_2.png", "start_icon_2.png", Vec2(580, H - 350), 1001);
+    m_pShopButton = screen::addButton(this, "start_icon_2.png", "start_icon_2.png", Vec2(580, H - 350), 1001);
     if (m_pShopButton) {
         m_pShopButton->setTag(kShopTag);
         m_pShopButton->setTouchEnabled(true);
         m_pShopButton->addTouchEventListener(
             [this](Ref* sender, TouchType type) { shopClick(sender, type); });
     }
-    addFrame(this, "start_txt_2.png", Vec2(580, H - 387), 1002);
+    screen::addPicture(this, "start_txt_2.png", Vec2(580, H - 387), 1002);
 
-    m_pBackButton = addButton(this, "ui_game_setting_0.png", "ui_game_setting_0_1.png", Vec2(40, 140), 99);
+    m_pBackButton =
+        screen::addButton(this, "ui_game_setting_0.png", "ui_game_setting_0_1.png", Vec2(40, 140), 99);
     if (m_pBackButton) {
         m_pBackButton->setTouchEnabled(true);
         m_pBackButton->addTouchEventListener(
             [this](Ref* sender, TouchType type) { backClick(sender, type); });
     }
-    addFrame(this, "fight_bg_down.png", Vec2(320, 62), 0);
+    screen::addPicture(this, "fight_bg_down.png", Vec2(320, 62), 0);
 }
 
 void UIPropLayer::update(float) {

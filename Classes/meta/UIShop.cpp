@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/ScreenKit.h"
+#include "base/ScreenNodes.h"
 #include "bridge/Advertisement.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
@@ -50,38 +51,17 @@ std::optional<int> plainNumber(const std::string& text) {
 
 std::string priceKey(int item) { return "needGold" + std::to_string(item + 1); }
 
-platform::Sprite* addPicture(platform::Node* parent, const char* frame, const Vec2& position, int z = 0) {
-    platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite || !parent) return sprite;
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-platform::Button* addButton(platform::Node* parent, const char* normal, const char* pressed,
-                            const Vec2& position, bool touch,
-                            const platform::Button::TouchCallback& handler) {
-    platform::Button* button =
-        platform::Button::create(normal, pressed, pressed, platform::TextureResType::PLIST);
-    if (!button || !parent) return button;
-    button->setPosition(position);
-    button->setTouchEnabled(touch);
-    button->addTouchEventListener(handler);
-    parent->addChild(button);
-    return button;
-}
-
 // A row of a page: the background, and the icon frame holding `icon`. Returns the row; the
 // frame's size goes to `frameSize`.
 platform::Sprite* addRow(platform::Node* page, const Vec2& position, const std::string& icon,
                          platform::Size* frameSize = nullptr) {
-    platform::Sprite* row = addPicture(page, "shop_item_bg.png", position);
+    platform::Sprite* row = screen::addPicture(page, "shop_item_bg.png", position);
     if (!row) return nullptr;
     const platform::Size rowSize = row->getContentSize();
-    platform::Sprite* frame = addPicture(row, "shop_item_bg_1.png", Vec2(60, rowSize.height / 2 - 4));
+    platform::Sprite* frame = screen::addPicture(row, "shop_item_bg_1.png", Vec2(60, rowSize.height / 2 - 4));
     if (!frame) return row;
     const platform::Size size = frame->getContentSize();
-    addPicture(frame, icon.c_str(), Vec2(size.height / 2, size.width / 2));
+    screen::addPicture(frame, icon.c_str(), Vec2(size.height / 2, size.width / 2));
     if (frameSize) *frameSize = size;
     return row;
 }
@@ -114,15 +94,16 @@ bool EShopScene::init() {
     addChild(m_pPanel);
     const Size panel = m_pPanel->getContentSize();
     // Behind the panel: over it the glow would wash out the item rows it lies across.
-    addPicture(this, "shop_fire.png", Vec2(panel.width / 2, panel.height / 2 + 165), kGlowZ);
+    screen::addPicture(this, "shop_fire.png", Vec2(panel.width / 2, panel.height / 2 + 165), kGlowZ);
 
-    addButton(m_pPanel, "shop_return_but.png", "ui_game_setting_0_1.png", Vec2(80, 95), true,
-              [this](Ref* sender, TouchType type) { backClick(sender, type); });
-    m_pGoldTab = addButton(m_pPanel, "shop_gold_2.png", "shop_gold_2.png", Vec2(275, 87), false,
-                           [this](Ref* sender, TouchType type) { GoldClick(sender, type); });
-    m_pItemTab = addButton(m_pPanel, "shop_but_1.png", "shop_but_1.png", Vec2(430, 87), true,
-                           [this](Ref* sender, TouchType type) { ItemClick(sender, type); });
-    addPicture(m_pPanel, "shop_name.png", Vec2(170, 695), 1);
+    screen::addButton(m_pPanel, "shop_return_but.png", "ui_game_setting_0_1.png", Vec2(80, 95), 0,
+                      [this](Ref* sender, TouchType type) { backClick(sender, type); });
+    m_pGoldTab = screen::addButton(m_pPanel, "shop_gold_2.png", "shop_gold_2.png", Vec2(275, 87), 0,
+                                   [this](Ref* sender, TouchType type) { GoldClick(sender, type); });
+    if (m_pGoldTab) m_pGoldTab->setTouchEnabled(false);  // the shop opens on the gold page
+    m_pItemTab = screen::addButton(m_pPanel, "shop_but_1.png", "shop_but_1.png", Vec2(430, 87), 0,
+                                   [this](Ref* sender, TouchType type) { ItemClick(sender, type); });
+    screen::addPicture(m_pPanel, "shop_name.png", Vec2(170, 695), 1);
 
     addGoldUI();
 
@@ -155,7 +136,7 @@ void EShopScene::addGoldMes() {
     notice->setPosition(265, 760);
     const Vec2 centre(kNoticeSize.width / 2, kNoticeSize.height / 2);
     // The bar is stretched to the notice's size; the text stays unscaled on top of it.
-    if (Sprite* bar = addPicture(notice, "shop_clod_bg_1.png", centre)) {
+    if (Sprite* bar = screen::addPicture(notice, "shop_clod_bg_1.png", centre)) {
         const Size barSize = bar->getContentSize();
         if (barSize.width > 0 && barSize.height > 0) {
             bar->setScaleX(kNoticeSize.width / barSize.width);
@@ -182,16 +163,16 @@ void EShopScene::addGoldUI() {
     Sprite* row = addRow(m_pGoldPage, Vec2(274, 230), screen::digitFrame("shop_item_%d.png", 2), &frame);
     if (!row) return;
     const float f = frame.width / 2 + 12;
-    addPicture(row, "shop_cheng.png", Vec2(125, f));
+    screen::addPicture(row, "shop_cheng.png", Vec2(125, f));
     const std::optional<std::string> shown = readText(kPriceFile, "AddGold4");
     const std::optional<int> amount = shown ? plainNumber(*shown) : std::nullopt;
     if (amount)
         screen::addDigits(row, "shop_num_%d.png", *amount, Vec2(150, f), Vec2(18, 0));
     else
         logError("EShopScene: %s has no amount \"AddGold4\"; the video row shows none", kPriceFile);
-    addPicture(row, "LS_Free.png", Vec2(280, f));
-    if (Button* video = addButton(row, "LS_Play.png", "LS_Play.png", Vec2(432, 48), true,
-                                  [this](Ref* sender, TouchType type) { playVideo(sender, type); })) {
+    screen::addPicture(row, "LS_Free.png", Vec2(280, f));
+    if (Button* video = screen::addButton(row, "LS_Play.png", "LS_Play.png", Vec2(432, 48), 0,
+                                          [this](Ref* sender, TouchType type) { playVideo(sender, type); })) {
         video->setTag(kVideoTag);
     }
 }
@@ -207,18 +188,18 @@ void EShopScene::addItemUI() {
             addRow(m_pItemPage, Vec2(274, 573 - 95.0f * i), screen::digitFrame("ui_game_item_0_%d.png", i));
         if (!row) continue;
         const std::optional<int> price = itemPrice(i);
-        Button* buy = addButton(row, "shop_bug_1.png", "shop_bug_2.png", Vec2(432, 38), true,
-                                [this](Ref* sender, TouchType type) { BuyItemClick(sender, type); });
+        Button* buy = screen::addButton(row, "shop_bug_1.png", "shop_bug_2.png", Vec2(432, 38), 0,
+                                        [this](Ref* sender, TouchType type) { BuyItemClick(sender, type); });
         if (buy) {
             buy->setTag(i);
             // Greyed and deaf: an item without a price is not for sale.
             if (!price) buy->setEnabled(false);
         }
-        addPicture(row, "shop_txt_buy.png", Vec2(432, 38));
-        addPicture(row, "clod_1.png", Vec2(407, 73));
+        screen::addPicture(row, "shop_txt_buy.png", Vec2(432, 38));
+        screen::addPicture(row, "clod_1.png", Vec2(407, 73));
         if (price) screen::addDigits(row, "shop_price_num_%d.png", *price, Vec2(430, 73), Vec2(12, 0));
     }
-    addPicture(m_pItemPage, "shop_txt.png", Vec2(267, 378));
+    screen::addPicture(m_pItemPage, "shop_txt.png", Vec2(267, 378));
 }
 
 void EShopScene::backClick(platform::Ref*, TouchType type) {

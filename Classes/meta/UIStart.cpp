@@ -10,6 +10,7 @@
 #include "base/ECreate.h"
 #include "base/Notices.h"
 #include "base/ScreenKit.h"
+#include "base/ScreenNodes.h"
 #include "board/TargetIcon.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
@@ -39,15 +40,6 @@ constexpr float kFlightSeconds = 0.5f;
 constexpr float kSceneDelay = 0.5f;
 // Columns end here: at most four targets fit the panel.
 constexpr float kTargetsEnd = 380;
-
-platform::Sprite* addPicture(platform::Node* parent, const std::string& frame, const Vec2& position,
-                             int z = 0) {
-    platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite || !parent) return sprite;
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
 
 // Targets stand centred as a group: the fewer there are, the further right the first.
 float targetShift(std::size_t count) {
@@ -98,7 +90,7 @@ bool UIStart::init(int level) {
     addChild(m_pPanel, 10);
     const Size panel = m_pPanel->getContentSize();
 
-    addPicture(m_pPanel, "start_fire.png", Vec2(panel.width / 2, panel.height / 2 + 20));
+    screen::addPicture(m_pPanel, "start_fire.png", Vec2(panel.width / 2, panel.height / 2 + 20));
     m_pCloseButton =
         Button::create("start_close.png", "start_close1.png", "start_close1.png", TextureResType::PLIST);
     if (m_pCloseButton) {
@@ -108,14 +100,14 @@ bool UIStart::init(int level) {
             [this](Ref* sender, TouchType type) { CloseClick(sender, type); });
         m_pPanel->addChild(m_pCloseButton, kCloseZ);
     }
-    Sprite* plate = addPicture(m_pPanel, "start_diguan.png", Vec2(panel.width / 2 - 36, 465), 11);
-    Sprite* ring = addPicture(m_pPanel, "start_circle.png", Vec2(380, 325), 11);
-    addPicture(m_pPanel, "start_step.png", Vec2(380, 390), kCaptionZ);
-    addPicture(m_pPanel, "start_point.png", Vec2(185, 390), kCaptionZ);
-    addPicture(m_pPanel, "start_choiceItem.png", Vec2(275, 245), kCaptionZ);
-    addPicture(m_pPanel, "start_bg1.png", Vec2(275, 240), 12);
-    addPicture(m_pPanel, "start_bg2.png", Vec2(visible.width / 2 - 80, 328), 10);
-    Sprite* tray = addPicture(m_pPanel, "start_bg3.png", Vec2(panel.width / 2, 170), 10);
+    Sprite* plate = screen::addPicture(m_pPanel, "start_diguan.png", Vec2(panel.width / 2 - 36, 465), 11);
+    Sprite* ring = screen::addPicture(m_pPanel, "start_circle.png", Vec2(380, 325), 11);
+    screen::addPicture(m_pPanel, "start_step.png", Vec2(380, 390), kCaptionZ);
+    screen::addPicture(m_pPanel, "start_point.png", Vec2(185, 390), kCaptionZ);
+    screen::addPicture(m_pPanel, "start_choiceItem.png", Vec2(275, 245), kCaptionZ);
+    screen::addPicture(m_pPanel, "start_bg1.png", Vec2(275, 240), 12);
+    screen::addPicture(m_pPanel, "start_bg2.png", Vec2(visible.width / 2 - 80, 328), 10);
+    Sprite* tray = screen::addPicture(m_pPanel, "start_bg3.png", Vec2(panel.width / 2, 170), 10);
 
     if (plate) {
         const int number = m_iLevel + 1;
@@ -143,7 +135,7 @@ bool UIStart::init(int level) {
         m_pStartButton->setVisible(false);
         m_pPanel->addChild(m_pStartButton, 12);
     }
-    m_pLifeBadge = addPicture(m_pPanel, "start_tili_0.png", Vec2(panel.width / 2, 45), 13);
+    m_pLifeBadge = screen::addPicture(m_pPanel, "start_tili_0.png", Vec2(panel.width / 2, 45), 13);
     if (m_pLifeBadge) m_pLifeBadge->setVisible(false);
 
     for (int slot = 0; slot < kOfferCount && tray; ++slot) {
@@ -159,11 +151,11 @@ bool UIStart::init(int level) {
             tray->addChild(offer, 13);
             m_pItemButtons[slot] = offer;
         }
-        m_pItemMarks[slot] = addPicture(tray, "start_add.png", Vec2(80 + 80.0f * slot, 14), 14);
+        m_pItemMarks[slot] = screen::addPicture(tray, "start_add.png", Vec2(80 + 80.0f * slot, 14), 14);
         if (m_pItemMarks[slot]) m_pItemMarks[slot]->setScale(0.85f);
     }
 
-    m_pFlyingLife = addPicture(m_pPanel, "tili.png", Vec2(-110, visible.height / 2 + 736), 100);
+    m_pFlyingLife = screen::addPicture(m_pPanel, "tili.png", Vec2(-110, visible.height / 2 + 736), 100);
     if (m_pFlyingLife) m_pFlyingLife->setVisible(false);
     return true;
 }
@@ -178,7 +170,7 @@ void UIStart::addTargets() {
         const float x = column + shift;
         column += 70;
         if (const auto picture = board::targetIcon(code, 0.9f, "monster0.png")) {
-            if (Sprite* icon = addPicture(m_pPanel, picture->frame, Vec2(x, 335), kTargetZ))
+            if (Sprite* icon = screen::addPicture(m_pPanel, picture->frame, Vec2(x, 335), kTargetZ))
                 icon->setScale(picture->scale);
         }
         if (Label* label = Label::createWithSystemFont(std::to_string(count), "Arial", 24)) {

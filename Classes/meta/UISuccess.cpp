@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ScreenKit.h"
+#include "base/ScreenNodes.h"
 #include "bridge/Advertisement.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
@@ -140,11 +141,11 @@ void UISuccess::AddSpri() {
     auto handler = [this](void (UISuccess::*click)(Ref*, TouchType)) {
         return [this, click](Ref* sender, TouchType type) { (this->*click)(sender, type); };
     };
-    m_pHomeButton = result::addButton(this, "success_home_1.png", "success_home_0.png", Vec2(155, y),
+    m_pHomeButton = screen::addButton(this, "success_home_1.png", "success_home_0.png", Vec2(155, y),
                                       kButtonZ, handler(&UISuccess::home));
-    m_pRestartButton = result::addButton(this, "success_restart_1.png", "success_restart_0.png", Vec2(320, y),
+    m_pRestartButton = screen::addButton(this, "success_restart_1.png", "success_restart_0.png", Vec2(320, y),
                                          kButtonZ, handler(&UISuccess::restart));
-    m_pNextButton = result::addButton(this, "success_next_1.png", "success_next_0.png", Vec2(475, y),
+    m_pNextButton = screen::addButton(this, "success_next_1.png", "success_next_0.png", Vec2(475, y),
                                       kButtonZ, handler(&UISuccess::next));
     for (Button* button : {m_pHomeButton, m_pRestartButton, m_pNextButton}) {
         if (!button) continue;
