@@ -7,10 +7,7 @@
 // Level 0 is the pack's own (its fixed column of three under the guide's hand) with one
 // change so that a script can pass it on any board: its target is the three pieces of
 // colour 1 the guided move clears, in two steps, and any score earns the three stars.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +16,7 @@
 #include <string>
 
 #include "platform/data/KeyValueStore.h"
-#include "support/PlatformTest.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -29,34 +26,17 @@ struct Rgb {
     int r = -1, g = -1, b = -1;
 };
 
-class Campaign : public testing::Test {
+class Campaign : public testing_support::GameRun {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "starfall-campaign-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ASSERT_TRUE(fs::is_directory(testing_support::dataDir()))
-            << "the data pack is missing: build the data_pack target";
+        GameRun::SetUp();
+        ASSERT_NO_FATAL_FAILURE(expectDataPack());
         makePack();
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
 
-    // The built pack, every entry linked, with level 0 made passable by its guided move.
+    // The built pack with level 0 made passable by its guided move.
     void makePack() {
-        const std::string data = testing_support::dataDir();
-        fs::create_directories(dir + "/pack/level");
-        for (const auto& entry : fs::directory_iterator(data)) {
-            if (entry.path().filename() != "level")
-                fs::create_symlink(entry.path(), dir + "/pack/" + entry.path().filename().string());
-        }
-        for (const auto& entry : fs::directory_iterator(data + "/level")) {
-            if (entry.path().filename() != "levelPoint.xml")
-                fs::create_symlink(entry.path(), dir + "/pack/level/" + entry.path().filename().string());
-        }
-        std::string levels = readFile(data + "/level/levelPoint.xml");
+        std::string levels = readFile(testing_support::dataDir() + "/level/levelPoint.xml");
         const std::size_t from = levels.find("<key>level0</key>"), to = levels.find("<key>level1</key>");
         ASSERT_NE(from, std::string::npos);
         ASSERT_NE(to, std::string::npos);
@@ -72,53 +52,32 @@ protected:
             const std::size_t open = level0.find("<string>", at), close = level0.find("</string>", at);
             level0.replace(open + 8, close - open - 8, change.value);
         }
-        std::ofstream(dir + "/pack/level/levelPoint.xml")
-            << levels.substr(0, from) + level0 + levels.substr(to);
+        m_pack = packWithLevelFile(levels.substr(0, from) + level0 + levels.substr(to));
     }
 
     // Runs starfall headless on the pack and the profile with the script; the exit code.
-    int run(const std::string& script) {
-        std::ofstream(dir + "/play.txt") << script;
-        const std::string command = "cd '" + dir + "' && STARFALL_LOG_QUIET=1 '" + STARFALL_EXECUTABLE +
-                                    "' --headless --data '" + dir + "/pack' --profile '" + dir +
-                                    "/profile.sqlite' --script play.txt >'" + dir + "/out.txt' 2>'" + dir +
-                                    "/err.txt'";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string errors() const { return readFile(dir + "/err.txt"); }
+    int run(const std::string& lines) { return runGame("--headless " + script(lines), m_pack); }
 
     // The colour of a screenshot at design point (x, y) (y up, on a 640 × 1136 window),
     // averaged over a 5 × 5 square.
     Rgb colourAt(const std::string& png, int x, int y) const {
         Rgb colour;
-        SDL_Surface* loaded = IMG_Load((dir + "/" + png).c_str());
-        if (!loaded) return colour;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
+        const testing_support::Png picture = testing_support::Png::read(dir + "/" + png);
+        if (picture.empty()) return colour;
         int sum[3] = {0, 0, 0}, n = 0;
         for (int dy = -2; dy <= 2; ++dy) {
             for (int dx = -2; dx <= 2; ++dx) {
-                const int row = rgba->h - y + dy, column = x + dx;
-                if (row < 0 || row >= rgba->h || column < 0 || column >= rgba->w) continue;
-                const auto* p = static_cast<const Uint8*>(rgba->pixels) + row * rgba->pitch + column * 4;
-                for (int k = 0; k < 3; ++k) sum[k] += p[k];
+                const int row = picture.height - y + dy, column = x + dx;
+                if (row < 0 || row >= picture.height || column < 0 || column >= picture.width) continue;
+                for (int k = 0; k < 3; ++k) sum[k] += picture.channel(column, row, k);
                 ++n;
             }
         }
-        SDL_FreeSurface(rgba);
         if (n > 0) colour = Rgb{sum[0] / n, sum[1] / n, sum[2] / n};
         return colour;
     }
 
-    static std::string readFile(const std::string& path) {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    std::string dir;
+    std::string m_pack;
 };
 
 // Design points of the pack's map and dialogs on a 640 × 1136 window.

@@ -1,8 +1,5 @@
 // The real starfall binary, run headless on the built data pack.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,92 +10,37 @@
 #include <string>
 #include <vector>
 
-#include "support/PlatformTest.h"
+#include "support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class HeadlessRun : public testing::Test {
+class HeadlessRun : public testing_support::GameRun {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "starfall-headless-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void expectDataPack() const {
-        ASSERT_TRUE(fs::is_directory(testing_support::dataDir()))
-            << "the data pack is missing: build the data_pack target";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
-    // Runs starfall with `args` (and a profile of its own); returns the exit code.
-    int run(const std::string& args) {
-        std::string command = std::string("cd '") + dir + "' && STARFALL_LOG_QUIET=1 '" +
-                              STARFALL_EXECUTABLE + "' --data '" + testing_support::dataDir() +
-                              "' --profile '" + dir + "/profile.sqlite' " + args + " >'" + dir +
-                              "/out.txt' 2>'" + dir + "/err.txt'";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string errors() const {
-        std::ifstream file(dir + "/err.txt");
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    int run(const std::string& args) { return runGame(args); }
 
     // Distinct colours among a grid of samples of a PNG (0 when it cannot be read).
     static std::size_t distinctColours(const std::string& png) {
-        SDL_Surface* loaded = IMG_Load(png.c_str());
-        if (!loaded) return 0;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        std::set<Uint32> colours;
-        for (int y = 0; y < rgba->h; y += 7) {
-            for (int x = 0; x < rgba->w; x += 7) {
-                colours.insert(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) +
-                                                               y * rgba->pitch)[x]);
-            }
+        const testing_support::Png picture = testing_support::Png::read(png);
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < picture.height; y += 7) {
+            for (int x = 0; x < picture.width; x += 7) colours.insert(picture.pixels[y * picture.width + x]);
         }
-        SDL_FreeSurface(rgba);
         return colours.size();
-    }
-
-    // The screenshot's pixels as packed RGBA, row by row (empty when it cannot be read).
-    static std::vector<Uint32> pixels(const std::string& png, int& width, int& height) {
-        std::vector<Uint32> out;
-        SDL_Surface* loaded = IMG_Load(png.c_str());
-        if (!loaded) return out;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        width = rgba->w;
-        height = rgba->h;
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
-            out.insert(out.end(), row, row + rgba->w);
-        }
-        SDL_FreeSurface(rgba);
-        return out;
     }
 
     // How many pixels of rows [firstRow, lastRow) differ between two screenshots of one size.
     static long changedPixels(const std::string& a, const std::string& b, int firstRow, int lastRow) {
-        int wa = 0, ha = 0, wb = 0, hb = 0;
-        std::vector<Uint32> pa = pixels(a, wa, ha), pb = pixels(b, wb, hb);
-        if (pa.empty() || wa != wb || ha != hb) return -1;
+        const testing_support::Png pa = testing_support::Png::read(a), pb = testing_support::Png::read(b);
+        if (pa.empty() || pa.width != pb.width || pa.height != pb.height) return -1;
         long changed = 0;
-        for (int y = std::max(0, firstRow); y < std::min(ha, lastRow); ++y) {
-            for (int x = 0; x < wa; ++x) changed += pa[y * wa + x] != pb[y * wa + x];
+        for (int y = std::max(0, firstRow); y < std::min(pa.height, lastRow); ++y) {
+            for (int x = 0; x < pa.width; ++x)
+                changed += pa.pixels[y * pa.width + x] != pb.pixels[y * pa.width + x];
         }
         return changed;
     }
-
-    std::string dir;
 };
 
 TEST_F(HeadlessRun, TheGalleryRendersAScreenshotOfThePack) {

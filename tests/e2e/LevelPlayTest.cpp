@@ -1,10 +1,7 @@
 // A player's levels, end to end: the real starfall binary, headless, opens a level with
 // --level N through the loading screen, a script taps cell centres, and the report the host
 // writes at the end (--report) says what the player's screen shows: steps left, score, targets.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/PlatformTest.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -31,35 +28,18 @@ struct Report {
     std::map<int, int> targets;
 };
 
-class LevelPlay : public testing::Test {
+class LevelPlay : public testing_support::GameRun {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "starfall-level-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ASSERT_TRUE(fs::is_directory(testing_support::dataDir()))
-            << "the data pack is missing: build the data_pack target";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        GameRun::SetUp();
+        ASSERT_NO_FATAL_FAILURE(expectDataPack());
     }
 
-    // Runs starfall headless on `pack` with the script's lines; returns the exit code.
-    int run(const std::string& args, const std::string& script = "", const std::string& pack = "") {
-        std::string command = std::string("cd '") + dir + "' && STARFALL_LOG_QUIET=1 '" +
-                              STARFALL_EXECUTABLE + "' --headless --data '" +
-                              (pack.empty() ? testing_support::dataDir() : pack) + "' --profile '" + dir +
-                              "/profile.sqlite' --report report.txt " + args;
-        if (!script.empty()) {
-            std::ofstream(dir + "/play.txt") << script;
-            command += " --script play.txt";
-        }
-        command += " >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Runs starfall headless on `pack` with the script's lines, writing its report; the exit code.
+    int run(const std::string& args, const std::string& lines = "", const std::string& pack = "") {
+        return runGame("--headless --report report.txt " + args + (lines.empty() ? "" : " " + script(lines)),
+                       pack);
     }
-    std::string errors() const { return readFile(dir + "/err.txt"); }
 
     // "level=0 steps=24 score=150 targets=1:9,2:12"
     Report report() const {
@@ -96,46 +76,18 @@ protected:
         return line.str();
     }
 
-    // The built pack with its level file replaced by `levelFile` (every other entry linked).
-    std::string packWithLevelFile(const std::string& levelFile) {
-        const std::string pack = dir + "/pack";
-        fs::create_directories(pack + "/level");
-        for (const auto& entry : fs::directory_iterator(testing_support::dataDir())) {
-            if (entry.path().filename() == "level") continue;
-            fs::create_symlink(entry.path(), pack + "/" + entry.path().filename().string());
-        }
-        for (const auto& entry : fs::directory_iterator(testing_support::dataDir() + "/level")) {
-            if (entry.path().filename() == "levelPoint.xml") continue;
-            fs::create_symlink(entry.path(), pack + "/level/" + entry.path().filename().string());
-        }
-        std::ofstream(pack + "/level/levelPoint.xml") << levelFile;
-        return pack;
-    }
-
     // The mean brightness of a screenshot, 0 to 255 (-1 when it cannot be read).
     static double brightness(const std::string& png) {
-        SDL_Surface* loaded = IMG_Load(png.c_str());
-        if (!loaded) return -1;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
+        const testing_support::Png picture = testing_support::Png::read(png);
+        if (picture.empty()) return -1;
         double sum = 0;
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-            for (int x = 0; x < rgba->w; ++x) sum += (row[4 * x] + row[4 * x + 1] + row[4 * x + 2]) / 3.0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                sum += (picture.channel(x, y, 0) + picture.channel(x, y, 1) + picture.channel(x, y, 2)) / 3.0;
+            }
         }
-        const double mean = sum / (static_cast<double>(rgba->w) * rgba->h);
-        SDL_FreeSurface(rgba);
-        return mean;
+        return sum / (static_cast<double>(picture.width) * picture.height);
     }
-
-    static std::string readFile(const std::string& path) {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    std::string dir;
 };
 
 TEST_F(LevelPlay, EachFirstLevelOpensWithItsStepsAndTargetsUntouched) {
