@@ -36,21 +36,25 @@ std::vector<Job> jobsOf(const CheckPlan& plan) {
 
 std::string encode(int index, const PlayResult& r) {
     char line[256];
-    std::snprintf(line, sizeof line, "%d %d %llu %d %d %d %d %d %d %.3f %.6f\n", index, r.level,
-                  static_cast<unsigned long long>(r.seed), r.won, r.stuck, r.stepsLeft, r.score, r.stars,
-                  r.moves, r.gameSeconds, r.wallSeconds);
+    std::snprintf(line, sizeof line, "%d %d %llu %d %d %d %d %d %d %.3f %.6f %d %d %d %d %d %d\n", index,
+                  r.level, static_cast<unsigned long long>(r.seed), r.won, r.stuck, r.stepsLeft, r.score,
+                  r.stars, r.moves, r.gameSeconds, r.wallSeconds, r.itemUses[0], r.itemUses[1], r.itemUses[2],
+                  r.itemUses[3], r.itemUses[4], r.metTargets);
     return line;
 }
 
 bool decode(const std::string& line, int& index, PlayResult& r) {
     unsigned long long seed = 0;
-    int won = 0, stuck = 0;
-    if (std::sscanf(line.c_str(), "%d %d %llu %d %d %d %d %d %d %lf %lf", &index, &r.level, &seed, &won,
-                    &stuck, &r.stepsLeft, &r.score, &r.stars, &r.moves, &r.gameSeconds, &r.wallSeconds) != 11)
+    int won = 0, stuck = 0, met = 0;
+    if (std::sscanf(line.c_str(), "%d %d %llu %d %d %d %d %d %d %lf %lf %d %d %d %d %d %d", &index, &r.level,
+                    &seed, &won, &stuck, &r.stepsLeft, &r.score, &r.stars, &r.moves, &r.gameSeconds,
+                    &r.wallSeconds, &r.itemUses[0], &r.itemUses[1], &r.itemUses[2], &r.itemUses[3],
+                    &r.itemUses[4], &met) != 17)
         return false;
     r.seed = seed;
     r.won = won != 0;
     r.stuck = stuck != 0;
+    r.metTargets = met != 0;
     return true;
 }
 
@@ -194,6 +198,9 @@ std::vector<LevelStats> summarise(const CheckPlan& plan, const std::vector<PlayR
                 s.gameSeconds += r.gameSeconds;
                 s.wallSeconds += r.wallSeconds;
                 if (r.stuck) s.stuckSeeds.push_back(r.seed);
+                if (r.stuck && r.metTargets) s.stuckWonSeeds.push_back(r.seed);
+                if (r.metTargets) ++s.metTargets;
+                for (int item = 0; item < 5; ++item) s.itemUses[item] += r.itemUses[item];
                 if (r.won) {
                     ++s.wins;
                     steps += r.stepsLeft;

@@ -35,6 +35,9 @@ struct LevelStats {
     int winP20 = 0, winP50 = 0, winP85 = 0;        // over the wins
     int starShare[4] = {};                         // plays that ended with 0, 1, 2, 3 stars
     std::vector<uint64_t> stuckSeeds;
+    std::vector<uint64_t> stuckWonSeeds;  // of those, the plays stuck after meeting the targets
+    int metTargets = 0;                   // plays that met the targets (the wins and those)
+    int itemUses[5] = {};                 // items spent over every play, by their index on the item bar
     double gameSeconds = 0, wallSeconds = 0;
 };
 

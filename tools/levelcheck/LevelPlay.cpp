@@ -1,5 +1,6 @@
 #include "tools/levelcheck/LevelPlay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "platform/data/FileUtils.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/host/HostBridge.h"
+#include "platform/scene/Button.h"
 #include "platform/scene/Sprite.h"
 #include "tools/levelcheck/Players.h"
 
@@ -93,12 +95,53 @@ BoardView viewOf(const EItemLayer& layer, const EItemLogic& rules) {
     view.targets = data->m_mapTarget;
     view.stepsLeft = data->getStep();
     view.ignoredColour = data->getMonsterIngore();
+    const EManual* profile = EManual::getInstance();
+    for (int i = 0; i < kPlayerItemCount; ++i) view.items[i] = std::max(0, profile->m_iItem[i]);
     for (int r = 0; r < BoardView::kSize; ++r)
         for (int c = 0; c < BoardView::kSize; ++c) {
             const platform::Sprite* mark = layer.getWaterMark(r, c);
             view.water[r][c] = data->m_iBlisters[r][c] == 1 && mark && mark->isVisible();
         }
     return view;
+}
+
+// A finger down and up at once, as the touch layer and the buttons above the board meet it.
+class Finger {
+public:
+    void tap(const platform::Vec2& point) {
+        platform::EventDispatcher& input = platform::Director::getInstance().getEventDispatcher();
+        input.dispatchTouches(platform::TouchPhase::Began, {{m_id, point}});
+        input.dispatchTouches(platform::TouchPhase::Ended, {{m_id, point}});
+        ++m_id;
+    }
+    void tap(const platform::Node* button) {
+        const platform::Size& size = button->getContentSize();
+        tap(button->convertToWorldSpace(platform::Vec2(size.width / 2, size.height / 2)));
+    }
+
+private:
+    int m_id = 0;
+};
+
+// An item used as a player uses it: its button on the bar, for the colour change the colour on
+// the panel that opens, then the cell (none for the reshuffle). True when the item was spent.
+bool useItem(EItemLayer& layer, const Move& move, Finger& finger) {
+    const int item = move.item;
+    platform::Button* button = item >= 0 && item < kPlayerItemCount ? layer.getItemButton(item) : nullptr;
+    if (!button) return false;
+    const int* counts = EManual::getInstance()->m_iItem;
+    const int before = counts[item];
+    finger.tap(button);
+    if (item == Item_Colour) {
+        platform::Button* colour =
+            move.colour >= 1 && move.colour <= 6 ? layer.getColorButton(move.colour - 1) : nullptr;
+        if (colour && layer.getColorPanel()->isVisible()) finger.tap(colour);
+    }
+    if (item != Item_Reshuffle && layer.getSelectItem() == item)
+        finger.tap(board::cellCentre(move.column, move.row));
+    // A tap the screen refused leaves the item selected: a plain tap must not spend it later.
+    if (layer.getSelectItem() == item) finger.tap(button);
+    return counts[item] < before;
 }
 
 }  // namespace
@@ -154,6 +197,8 @@ PlayResult playLevel(int level, Player& player, uint64_t seed, const PlayOptions
     EManual* profile = EManual::getInstance();
     profile->m_mapLevelScore[level] = 0;
     profile->m_iLife = EManual::kMaxLife;
+    for (int i = 0; i < kPlayerItemCount; ++i)
+        profile->m_iItem[i] = options.itemKind < 0 || options.itemKind == i ? options.items : 0;
 
     platform::RefPtr<EGameScene> scene(EGameScene::create());
     platform::RefPtr<EItemLayer> layer;
@@ -171,7 +216,7 @@ PlayResult playLevel(int level, Player& player, uint64_t seed, const PlayOptions
 
     const float dt = static_cast<float>(options.dt);
     long lastTapSecond = -1;
-    int touchId = 0;
+    Finger finger;
     bool metTargets = false;
     double busySince = 0;
     EGameData* data = EGameData::getInstance();
@@ -204,14 +249,15 @@ PlayResult playLevel(int level, Player& player, uint64_t seed, const PlayOptions
         Move move = player.choose(viewOf(*layer, *rules));
         if (!move.valid()) continue;  // a dead board: the rules deal again
         lastTapSecond = second;
+        if (move.item >= 0) {
+            if (useItem(*layer, move, finger)) ++result.itemUses[move.item];
+            continue;
+        }
         const int stepsBefore = data->getRunSteps();
-        platform::EventDispatcher& input = director.getEventDispatcher();
-        const platform::Vec2 point = board::cellCentre(move.column, move.row);
-        input.dispatchTouches(platform::TouchPhase::Began, {{touchId, point}});
-        input.dispatchTouches(platform::TouchPhase::Ended, {{touchId, point}});
-        ++touchId;
+        finger.tap(board::cellCentre(move.column, move.row));
         if (data->getRunSteps() != stepsBefore) ++result.moves;
     }
+    result.metTargets = metTargets;
     result.score = data->getRunScore();
     result.stars = result.won ? starsFor(result.score) : 0;
     result.gameSeconds = platform::Clock::now() - start;

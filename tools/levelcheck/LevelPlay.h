@@ -15,17 +15,23 @@ namespace levelcheck {
 struct PlayOptions {
     double dt = 1.0 / 30.0;         // the fixed step
     double maxGameSeconds = 900.0;  // a play still running after this is stuck
+    // The play's profile holds this many of each item (of `itemKind` only, when that is 0-4;
+    // none of the others) at the start of every play, whatever earlier plays spent.
+    int items = 0;
+    int itemKind = -1;
 };
 
 struct PlayResult {
     int level = 0;
     uint64_t seed = 0;
     bool won = false;
-    bool stuck = false;  // neither screen came within the bound
-    int stepsLeft = 0;   // when the targets were met (a win); 0 for a loss
-    int score = 0;       // the run's score on the result screen, end bonus included
-    int stars = 0;       // stars the score reached (0-3)
-    int moves = 0;       // taps the screen accepted
+    bool stuck = false;       // neither screen came within the bound
+    bool metTargets = false;  // the targets were met (a win, or a stuck end bonus)
+    int stepsLeft = 0;        // when the targets were met (a win); 0 for a loss
+    int score = 0;            // the run's score on the result screen, end bonus included
+    int stars = 0;            // stars the score reached (0-3)
+    int moves = 0;            // taps the screen accepted
+    int itemUses[5] = {};     // items spent, by their index on the item bar
     double gameSeconds = 0;
     double wallSeconds = 0;
 };

@@ -9,6 +9,8 @@
 
 namespace {
 
+using levelcheck::Candidate;
+
 constexpr int N = BoardView::kSize;
 constexpr int kPropBase = 10000;
 constexpr int kOffsets[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
@@ -158,6 +160,75 @@ double foodOutlook(const BoardView& b, const int (&after)[N][N]) {
     }
     return value;
 }
+
+// A move that clears `cells` whole (a prop's area, a row or column item): what it serves.
+// Food and stone stay, as they do under a prop.
+Candidate areaMove(const BoardView& b, const std::vector<std::pair<int, int>>& cells) {
+    Candidate area;
+    bool gone[N][N] = {};
+    for (const auto& [cc, rr] : cells) {
+        if (!isFoodKind(b.kind[rr][cc]) && b.kind[rr][cc] != Star_Block && b.kind[rr][cc] != 0)
+            gone[rr][cc] = true;
+        ++area.cleared;
+        area.value += cellValue(b, cc, rr);
+        for (const auto& o : kOffsets) {
+            int nc = cc + o[0], nr = rr + o[1];
+            if (inBoard(nc, nr) && isBlocker(b.kind[nr][nc]) && open(b, b.kind[nr][nc]) > 0)
+                area.value += 0.5;
+        }
+    }
+    int after[N][N];
+    fallen(b, gone, after);
+    area.value += foodOutlook(b, after);
+    return area;
+}
+
+// The tap on a group (two or more joined pieces of one colour): the group goes, its
+// neighbouring blockers are hit, fruit next to it ripens.
+Candidate groupMove(const BoardView& b, const std::vector<std::pair<int, int>>& group) {
+    Candidate move;
+    move.move = {group.front().first, group.front().second};
+    move.cleared = static_cast<int>(group.size());
+    bool hit[N][N] = {};
+    bool gone[N][N] = {};
+    for (const auto& [gc, gr] : group) {
+        gone[gr][gc] = true;
+        move.value += cellValue(b, gc, gr);
+        for (const auto& o : kOffsets) {
+            int nc = gc + o[0], nr = gr + o[1];
+            if (!inBoard(nc, nr) || hit[nr][nc]) continue;
+            hit[nr][nc] = true;
+            const int next = b.kind[nr][nc];
+            if (isBlocker(next)) gone[nr][nc] = true;
+            if (isBlocker(next) && open(b, next) > 0) move.value += 4;
+            if (isFruitKind(next) && open(b, 1001) > 0) move.value += 1.5;
+        }
+    }
+    // A group of five or more leaves a prop: worth something for later moves.
+    int after[N][N];
+    fallen(b, gone, after);
+    move.value += foodOutlook(b, after);
+    const int n = move.cleared;
+    move.value += n >= 9 ? 6 : n >= 8 ? 5 : n >= 7 ? 4 : n >= 5 ? 3 : 0;
+    return move;
+}
+
+// The unlocked pieces joined to (c, r) in its colour, (c, r) first.
+std::vector<std::pair<int, int>> groupAt(const BoardView& b, int c, int r, bool (&seen)[N][N]) {
+    const int kind = b.kind[r][c];
+    std::vector<std::pair<int, int>> group{{c, r}};
+    seen[r][c] = true;
+    for (size_t i = 0; i < group.size(); ++i) {
+        for (const auto& o : kOffsets) {
+            int nc = group[i].first + o[0], nr = group[i].second + o[1];
+            if (inBoard(nc, nr) && !seen[nr][nc] && !b.locked[nr][nc] && b.kind[nr][nc] == kind) {
+                seen[nr][nc] = true;
+                group.emplace_back(nc, nr);
+            }
+        }
+    }
+    return group;
+}
 }  // namespace
 
 BoardView BoardView::read(const EItemLogic& rules) {
@@ -187,76 +258,78 @@ std::vector<Candidate> candidates(const BoardView& b) {
             const int kind = b.kind[r][c];
             if (seen[r][c] || b.locked[r][c]) continue;
             if (isProp(kind)) {
-                Candidate prop;
+                Candidate prop = areaMove(b, propArea(b, c, r));
                 prop.move = {c, r};
                 prop.prop = true;
-                bool gone[N][N] = {};
-                for (const auto& [cc, rr] : propArea(b, c, r)) {
-                    if (!isFoodKind(b.kind[rr][cc]) && b.kind[rr][cc] != Star_Block && b.kind[rr][cc] != 0)
-                        gone[rr][cc] = true;
-                    ++prop.cleared;
-                    prop.value += cellValue(b, cc, rr);
-                    for (const auto& o : kOffsets) {
-                        int nc = cc + o[0], nr = rr + o[1];
-                        if (inBoard(nc, nr) && isBlocker(b.kind[nr][nc]) && open(b, b.kind[nr][nc]) > 0)
-                            prop.value += 0.5;
-                    }
-                }
-                int after[N][N];
-                fallen(b, gone, after);
-                prop.value += foodOutlook(b, after);
                 out.push_back(prop);
                 continue;
             }
             if (!isColour(kind)) continue;
-            // Flood fill of one colour group.
-            std::vector<std::pair<int, int>> group{{c, r}};
-            seen[r][c] = true;
-            for (size_t i = 0; i < group.size(); ++i) {
-                for (const auto& o : kOffsets) {
-                    int nc = group[i].first + o[0], nr = group[i].second + o[1];
-                    if (inBoard(nc, nr) && !seen[nr][nc] && !b.locked[nr][nc] && b.kind[nr][nc] == kind) {
-                        seen[nr][nc] = true;
-                        group.emplace_back(nc, nr);
-                    }
-                }
-            }
+            std::vector<std::pair<int, int>> group = groupAt(b, c, r, seen);
             if (group.size() < 2) continue;
-            Candidate move;
-            move.move = {group.front().first, group.front().second};
-            move.cleared = static_cast<int>(group.size());
-            bool hit[N][N] = {};
-            bool gone[N][N] = {};
-            for (const auto& [gc, gr] : group) {
-                gone[gr][gc] = true;
-                move.value += cellValue(b, gc, gr);
-                for (const auto& o : kOffsets) {
-                    int nc = gc + o[0], nr = gr + o[1];
-                    if (!inBoard(nc, nr) || hit[nr][nc]) continue;
-                    hit[nr][nc] = true;
-                    const int next = b.kind[nr][nc];
-                    if (isBlocker(next)) gone[nr][nc] = true;
-                    if (isBlocker(next) && open(b, next) > 0) move.value += 4;
-                    if (isFruitKind(next) && open(b, 1001) > 0) move.value += 1.5;
-                }
-            }
-            // A group of five or more leaves a prop: worth something for later moves.
-            int after[N][N];
-            fallen(b, gone, after);
-            move.value += foodOutlook(b, after);
-            const int n = move.cleared;
-            move.value += n >= 9 ? 6 : n >= 8 ? 5 : n >= 7 ? 4 : n >= 5 ? 3 : 0;
+            Candidate move = groupMove(b, group);
             out.push_back(move);
         }
     }
     return out;
 }
 
+std::vector<Candidate> itemCandidates(const BoardView& b) {
+    std::vector<Candidate> out;
+    auto add = [&out](Candidate use, int item, int c, int r, int colour = 0) {
+        use.move = {c, r, item, colour};
+        out.push_back(use);
+    };
+    // A row or column item is spent on any piece of its line; the line is rated once.
+    bool rowDone[N] = {}, columnDone[N] = {};
+    for (int r = 0; r < N; ++r) {
+        for (int c = 0; c < N; ++c) {
+            const int kind = b.kind[r][c];
+            // A hole or an empty cell takes no item; a falling piece is not under the finger.
+            if (kind == 0 || b.locked[r][c]) continue;
+            // The hammer on food, stone or a fruit part is spent for nothing; on a prop it only
+            // lifts the prop away.
+            if (b.items[Item_Hammer] > 0 && !isFoodKind(kind) && !isFruitKind(kind) && kind != Star_Block &&
+                !isProp(kind))
+                add(areaMove(b, {{c, r}}), Item_Hammer, c, r);
+            if (b.items[Item_Row] > 0 && !rowDone[r]) {
+                rowDone[r] = true;
+                std::vector<std::pair<int, int>> line;
+                for (int i = 0; i < N; ++i)
+                    if (b.kind[r][i] != 0) line.emplace_back(i, r);
+                add(areaMove(b, line), Item_Row, c, r);
+            }
+            if (b.items[Item_Column] > 0 && !columnDone[c]) {
+                columnDone[c] = true;
+                std::vector<std::pair<int, int>> line;
+                for (int i = 0; i < N; ++i)
+                    if (b.kind[i][c] != 0) line.emplace_back(c, i);
+                add(areaMove(b, line), Item_Column, c, r);
+            }
+            if (b.items[Item_Colour] > 0 && isColour(kind)) {
+                // Only a colour one of its neighbours has: the piece joins (or makes) a group.
+                bool tried[7] = {};
+                for (const auto& o : kOffsets) {
+                    int nc = c + o[0], nr = r + o[1];
+                    if (!inBoard(nc, nr) || b.locked[nr][nc]) continue;
+                    const int colour = b.kind[nr][nc];
+                    if (!isColour(colour) || colour == kind || tried[colour]) continue;
+                    tried[colour] = true;
+                    BoardView painted = b;
+                    painted.kind[r][c] = colour;
+                    bool seen[N][N] = {};
+                    add(groupMove(painted, groupAt(painted, c, r, seen)), Item_Colour, c, r, colour);
+                }
+            }
+        }
+    }
+    if (b.items[Item_Reshuffle] > 0) add(Candidate{}, Item_Reshuffle, 0, 0);
+    return out;
+}
+
 }  // namespace levelcheck
 
 namespace {
-
-using levelcheck::Candidate;
 
 class RandomPlayer final : public Player {
 public:
@@ -288,14 +361,28 @@ public:
     }
 };
 
+// What a move does for the open targets beyond the little every cleared cell is worth.
+double serves(const Candidate& m) { return m.value - 0.1 * m.cleared; }
+
+// Items cost no step but run out: one is spent early only when it does more for the targets
+// than the best tap would (and at least kItemWorth), and freely once the steps run short.
+constexpr double kItemWorth = 4.0;
+constexpr int kItemEndSteps = 3;
+constexpr double kItemEndWorth = 0.5;
+// A colour change is rated by how much better its group is than the best tap without it.
+constexpr double kColourGain = 3.0;
+constexpr double kColourEndGain = 1.0;
+// A board on which no tap serves a target is worth a reshuffle.
+constexpr double kBarren = 0.3;
+
 // One move ahead: every group and prop rated by what it would clear on a copy of the board
-// and how that serves the open targets; ties broken at random.
+// and how that serves the open targets; ties broken at random. Items held are weighed
+// against the best tap.
 class PlannerPlayer final : public Player {
 public:
     const char* name() const override { return "planner"; }
     Move choose(const BoardView& board) override {
         std::vector<Candidate> moves = levelcheck::candidates(board);
-        if (moves.empty()) return {};
         std::uniform_real_distribution<double> jitter(0, 0.01);
         const Candidate* best = nullptr;
         double bestValue = -1;
@@ -306,11 +393,52 @@ public:
             if (m.prop && m.value <= 0.1 * m.cleared + 0.05 && board.stepsLeft > 2) value *= 0.5;
             if (value > bestValue) bestValue = value, best = &m;
         }
-        return best->move;
+        const std::vector<Candidate> uses = levelcheck::itemCandidates(board);
+        if (!uses.empty()) {
+            const Move item = chooseItem(board, uses, best);
+            if (item.valid()) return item;
+        }
+        return best ? best->move : Move{};
+    }
+
+private:
+    Move chooseItem(const BoardView& board, const std::vector<Candidate>& uses, const Candidate* best) {
+        const bool endgame = board.stepsLeft <= kItemEndSteps;
+        const double bestServes = best ? serves(*best) : 0;
+        bool openTargets = false;
+        for (const auto& [code, left] : board.targets) openTargets = openTargets || left > 0;
+        std::uniform_real_distribution<double> jitter(0, 0.01);
+        const Candidate* chosen = nullptr;
+        double chosenMargin = 0;
+        for (const Candidate& use : uses) {
+            double gain = 0, needed = 0;
+            switch (use.move.item) {
+                case Item_Colour:
+                    gain = use.value - (best ? best->value : 0);
+                    needed = endgame ? kColourEndGain : kColourGain;
+                    break;
+                case Item_Reshuffle:
+                    gain = openTargets && bestServes < kBarren ? kItemWorth : 0;
+                    needed = kItemWorth;
+                    break;
+                default:
+                    gain = serves(use);
+                    needed = endgame ? kItemEndWorth : std::max(kItemWorth, bestServes);
+                    break;
+            }
+            const double margin = gain - needed + jitter(m_random);
+            if (margin >= 0 && (!chosen || margin > chosenMargin)) chosen = &use, chosenMargin = margin;
+        }
+        return chosen ? chosen->move : Move{};
     }
 };
 
 }  // namespace
+
+const char* itemName(int item) {
+    static const char* const names[kPlayerItemCount] = {"hammer", "row", "column", "colour", "reshuffle"};
+    return item >= 0 && item < kPlayerItemCount ? names[item] : "none";
+}
 
 std::unique_ptr<Player> makePlayer(const std::string& name) {
     if (name == "random") return std::make_unique<RandomPlayer>();

@@ -11,6 +11,18 @@
 
 class EItemLogic;
 
+// The player's items, by their index in the profile and on the item bar.
+enum PlayerItem : int {
+    Item_Hammer = 0,     // removes the tapped thing
+    Item_Row = 1,        // clears the tapped row
+    Item_Column = 2,     // clears the tapped column
+    Item_Colour = 3,     // gives the tapped piece a chosen colour
+    Item_Reshuffle = 4,  // deals the colours again, no board tap
+};
+constexpr int kPlayerItemCount = 5;
+// "hammer", "row", "column", "colour", "reshuffle".
+const char* itemName(int item);
+
 // What a player knows when it chooses: the board's cells by kind and the targets still open.
 struct BoardView {
     static constexpr int kSize = 9;
@@ -21,15 +33,20 @@ struct BoardView {
     bool water[kSize][kSize] = {};   // water not yet collected under this cell
     std::map<int, int> targets;      // target code -> still to collect
     int stepsLeft = 0;
-    int ignoredColour = 0;  // the current monster ignores this piece type (0: none)
+    int ignoredColour = 0;             // the current monster ignores this piece type (0: none)
+    int items[kPlayerItemCount] = {};  // the items the player holds and may use
 
     static BoardView read(const EItemLogic& rules);
 };
 
+// A tap on a cell, or an item used there: the item is selected on the bar first (and for the
+// colour change the colour picked); the reshuffle takes no cell.
 struct Move {
     int column = -1;
     int row = -1;
-    bool valid() const { return column >= 0; }
+    int item = -1;   // a PlayerItem, or -1 for a plain tap
+    int colour = 0;  // the colour change's new colour (1-6)
+    bool valid() const { return column >= 0 || item == Item_Reshuffle; }
 };
 
 class Player {
@@ -57,4 +74,7 @@ struct Candidate {
     double value = 0;  // how much the move serves the open targets
 };
 std::vector<Candidate> candidates(const BoardView& board);
+// The item uses the player's items allow on this board, `value` rated like a move's. A colour
+// change is rated by the group it makes (which a later tap clears), a reshuffle not at all (0).
+std::vector<Candidate> itemCandidates(const BoardView& board);
 }  // namespace levelcheck

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <map>
 
+#include "tools/levelcheck/Players.h"
+
 namespace levelcheck {
 
 namespace {
@@ -171,6 +173,136 @@ std::string writeReport(const std::string& dir, const CheckPlan& plan, const std
         md << " |\n";
     }
     return md ? "" : "cannot write '" + dir + "/BALANCE.md'";
+}
+
+namespace {
+
+std::string runName(int itemKind) {
+    if (itemKind == -2) return "none";
+    if (itemKind == -1) return "items";
+    return itemName(itemKind);
+}
+
+// A play that met its targets is the planner's win even when the game then hung in the end
+// bonus (that is reported as stuck on its own).
+double metRate(const LevelStats& s) { return s.plays ? static_cast<double>(s.metTargets) / s.plays : 0; }
+
+double usesPerPlay(const LevelStats& s) {
+    int uses = 0;
+    for (int u : s.itemUses) uses += u;
+    return s.plays ? static_cast<double>(uses) / s.plays : 0;
+}
+
+// Per run with items: the levels where it won more often than the run without, and by how much.
+struct ItemGain {
+    std::string name;
+    int raised = 0, lowered = 0, levels = 0;
+    double gainSum = 0;  // percentage points over the levels raised
+    double lossSum = 0;  // over the levels lowered
+    double usesSum = 0;  // items spent per play, summed over the levels
+    std::vector<int> raisedLevels;
+};
+
+std::vector<ItemGain> gainsOf(const std::vector<ItemRun>& runs) {
+    std::vector<ItemGain> gains;
+    if (runs.empty()) return gains;
+    const std::vector<LevelStats>& base = runs.front().stats;
+    for (size_t r = 1; r < runs.size(); ++r) {
+        ItemGain g;
+        g.name = runName(runs[r].itemKind);
+        for (size_t i = 0; i < runs[r].stats.size() && i < base.size(); ++i) {
+            const double delta = 100 * (metRate(runs[r].stats[i]) - metRate(base[i]));
+            ++g.levels;
+            g.usesSum += usesPerPlay(runs[r].stats[i]);
+            if (delta > 0) ++g.raised, g.gainSum += delta, g.raisedLevels.push_back(base[i].level);
+            if (delta < 0) ++g.lowered, g.lossSum -= delta;
+        }
+        gains.push_back(g);
+    }
+    return gains;
+}
+
+std::string levelList(const std::vector<int>& levels) {
+    std::string out;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        size_t j = i;
+        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1) ++j;
+        out += (out.empty() ? "" : ",") + std::to_string(levels[i]);
+        if (j > i) out += "-" + std::to_string(levels[j]);
+        i = j;
+    }
+    return out.empty() ? "-" : out;
+}
+
+}  // namespace
+
+std::string itemsTableText(const std::vector<ItemRun>& runs) {
+    if (runs.empty()) return "";
+    std::string out = "level plays";
+    for (const ItemRun& run : runs) out += format(" %9s%%", runName(run.itemKind).c_str());
+    out += "  uses/play  stuck\n";
+    const size_t levels = runs.front().stats.size();
+    for (size_t i = 0; i < levels; ++i) {
+        const LevelStats& base = runs.front().stats[i];
+        out += format("%5d %5d", base.level, base.plays);
+        size_t stuck = 0;
+        for (const ItemRun& run : runs) {
+            out += format(" %10.0f", i < run.stats.size() ? 100 * metRate(run.stats[i]) : 0.0);
+            if (i < run.stats.size()) stuck += run.stats[i].stuckSeeds.size();
+        }
+        // The uses of the run with every item (the second), when there is one.
+        out +=
+            format("  %9.1f  %5zu\n",
+                   runs.size() > 1 && i < runs[1].stats.size() ? usesPerPlay(runs[1].stats[i]) : 0.0, stuck);
+    }
+    out += "\nitem       raised  mean gain  lowered  mean loss  uses/play  levels raised\n";
+    for (const ItemGain& g : gainsOf(runs)) {
+        out +=
+            format("%-10s %6d %9.1f  %7d %9.1f  %9.2f  %s\n", g.name.c_str(), g.raised,
+                   g.raised ? g.gainSum / g.raised : 0.0, g.lowered, g.lowered ? g.lossSum / g.lowered : 0.0,
+                   g.levels ? g.usesSum / g.levels : 0.0, levelList(g.raisedLevels).c_str());
+    }
+    return out;
+}
+
+std::string writeItemsReport(const std::string& dir, const CheckPlan& plan, const std::vector<ItemRun>& runs,
+                             const std::string& command) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    const std::string file = dir + "/ITEMS.md";
+    std::ofstream md(file);
+    if (!md) return "cannot write '" + file + "'";
+    md << "# What the player's items do for the planner\n\n"
+       << "Written by `" << command << "`: every level played " << plan.plays
+       << " times by the planner through the real level scene, headless (seeds " << plan.seed << " to "
+       << plan.seed + plan.plays - 1 << ", the same boards in every run), once without items and then with "
+       << plan.play.items << " of each item in the profile (`items`) and with " << plan.play.items
+       << " of one kind alone. Items are used through the item bar as a player uses them; they cost no "
+          "step. The planner spends one when it does more for the open targets than its best tap (and at "
+          "least a blocker's worth), freely in the last "
+       << 3
+       << " steps, a colour change when the group it makes is clearly better than the best tap, a "
+          "reshuffle when no tap serves a target.\n\n";
+    md << "| item | levels where it raised the win rate | mean gain (points) | levels where it lowered it | "
+          "mean loss | items spent per play | levels raised |\n|---|---|---|---|---|---|---|\n";
+    for (const ItemGain& g : gainsOf(runs))
+        md << format("| %s | %d of %d | %.1f | %d | %.1f | %.2f | %s |\n", g.name.c_str(), g.raised, g.levels,
+                     g.raised ? g.gainSum / g.raised : 0.0, g.lowered,
+                     g.lowered ? g.lossSum / g.lowered : 0.0, g.levels ? g.usesSum / g.levels : 0.0,
+                     levelList(g.raisedLevels).c_str());
+    md << "\n| level |";
+    for (const ItemRun& run : runs) md << " " << runName(run.itemKind) << " win % |";
+    md << " items spent per play |\n|---|";
+    for (size_t r = 0; r < runs.size(); ++r) md << "---|";
+    md << "---|\n";
+    for (size_t i = 0; i < runs.front().stats.size(); ++i) {
+        md << "| " << runs.front().stats[i].level << " |";
+        for (const ItemRun& run : runs)
+            md << format(" %.0f |", i < run.stats.size() ? 100 * metRate(run.stats[i]) : 0.0);
+        md << format(" %.1f |\n",
+                     runs.size() > 1 && i < runs[1].stats.size() ? usesPerPlay(runs[1].stats[i]) : 0.0);
+    }
+    return md ? "" : "cannot write '" + file + "'";
 }
 
 }  // namespace levelcheck

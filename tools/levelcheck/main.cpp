@@ -38,7 +38,31 @@ struct Settings {
     double minWinRate = -1;
     double fps = 30;
     double maxSeconds = 900;
+    int items = -1;    // of each item per play; -1: the subcommand's default
+    std::string item;  // one item kind, by name or index; empty: every kind
 };
+
+// "hammer" or "0" and so on -> the item's index; -1 for none named.
+int itemIndex(const std::string& text) {
+    for (int i = 0; i < kPlayerItemCount; ++i)
+        if (text == itemName(i) || text == std::to_string(i)) return i;
+    return -1;
+}
+
+std::vector<std::string> itemWords() {
+    std::vector<std::string> words;
+    for (int i = 0; i < kPlayerItemCount; ++i) words.push_back(itemName(i));
+    for (int i = 0; i < kPlayerItemCount; ++i) words.push_back(std::to_string(i));
+    return words;
+}
+
+void addItems(CLI::App& command, Settings& s, const std::string& itemsHelp) {
+    command.add_option("--items", s.items, itemsHelp)->check(CLI::Range(0, 1000));
+    command
+        .add_option("--item", s.item,
+                    "only this item: hammer (0), row (1), column (2), colour (3) or reshuffle (4)")
+        ->check(CLI::IsMember(itemWords()));
+}
 
 void addCommon(CLI::App& command, Settings& s) {
     command.add_option("--levels", s.levels, "levels to play, such as 0-99 or 3,5,10-12 (default: all)");
@@ -64,7 +88,55 @@ void showProgress(int done, int total) {
     std::fflush(stderr);
 }
 
-int run(const Settings& s, bool stars, const std::string& commandLine) {
+// What is known of a stuck play beyond its seed.
+std::string stuckReason(const levelcheck::LevelStats& st, uint64_t seed) {
+    const std::vector<uint64_t>& won = st.stuckWonSeeds;
+    if (std::find(won.begin(), won.end(), seed) == won.end()) return "";
+    return " (the targets were met; the end bonus never reached the passed screen)";
+}
+
+int runItems(const Settings& s, levelcheck::CheckPlan plan, const std::string& commandLine) {
+    // The run without items first: the others are measured against it.
+    std::vector<int> kinds = {-2};
+    if (s.item.empty()) {
+        kinds.push_back(-1);
+        for (int i = 0; i < kPlayerItemCount; ++i) kinds.push_back(i);
+    } else {
+        kinds.push_back(itemIndex(s.item));
+    }
+    std::vector<levelcheck::ItemRun> runs;
+    const int total = static_cast<int>(kinds.size() * plan.levels.size()) * plan.plays;
+    int before = 0;
+    for (int kind : kinds) {
+        plan.play.items = kind == -2 ? 0 : s.items;
+        plan.play.itemKind = kind < 0 ? -1 : kind;
+        const std::vector<levelcheck::PlayResult> results =
+            levelcheck::runPlays(plan, [&](int done, int) { showProgress(before + done, total); });
+        before += static_cast<int>(results.size());
+        runs.push_back({kind, levelcheck::summarise(plan, results)});
+    }
+    levelcheck::finishPlays();
+    int exitCode = kExitOk;
+    for (const levelcheck::ItemRun& r : runs)
+        for (const levelcheck::LevelStats& st : r.stats)
+            for (uint64_t seed : st.stuckSeeds) {
+                printError("level " + std::to_string(st.level) + " (planner, " +
+                           (r.itemKind == -2 ? std::string("no items") : "items") + ", seed " +
+                           std::to_string(seed) + ") is stuck" + stuckReason(st, seed));
+                exitCode = kExitBelowBound;
+            }
+    std::fputs(levelcheck::itemsTableText(runs).c_str(), stdout);
+    if (!s.reportDir.empty()) {
+        const std::string failed = levelcheck::writeItemsReport(s.reportDir, plan, runs, commandLine);
+        if (!failed.empty()) {
+            printError(failed);
+            return kExitBelowBound;
+        }
+    }
+    return exitCode;
+}
+
+int run(const Settings& s, bool stars, bool items, const std::string& commandLine) {
     std::string problem = levelcheck::preparePlays(s.dataDir, s.levelFile);
     if (!problem.empty()) {
         printError(problem);
@@ -105,6 +177,12 @@ int run(const Settings& s, bool stars, const std::string& commandLine) {
     plan.jobs = s.jobs;
     plan.play.dt = 1.0 / s.fps;
     plan.play.maxGameSeconds = s.maxSeconds;
+    plan.play.items = s.items;
+    plan.play.itemKind = s.item.empty() ? -1 : itemIndex(s.item);
+    if (items) {
+        plan.players = {"planner"};
+        return runItems(s, plan, commandLine);
+    }
 
     const std::vector<levelcheck::PlayResult> results = levelcheck::runPlays(plan, showProgress);
     const std::vector<levelcheck::LevelStats> stats = levelcheck::summarise(plan, results);
@@ -177,6 +255,12 @@ int main(int argc, char** argv) {
     CLI::App* stars =
         app.add_subcommand("stars", "the three star scores of each level from the planner's wins");
     addCommon(*stars, settings);
+    addItems(*check, settings, "each play starts with N of each item (default 0); the planner uses them");
+    CLI::App* items = app.add_subcommand(
+        "items", "the planner's win rate per level without items, with every item and with each alone");
+    addCommon(*items, settings);
+    addItems(*items, settings, "each play with items starts with N of each (default 3)");
+    items->add_option("--report", settings.reportDir, "write ITEMS.md into DIR");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -185,5 +269,6 @@ int main(int argc, char** argv) {
     }
     std::string commandLine = "starfall-levels";
     for (int i = 1; i < argc; ++i) commandLine += std::string(" ") + argv[i];
-    return run(settings, stars->parsed(), commandLine);
+    if (settings.items < 0) settings.items = items->parsed() ? 3 : 0;
+    return run(settings, stars->parsed(), items->parsed(), commandLine);
 }
