@@ -155,6 +155,77 @@ TEST_F(LevelCheck, APlayPastTheTimeBoundIsReportedStuckWithItsSeed) {
     EXPECT_NE(err.find("level 3 (planner, seed 9) is stuck"), std::string::npos) << err;
 }
 
+// Level 0 of a file of its own: a wood target in the top-left corner behind two holes, out of
+// reach of every group; only an item takes it. Colour pieces fill the rest.
+std::string woodBehindHoles() {
+    testing_support::TestLevelContents level;
+    level.setting = {"11,0,-1,-1,-1,-1,-1,-1,-1", "0,-1,-1,-1,-1,-1,-1,-1,-1"};
+    level.keys = {{"MaxStep", "5"}, {"wood", "1"}};
+    return testing_support::testLevelXml(0, level);
+}
+
+// Two pieces of colour 2 on the bottom row, one apart, and none ever dealt: three of colour 2
+// are wanted, so only a colour change (the piece between them painted 2) can make them. Three
+// steps: the planner paints at once, before a row prop can take the two away.
+std::string twoOfThreeWanted() {
+    testing_support::TestLevelContents level;
+    level.setting = {"-1,-1,-1,-1,-1,-1,-1,-1,-1", "-1,-1,-1,-1,-1,-1,-1,-1,-1", "-1,-1,-1,-1,-1,-1,-1,-1,-1",
+                     "-1,-1,-1,-1,-1,-1,-1,-1,-1", "-1,-1,-1,-1,-1,-1,-1,-1,-1", "-1,-1,-1,-1,-1,-1,-1,-1,-1",
+                     "-1,-1,-1,-1,-1,-1,-1,-1,-1", "-1,-1,-1,-1,-1,-1,-1,-1,-1", "2,1,2,3,1,3,1,3,1"};
+    level.keys = {{"MaxStep", "3"}, {"DelElement", "0,3,0,0,0,0"}, {"Probabily", "50,0,50,0,0,0"}};
+    return testing_support::testLevelXml(0, level);
+}
+
+TEST_F(LevelCheck, AnItemIsUsedThroughTheItemBarWhereOnlyItCanMeetATarget) {
+    const struct {
+        const char* name;
+        std::string level;
+        const char* item;
+    } cases[] = {
+        {"hammer on wood no group reaches", woodBehindHoles(), "hammer"},
+        {"colour change making the third piece", twoOfThreeWanted(), "colour"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = writeFile("levels.xml", c.level);
+        // One item per play, three plays in one process: a play that found the item spent by the
+        // one before (the passed screen saves the profile) would lose.
+        const std::string common =
+            "check --levels 0 --plays 3 --jobs 1 --player planner --file '" + file + "'";
+        ASSERT_EQ(run(common), 0) << c.name << ": " << err;
+        EXPECT_EQ(plannerWinRates()[0], 0) << c.name << ": without items\n" << out;
+        ASSERT_EQ(run(common + " --items 1 --item " + c.item), 0) << c.name << ": " << err;
+        EXPECT_EQ(plannerWinRates()[0], 100) << c.name << ": with one " << c.item << "\n" << out;
+        // Every other kind held back: none of them is what won.
+        ASSERT_EQ(run(common + " --items 1 --item reshuffle"), 0) << c.name << ": " << err;
+        EXPECT_EQ(plannerWinRates()[0], 0) << c.name << ": with a reshuffle only\n" << out;
+    }
+}
+
+TEST_F(LevelCheck, TheItemsComparisonSaysWhichKindRaisedTheWinRate) {
+    const std::string file = writeFile("levels.xml", woodBehindHoles());
+    ASSERT_EQ(run("items --levels 0 --plays 2 --jobs 2 --items 1 --file '" + file + "' --report '" + dir +
+                  "/report'"),
+              0)
+        << err;
+    // Per level: no items, every item, then each kind alone.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        out, m, std::regex(R"(\n\s*0\s+2\s+(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s+(\d+)\s)")))
+        << out;
+    EXPECT_EQ(m[1], "0") << "no items\n" << out;
+    EXPECT_EQ(m[2], "100") << "every item\n" << out;
+    EXPECT_EQ(m[3], "100") << "the hammer\n" << out;
+    EXPECT_EQ(m[4], "100") << "the row clear reaches the corner too\n" << out;
+    EXPECT_EQ(m[5], "100") << "and the column clear\n" << out;
+    EXPECT_EQ(m[6], "0") << "a colour change cannot break wood\n" << out;
+    EXPECT_EQ(m[7], "0") << "nor a reshuffle\n" << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(\nhammer\s+1\s+100\.0\s+0\s)"))) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(\ncolour\s+0\s+0\.0\s+0\s)"))) << out;
+    const std::string report = read(dir + "/report/ITEMS.md");
+    EXPECT_NE(report.find("| hammer | 1 of 1 | 100.0 |"), std::string::npos) << report;
+    EXPECT_NE(report.find("| 0 | 0 | 100 | 100 | 100 | 100 | 0 | 0 |"), std::string::npos) << report;
+}
+
 struct BadInput {
     const char* name;
     std::string args;  // "FILE" stands for a level file written by the case
@@ -175,6 +246,9 @@ TEST_F(LevelCheck, BadInputEndsWithExitTwoAndSaysWhatIsWrong) {
         {"NoTargetsNoSteps", "check --file FILE", testing_support::testLevelXml(0, noEnd), "can never end"},
         {"TargetsButNoSteps", "check --file FILE", testing_support::testLevelXml(0, noSteps), "never ends"},
         {"UnknownPlayer", "check --player wizard", "", "wizard"},
+        {"NegativeItemCount", "check --items -1", "", "--items"},
+        {"UnknownItem", "check --items 2 --item wand", "", "wand"},
+        {"ItemIndexPastTheBar", "items --item 5", "", "--item"},
         {"NoSubcommand", "--plays 3", "", ""},
     };
     for (const BadInput& c : cases) {
