@@ -105,6 +105,11 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
     setSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameByName(frameName));
 }
 
+void Sprite::setSpriteFrame(SpriteFrame* frame, const std::string& frameName) {
+    m_pictureName = frameName;
+    setSpriteFrame(frame);
+}
+
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     m_frame = RefPtr<SpriteFrame>(frame);
     setContentSize(frame ? frame->getOriginalSize() : Size(0, 0));

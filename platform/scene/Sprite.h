@@ -26,6 +26,9 @@ public:
     // Changing the picture keeps position, anchor and scale; the content size follows it.
     void setSpriteFrame(const std::string& frameName);
     void setSpriteFrame(SpriteFrame* frame);
+    // Both at once, for callers that resolved `frameName` themselves (see
+    // SpriteFrameCache::generation): no lookup, and the name is copied into storage kept.
+    void setSpriteFrame(SpriteFrame* frame, const std::string& frameName);
     void setDisplayFrame(SpriteFrame* frame) { setSpriteFrame(frame); }
     void setTexture(const std::string& imageFile);
     SpriteFrame* getSpriteFrame() const { return m_frame.get(); }

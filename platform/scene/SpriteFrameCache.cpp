@@ -123,6 +123,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     if (!frame) return;
     m_frames[name] = RefPtr<SpriteFrame>(frame);
     m_reportedMissing.erase(name);
+    ++m_generation;
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
@@ -147,6 +148,7 @@ std::vector<std::string> SpriteFrameCache::frameNames() const {
 void SpriteFrameCache::removeAll() {
     m_frames.clear();
     m_reportedMissing.clear();
+    ++m_generation;
 }
 
 }  // namespace platform

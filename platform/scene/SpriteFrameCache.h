@@ -5,6 +5,7 @@
 // named inside. A missing or malformed list is one logged error and adds nothing.
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/base/Ref.h"
 #include "platform/scene/SpriteFrame.h"
@@ -23,10 +24,35 @@ public:
     bool hasSpriteFrame(const std::string& name) const;
     std::vector<std::string> frameNames() const;  // sorted
     void removeAll();
+    // Changes whenever a frame is added or removed: a frame looked up under one generation
+    // stays valid (and the same) until it changes.
+    unsigned generation() const { return m_generation; }
 
 private:
+    unsigned m_generation = 1;
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
     std::map<std::string, bool> m_reportedMissing;
+};
+
+// A frame name kept with its frame, looked up again only after the cache changed: for
+// pictures shown again and again (Sprite::setSpriteFrame(frame, name)).
+struct ResolvedFrame {
+    explicit ResolvedFrame(std::string frameName = {}) : name(std::move(frameName)) {}
+    // Null when the cache has no such frame (logged once, as any lookup).
+    SpriteFrame* get() {
+        SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+        if (m_generation != cache.generation()) {
+            m_frame = cache.getSpriteFrameByName(name);
+            m_generation = cache.generation();
+        }
+        return m_frame;
+    }
+
+    std::string name;
+
+private:
+    SpriteFrame* m_frame = nullptr;  // the cache holds it while the generation stands
+    unsigned m_generation = 0;
 };
 
 }  // namespace platform
