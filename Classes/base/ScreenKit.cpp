@@ -41,6 +41,30 @@ std::vector<platform::Sprite*> addDigits(platform::Node* parent, const std::stri
     return sprites;
 }
 
+DigitPictures::DigitPictures(const std::string& pattern) {
+    for (int digit = 0; digit < 10; ++digit) m_digits[digit].name = digitFrame(pattern, digit);
+}
+
+void addDigits(platform::Node* parent, DigitPictures& pictures, int value, const platform::Vec2& first,
+               const platform::Vec2& step, int z) {
+    // Least significant first into the buffer, drawn from its end.
+    int digits[20];
+    int count = 0;
+    long long magnitude = std::llabs(static_cast<long long>(value));
+    do {
+        digits[count++] = static_cast<int>(magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    for (int i = 0; i < count; ++i) {
+        platform::Sprite* sprite = platform::Sprite::create();
+        if (!sprite) continue;
+        platform::ResolvedFrame& picture = pictures[digits[count - 1 - i]];
+        sprite->setSpriteFrame(picture.get(), picture.name);
+        sprite->setPosition(first + step * static_cast<float>(i));
+        if (parent) parent->addChild(sprite, z);
+    }
+}
+
 void addModalBackdrop(platform::Node* dialog, const platform::Size& dimSize) {
     if (!dialog) return;
     platform::Director& director = platform::Director::getInstance();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/Geometry.h"
+#include "platform/scene/SpriteFrameCache.h"
 
 namespace platform {
 class Node;
@@ -24,6 +25,21 @@ std::string digitFrame(const std::string& pattern, int digit);
 // Returns the sprites, most significant first; the parent owns them.
 std::vector<platform::Sprite*> addDigits(platform::Node* parent, const std::string& pattern, int value,
                                          const platform::Vec2& first, const platform::Vec2& step, int z = 0);
+
+// The ten digit pictures of one pattern ("num_score_%d.png"), formatted once and looked up
+// once per change of the frame cache: for numbers drawn again and again.
+class DigitPictures {
+public:
+    explicit DigitPictures(const std::string& pattern);
+    platform::ResolvedFrame& operator[](int digit) { return m_digits[digit]; }
+
+private:
+    platform::ResolvedFrame m_digits[10];
+};
+
+// addDigits with resolved pictures: nothing is formatted, and nothing allocated but the sprites.
+void addDigits(platform::Node* parent, DigitPictures& pictures, int value, const platform::Vec2& first,
+               const platform::Vec2& step, int z = 0);
 
 // The backdrop that makes a dialog modal: an invisible full-screen "kong.png" button (touch
 // enabled, scale 20, z −15) that swallows every touch, and a black layer of opacity 110 at

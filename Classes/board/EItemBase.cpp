@@ -108,6 +108,7 @@ void EItemBase::cleanByTong(float time) {
 }
 
 void EItemBase::shackFinish(Node*) {
+    m_bPictureStirred = true;
     m_pPicture->stopAllActions();
     m_pPicture->runAction(platform::Sequence::create(
         platform::Spawn::create(platform::RotateBy::create(0.8f, 1200), platform::FadeTo::create(0.8f, 0)),
@@ -130,6 +131,7 @@ void EItemBase::shackEnd(Node*) {
 
 void EItemBase::cleanByTongItem(float time, const Vec2& target) {
     m_fSpinTime = time;
+    m_bPictureStirred = true;
     const platform::Size& size = getContentSize();
     m_pPicture->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_pPicture->setPosition(size.width / 2, size.height / 2);

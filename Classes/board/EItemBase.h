@@ -88,4 +88,7 @@ protected:
     platform::RefPtr<EItemBaseLogic> m_pLogic;
     int m_iTime = 0;
     platform::Sprite* m_pPicture = nullptr;
+    // Set whenever an action is started on m_pPicture (it may be moving or scaled): a hint's
+    // end reaches every piece, and one never stirred has nothing to stop.
+    bool m_bPictureStirred = false;
 };

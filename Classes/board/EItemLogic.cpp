@@ -127,15 +127,6 @@ void EItemLogic::update(float seconds) {
 
 // --- helpers shared by the concerns
 
-EItemBase* EItemLogic::itemAt(int column, int row) const {
-    if (!inBoard(column, row)) return nullptr;
-    return static_cast<EItemBase*>(m_pGrid->find(column, row));
-}
-
-EItemBase* EItemLogic::itemAt(const Vec2& cell) const {
-    return itemAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
-}
-
 EItemStar* EItemLogic::asStar(EItemBase* item) {
     if (!item || item->getEItemBaseLogic()->getType() != ItemType_Star) return nullptr;
     return item->asStar();

@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/EItemBase.h"
 #include "board/EItemTypes.h"
+#include "board/Earray2.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 
-class EArray2;
-class EItemBase;
 class EItemProp;
 class EItemStar;
 
@@ -176,8 +176,13 @@ public:
 
 private:
     // The item of a cell, null outside the board or for an empty cell (never reported).
-    EItemBase* itemAt(int column, int row) const;
-    EItemBase* itemAt(const platform::Vec2& cell) const;
+    EItemBase* itemAt(int column, int row) const {
+        if (!inBoard(column, row)) return nullptr;
+        return static_cast<EItemBase*>(m_pGrid->find(column, row));
+    }
+    EItemBase* itemAt(const platform::Vec2& cell) const {
+        return itemAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    }
     static bool inBoard(int column, int row) { return board::inBoard(column, row); }
     // An ordinary piece (ItemType_Star EItemStar) or null.
     static EItemStar* asStar(EItemBase* item);

@@ -23,7 +23,8 @@ void EItemLogic::postScoreLabel(EItemBase* first, int points) {
     if (!label) return;
     label->setPosition(first->getPosition());
     notifyScreen(notice::kShowScore, label);
-    screen::addDigits(label, "num_score_%d.png", points, Vec2(0, 0), Vec2(16.0f, 0));
+    static screen::DigitPictures digits("num_score_%d.png");
+    screen::addDigits(label, digits, points, Vec2(0, 0), Vec2(16.0f, 0));
 }
 
 void EItemLogic::showNewProp(EItemProp* prop, int kind) {

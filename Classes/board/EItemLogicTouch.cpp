@@ -115,7 +115,9 @@ void EItemLogic::touch(const Vec2& position, EItemList& list, int& count, int& i
         // The screen converts the colour's pieces and fires them; only the tapped prop goes now.
         m_pGrid->removeObject(list.front().get());
     } else {
-        for (const auto& item : list) m_pGrid->removeObject(item.get());
+        // Every listed item stands in the cell its logic names, or in none.
+        for (const auto& item : list)
+            m_pGrid->removeObject(item.get(), columnOf(item.get()), rowOf(item.get()));
         int points = iFormula::getInstance()->getScore(static_cast<int>(list.size()));
         EGameData* data = EGameData::getInstance();
         data->setRunScore(data->getRunScore() + points);

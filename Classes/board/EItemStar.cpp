@@ -11,6 +11,7 @@
 #include "board/EItemStarLogic.h"
 #include "platform/action/Actions.h"
 #include "platform/app/NotificationCenter.h"
+#include "platform/scene/SpriteFrameCache.h"
 
 using platform::Armature;
 using platform::NotificationCenter;
@@ -31,15 +32,27 @@ std::string format(const char* pattern, int a, int b = 0) {
     return name;
 }
 
-// "item_star_<kind>_<mark>.png", formatted once per kind and mark: every piece compares its
-// picture with it five times a second.
-const std::string& markedPictureName(int kind, int mark) {
-    static std::unordered_map<std::uint64_t, std::string> names;
+// "item_star_<kind>_<mark>.png", formatted and looked up once per kind and mark: every piece
+// compares its picture with it five times a second, and every new piece shows mark 0.
+platform::ResolvedFrame& markedPicture(int kind, int mark) {
+    // The colours and their marks directly, the rest (blockers, food) by key.
+    constexpr int kTableKinds = 16;
+    constexpr int kTableMarks = 8;
+    static platform::ResolvedFrame* table[kTableKinds][kTableMarks] = {};
+    static std::unordered_map<std::uint64_t, platform::ResolvedFrame> names;
+    const bool inTable = kind >= 0 && kind < kTableKinds && mark >= 0 && mark < kTableMarks;
+    if (inTable && table[kind][mark]) return *table[kind][mark];
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(kind)) << 32) |
                               static_cast<std::uint32_t>(mark);
     auto found = names.find(key);
-    if (found == names.end()) found = names.emplace(key, format("item_star_%d_%d.png", kind, mark)).first;
+    if (found == names.end())
+        found = names.emplace(key, platform::ResolvedFrame(format("item_star_%d_%d.png", kind, mark))).first;
+    if (inTable) table[kind][mark] = &found->second;  // map nodes never move
     return found->second;
+}
+
+void showPicture(Sprite* sprite, platform::ResolvedFrame& picture) {
+    sprite->setSpriteFrame(picture.get(), picture.name);
 }
 }  // namespace
 
@@ -57,7 +70,7 @@ bool EItemStar::init(int kind) {
     if (isFruitKind(kind)) {
         if (isFruitTopLeft(kind)) {
             // The whole fruit is drawn by its top-left part, hanging from the cell's corner.
-            m_pPicture->setSpriteFrame(format("item_star_%d_0.png", kind));
+            showPicture(m_pPicture, markedPicture(kind, 0));
             m_pPicture->setAnchorPoint(Vec2(0, 1));
             m_pPicture->setPosition(-33, 33);
             static const Vec2 kFlowerPositions[3] = {Vec2(40, 65), Vec2(58, 80), Vec2(85, 70)};
@@ -71,7 +84,7 @@ bool EItemStar::init(int kind) {
         m_pPicture->setSpriteFrame(format("item_prop_%d.png", kind % kPropPictureKindBase));
         m_pPicture->setAnchorPoint(Vec2(0.5f, 0.5f));
     } else if (kind != Star_Hole) {
-        m_pPicture->setSpriteFrame(format("item_star_%d_0.png", kind));
+        showPicture(m_pPicture, markedPicture(kind, 0));
         m_pPicture->setAnchorPoint(kPictureAnchor);
         m_pPicture->setPosition(kPicturePosition);
     }
@@ -126,8 +139,8 @@ void EItemStar::update(float) { refreshPicture(); }
 void EItemStar::refreshPicture() {
     int kind = getKind();
     if (m_iCoverType >= 0 && kind != Star_Hole && !isFruitKind(kind) && kind <= 9999) {
-        const std::string& name = markedPictureName(kind, m_iCoverType);
-        if (m_pPicture->getPictureName() != name) m_pPicture->setSpriteFrame(name);
+        platform::ResolvedFrame& picture = markedPicture(kind, m_iCoverType);
+        if (m_pPicture->getPictureName() != picture.name) showPicture(m_pPicture, picture);
     }
     // The flowers exist only on a piece built as a top-left part; one that became it later
     // through a kind change has none.
@@ -151,6 +164,7 @@ void EItemStar::beginTips(platform::Ref* object) {
 }
 
 void EItemStar::butFinish() {
+    m_bPictureStirred = true;
     m_pPicture->stopAllActions();
     m_pPicture->setPosition(kPicturePosition);
     // One round of the wobble, repeated until the hint ends.
@@ -161,22 +175,28 @@ void EItemStar::butFinish() {
 }
 
 void EItemStar::endTips(platform::Ref*) {
-    if (isFoodKind(getKind())) return;
     // The notice reaches every piece and most show no hint and no motion: nothing to end.
+    // A piece whose picture was never stirred and that never built its shimmer is the most.
+    if (!m_bPictureStirred && !m_pTipsAnim) return;
+    if (isFoodKind(getKind())) return;
     const bool tipsShown =
         m_pTipsAnim && (m_pTipsAnim->isVisible() || m_pTipsAnim->getAnimation()->isPlaying());
     if (!tipsShown && m_pPicture->getNumberOfRunningActions() == 0 && m_pPicture->getScaleX() == 1 &&
-        m_pPicture->getScaleY() == 1)
+        m_pPicture->getScaleY() == 1) {
+        m_bPictureStirred = false;  // settled by itself: quiet until the next action
         return;
+    }
     if (m_pTipsAnim) {
         m_pTipsAnim->getAnimation()->stop();
         m_pTipsAnim->setVisible(false);
     }
     m_pPicture->stopAllActions();
     m_pPicture->setScale(1);
+    m_bPictureStirred = false;
 }
 
 void EItemStar::dropFlash() {
+    m_bPictureStirred = true;
     m_pPicture->stopAllActions();
     m_pPicture->setPosition(kPicturePosition);
     // The sequence ends by itself after its last part, which leaves the picture unscaled.

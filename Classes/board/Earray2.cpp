@@ -58,6 +58,7 @@ void EArray2::resetHeight(int height) {
         m_iMaxHeight = height;
     }
     m_iHeight = height;
+    updateUsedArea();
 }
 
 void EArray2::resetWidth(int width) {
@@ -68,18 +69,21 @@ void EArray2::resetWidth(int width) {
         m_iMaxWidth = width;
     }
     m_iWidth = width;
+    updateUsedArea();
 }
 
 void EArray2::mallocHeight(int height) {
     if (height <= m_iMaxHeight || height <= static_cast<int>(m_rows.size())) return;
     m_rows.resize(static_cast<std::size_t>(height),
                   std::vector<Cell>(static_cast<std::size_t>(m_iStoredWidth)));
+    updateUsedArea();
 }
 
 void EArray2::mallocWidth(int width) {
     if (width <= m_iMaxWidth || width <= m_iStoredWidth) return;
     for (auto& row : m_rows) row.resize(static_cast<std::size_t>(width));
     m_iStoredWidth = width;
+    updateUsedArea();
 }
 
 int EArray2::usedWidth() const { return std::min({m_iWidth, m_iMaxWidth, m_iStoredWidth}); }
@@ -112,12 +116,9 @@ void EArray2::releaseWidth(int width) {
     }
 }
 
-Ref* EArray2::find(int x, int y) const {
-    if (!inUsedArea(x, y)) {
-        PLATFORM_REPORT("EArray2::find flow");
-        return nullptr;
-    }
-    return cell(x, y).get();
+Ref* EArray2::reportOutside() const {
+    PLATFORM_REPORT("EArray2::find flow");
+    return nullptr;
 }
 
 Ref* EArray2::find(const Vec2& position) const { return find(cellIndex(position.x), cellIndex(position.y)); }
@@ -149,6 +150,14 @@ void EArray2::removeObject(Ref* object) {
     Vec2 position = find(object);
     if (!isFound(position)) return;
     releaseCell(static_cast<int>(position.x), static_cast<int>(position.y));
+}
+
+void EArray2::removeObject(Ref* object, int x, int y) {
+    if (object && inUsedArea(x, y) && cell(x, y).get() == object) {
+        releaseCell(x, y);
+        return;
+    }
+    removeObject(object);
 }
 
 void EArray2::swap(const Vec2& from, const Vec2& to) {

@@ -28,13 +28,25 @@ public:
 
     // Plain accessors: they store the number and never reallocate (resize with setSize).
     virtual int getWidth() const { return m_iWidth; }
-    virtual void setWidth(int width) { m_iWidth = width; }
+    virtual void setWidth(int width) {
+        m_iWidth = width;
+        updateUsedArea();
+    }
     virtual int getHeight() const { return m_iHeight; }
-    virtual void setHeight(int height) { m_iHeight = height; }
+    virtual void setHeight(int height) {
+        m_iHeight = height;
+        updateUsedArea();
+    }
     virtual int getMaxWidth() const { return m_iMaxWidth; }
-    virtual void setMaxWidth(int maxWidth) { m_iMaxWidth = maxWidth; }
+    virtual void setMaxWidth(int maxWidth) {
+        m_iMaxWidth = maxWidth;
+        updateUsedArea();
+    }
     virtual int getMaxHeight() const { return m_iMaxHeight; }
-    virtual void setMaxHeight(int maxHeight) { m_iMaxHeight = maxHeight; }
+    virtual void setMaxHeight(int maxHeight) {
+        m_iMaxHeight = maxHeight;
+        updateUsedArea();
+    }
 
     // Nothing when the size is unchanged; otherwise the height first, then the width.
     // Shrinking releases the cells that fall outside; storage is never freed while the grid
@@ -51,7 +63,11 @@ public:
     void releaseWidth(int width);
 
     // The object of cell (x, y), or null; outside the used area reports "EArray2::find flow".
-    platform::Ref* find(int x, int y) const;
+    // Inline: the rules' searches read cells by the thousand.
+    platform::Ref* find(int x, int y) const {
+        if (!inUsedArea(x, y)) return reportOutside();
+        return cell(x, y).get();
+    }
     platform::Ref* find(const platform::Vec2& position) const;
     // The first cell (row 0 first, each row from column 0) holding exactly `object`, or
     // (kNotFound, kNotFound).
@@ -67,6 +83,9 @@ public:
     void addObject(platform::Ref* object, const platform::Vec2& position);
     // Releases and empties the first cell holding `object`; nothing when it is nowhere.
     void removeObject(platform::Ref* object);
+    // The same for a caller that knows where `object` stands and keeps each object in one
+    // cell at most: cell (x, y) is emptied when it holds `object`, else the search above runs.
+    void removeObject(platform::Ref* object, int x, int y);
     // Exchanges two cells (either may be empty) and records the pair for swapCancel.
     void swap(const platform::Vec2& from, const platform::Vec2& to);
     // Swaps the last recorded pair back; nothing on a grid that never swapped.
@@ -78,7 +97,13 @@ private:
     using Cell = platform::RefPtr<platform::Ref>;
 
     // The used area, never beyond the storage (the plain setters may claim more than exists).
-    bool inUsedArea(int x, int y) const { return x >= 0 && y >= 0 && x < usedWidth() && y < usedHeight(); }
+    bool inUsedArea(int x, int y) const { return x >= 0 && y >= 0 && x < m_iUsedWidth && y < m_iUsedHeight; }
+    // Keeps m_iUsedWidth / m_iUsedHeight equal to usedWidth() / usedHeight().
+    void updateUsedArea() {
+        m_iUsedWidth = usedWidth();
+        m_iUsedHeight = usedHeight();
+    }
+    platform::Ref* reportOutside() const;
     void releaseCell(int x, int y);
     int usedWidth() const;
     int usedHeight() const;
@@ -94,4 +119,6 @@ private:
     int m_iHeight = 0;
     int m_iMaxWidth = 0;
     int m_iMaxHeight = 0;
+    int m_iUsedWidth = 0;
+    int m_iUsedHeight = 0;
 };
