@@ -330,6 +330,7 @@ private:
     int m_iLastWiggleTime = 0;
     int m_iLastMascotTime = 0;
     bool m_bSuccessStarted = false;
+    bool m_bBonusStarted = false;  // the props on the board have been set off after a win
     // The empty picture that holds the board's frame pieces (set-up step 13).
     platform::Node* m_pFrameContainer = nullptr;
 };

@@ -56,12 +56,26 @@ void EItemLayer::Success(platform::Ref*) {
     after(this, kBonusDelay, [this] { endDel(); });
 }
 
-void EItemLayer::endDel() { m_pItemLogic->endLogic(); }
+void EItemLayer::endDel() {
+    m_bBonusStarted = true;
+    m_pItemLogic->endLogic();
+}
 
 void EItemLayer::end(platform::Ref* object) { touch(object); }
 
 void EItemLayer::useEndStep(platform::Ref*) {
     using namespace platform;
+    if (m_pItemLogic->getEndPieces().empty()) {
+        // Fewer colour pieces than steps left: the rules pick none, so no token would ever land
+        // to spend a step, and the won level would wait for ever. Once the board's props have
+        // gone off, the steps left are spent without props and the level ends.
+        if (m_bBonusStarted) {
+            EGameData* run = EGameData::getInstance();
+            run->setRunSteps(run->getRunSteps() + run->getStep());
+            NotificationCenter::getInstance().postNotification(notice::kStepRefresh);
+        }
+        return;
+    }
     float height = windowHeight();
     if (Sprite* banner = Sprite::createWithSpriteFrameName("show_time.png")) {
         banner->setPosition(320, height / 2);

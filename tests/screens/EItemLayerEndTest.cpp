@@ -263,6 +263,27 @@ TEST_F(EItemLayerEndTest, AWinWithStepsLeftTurnsThemIntoPropsFiresThemAndOpensTh
     EXPECT_EQ(EManual::getInstance()->m_mapLevelScore[kLevel], score);
 }
 
+TEST_F(EItemLayerEndTest, AWinWithMoreStepsLeftThanColourPiecesStillEndsWithThePassedScreen) {
+    // Blocks everywhere but a pair and a row prop: after the winning tap only the refill's few
+    // pieces are left, far fewer than the eight steps, so no piece can be picked for the bonus.
+    NoticeTimes notices({notice::kUseSuccessStep, notice::kEndDrop});
+    BoardLayout board = BoardLayout::filled(Star_Block).set(4, 4, 1).set(5, 4, 1).set(0, 8, 10001);
+    play(board, colourTarget(2, 9));
+    RefPtr<EItemBase> prop = logic().getItem(0, 8);
+
+    tapCell(4, 4);
+    stepSeconds(0.5f);
+    EXPECT_EQ(EGameData::getInstance()->getStep(), 8);
+    while (!passedScreen() && gameTime() < 120) stepFrames(1);
+
+    ASSERT_NE(passedScreen(), nullptr) << "the end bonus waited for pieces the board does not have";
+    EXPECT_GE(notices.count(notice::kUseSuccessStep), 1);
+    EXPECT_GE(notices.count(notice::kEndDrop), 1) << "the props on the board still fire";
+    EXPECT_EQ(prop->getParent(), nullptr);
+    EXPECT_EQ(EGameData::getInstance()->getStep(), 0) << "the steps are used up";
+    EXPECT_EQ(EManual::getInstance()->m_mapLevelScore[kLevel], EGameData::getInstance()->getRunScore());
+}
+
 class LivesOnAPass : public EItemLayerEndTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(LivesOnAPass, TheFiveLivesComeBackUpToThirtyWhenThePassedScreenOpens) {
