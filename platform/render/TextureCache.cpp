@@ -3,10 +3,25 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/base/Log.h"
 #include "platform/data/ImageInfo.h"
 
 namespace platform {
+
+namespace {
+// The decoded picture now lives in the texture alone. glibc keeps a freed block of a few
+// megabytes in its heap (its mmap threshold grows with the blocks freed), so without this each
+// picture stayed resident twice: once uploaded, once as the freed decode.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+}  // namespace
 
 TextureCache::~TextureCache() {
     for (auto& entry : m_textures) {
@@ -47,6 +62,7 @@ const LoadedTexture* TextureCache::get(const std::string& fullPath) {
     entry.width = surface->w;
     entry.height = surface->h;
     SDL_FreeSurface(surface);
+    releaseFreedMemory();
     return &entry;
 }
 
@@ -54,6 +70,16 @@ std::size_t TextureCache::loadedCount() const {
     std::size_t count = 0;
     for (const auto& entry : m_textures) count += entry.second.texture ? 1 : 0;
     return count;
+}
+
+std::size_t TextureCache::loadedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : m_textures) {
+        if (entry.second.texture)
+            bytes += static_cast<std::size_t>(entry.second.width) *
+                     static_cast<std::size_t>(entry.second.height) * 4;
+    }
+    return bytes;
 }
 
 }  // namespace platform

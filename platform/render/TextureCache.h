@@ -26,6 +26,8 @@ public:
     // Null when the file cannot be loaded (logged the first time).
     const LoadedTexture* get(const std::string& fullPath);
     std::size_t loadedCount() const;
+    // The loaded pictures' size as 32-bit pixels: what they take in memory, once each.
+    std::size_t loadedBytes() const;
 
 private:
     SDL_Renderer* m_renderer;
