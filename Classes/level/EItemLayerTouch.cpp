@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "base/Notices.h"
@@ -91,7 +92,10 @@ void EItemLayer::touch(platform::Ref* object) {
     m_bIceMaySpread = true;
     m_bBeforeFirstMove = false;
     if (m_bChargeLife) {
-        EManual::getInstance()->m_iLife -= kLivesPerLevel;
+        // A level opened straight from the command line skips the start dialog's lives check:
+        // the count stops at zero rather than going negative in the profile.
+        EManual* profile = EManual::getInstance();
+        profile->m_iLife = std::max(0, profile->m_iLife - kLivesPerLevel);
         m_bChargeLife = false;
     }
 

@@ -284,6 +284,12 @@ TEST_F(EItemLayerEndTest, AWinWithMoreStepsLeftThanColourPiecesStillEndsWithTheP
     EXPECT_EQ(EManual::getInstance()->m_mapLevelScore[kLevel], EGameData::getInstance()->getRunScore());
 }
 
+TEST_F(EItemLayerEndTest, ALevelStartedWithFewerLivesThanItCostsChargesThemDownToZero) {
+    play(pairBoard(), colourTarget(2, 9), 3);  // opened directly, past the start dialog
+    tapCell(4, 4);
+    EXPECT_EQ(EManual::getInstance()->m_iLife, 0);
+}
+
 class LivesOnAPass : public EItemLayerEndTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(LivesOnAPass, TheFiveLivesComeBackUpToThirtyWhenThePassedScreenOpens) {
