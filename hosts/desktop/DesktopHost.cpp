@@ -177,8 +177,23 @@ int Session::run(const std::string& dataDir) {
         runHeadless();
     } else {
         runWindow();
-        platform::logDebug("Desktop: %ld frames painted, %ld unchanged ones not painted again",
-                           m_renderer->paintedFrames(), m_renderer->skippedFrames());
+        const long painted = m_renderer->paintedFrames();
+        platform::logDebug("Desktop: %ld frames painted, %ld unchanged ones not painted again", painted,
+                           m_renderer->skippedFrames());
+        if (painted > 0) {
+            const platform::Renderer::PaintTotals& totals = m_renderer->paintTotals();
+            const double n = static_cast<double>(painted);
+            platform::logDebug(
+                "Desktop: a painted frame drew %.1f textured quads (%.1f texture switches) and "
+                "%.1f solid ones over %.0f pixels (%.2f outputs of %d x %d)",
+                totals.texturedQuads / n, totals.textureSwitches / n, totals.solidQuads / n,
+                totals.pixels / n,
+                totals.pixels / n /
+                    (static_cast<double>(m_renderer->getOutputWidth()) * m_renderer->getOutputHeight()),
+                m_renderer->getOutputWidth(), m_renderer->getOutputHeight());
+        }
+        platform::logDebug("Desktop: %zu pictures loaded, %.1f MB as RGBA", m_renderer->loadedTextureCount(),
+                           m_renderer->loadedTextureBytes() / 1048576.0);
     }
     finalScreenshot();
     writeReport();

@@ -61,6 +61,25 @@ void renderOneQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Verte
     SDL_RenderGeometry(renderer, texture, v, 4, kQuadIndices + 3, 3);
 }
 
+// A quad's area in pixels, cut down by the share of its bounding box that lies in `area`
+// (exact for the upright quads nearly all frames are made of).
+double coveredPixels(const SDL_Vertex (&v)[4], const SDL_Rect& area) {
+    double twice = 0;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint& a = v[i].position;
+        const SDL_FPoint& b = v[(i + 1) % 4].position;
+        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        x0 = std::min(x0, a.x), x1 = std::max(x1, a.x), y0 = std::min(y0, a.y), y1 = std::max(y1, a.y);
+    }
+    const double box = static_cast<double>(x1 - x0) * (y1 - y0);
+    if (box <= 0) return 0;
+    const double inX = std::min<double>(x1, area.x + area.w) - std::max<double>(x0, area.x);
+    const double inY = std::min<double>(y1, area.y + area.h) - std::max<double>(y0, area.y);
+    if (inX <= 0 || inY <= 0) return 0;
+    return std::fabs(twice) / 2 * (inX * inY / box);
+}
+
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::string current;
@@ -168,6 +187,7 @@ void Renderer::refreshOutputSize() {
 }
 
 std::size_t Renderer::loadedTextureCount() const { return m_textures->loadedCount(); }
+std::size_t Renderer::loadedTextureBytes() const { return m_textures->loadedBytes(); }
 
 // One drawing command of a recorded frame: plain data, zeroed before it is filled, so two
 // frames compare byte for byte.
@@ -265,7 +285,20 @@ void Renderer::renderSolid(const SDL_Vertex (&v)[4]) {
 }
 
 void Renderer::paintRecorded() {
-    for (const Command& command : m_commands) execute(command);
+    const SDL_Texture* previous = nullptr;
+    for (const Command& command : m_commands) {
+        execute(command);
+        if (command.kind == Command::kQuad) {
+            ++m_paintTotals.texturedQuads;
+            if (command.texture != previous) ++m_paintTotals.textureSwitches;
+            previous = command.texture;
+            m_paintTotals.pixels += coveredPixels(command.vertices, command.area);
+        } else if (command.kind == Command::kSolid) {
+            ++m_paintTotals.solidQuads;
+            m_paintTotals.pixels +=
+                coveredPixels(command.vertices, SDL_Rect{0, 0, m_outputWidth, m_outputHeight});
+        }
+    }
     m_painted = true;
 }
 

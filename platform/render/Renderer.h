@@ -59,6 +59,15 @@ public:
     // Frames present() painted, and those it found unchanged and skipped (a window's only).
     long paintedFrames() const { return m_paintedFrames; }
     long skippedFrames() const { return m_skippedFrames; }
+    // What the painted frames drew, summed over them: a bare program drawing as much can be
+    // compared with the game (the host logs the mean per frame).
+    struct PaintTotals {
+        long texturedQuads = 0;
+        long solidQuads = 0;
+        long textureSwitches = 0;  // a quad whose texture differs from the one before it
+        double pixels = 0;         // the quads' area in output pixels, within their clips
+    };
+    const PaintTotals& paintTotals() const { return m_paintTotals; }
     // Writes what has been drawn so far (opaque RGB). False, with one log line, on failure.
     bool saveScreenshot(const std::string& pngPath);
 
@@ -74,6 +83,8 @@ public:
     bool isPainting() const override { return m_drawing; }
     // Textures currently loaded (a file that failed counts as none).
     std::size_t loadedTextureCount() const;
+    // Their pixels as 32-bit RGBA, each texture counted once.
+    std::size_t loadedTextureBytes() const;
 
     // --- RenderTarget
     void drawTexture(const TextureRegion& region, const Quad& quad, Color4B tint, float u0 = 0, float v0 = 0,
@@ -121,6 +132,7 @@ private:
     bool m_painted = false;  // the recorded frame was painted (a screenshot)
     long m_paintedFrames = 0;
     long m_skippedFrames = 0;
+    PaintTotals m_paintTotals;
     std::vector<Command> m_commands;       // this frame's
     std::vector<Command> m_shownCommands;  // the frame on the screen
     std::unique_ptr<TextureCache> m_textures;
