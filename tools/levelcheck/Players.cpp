@@ -367,7 +367,6 @@ double serves(const Candidate& m) { return m.value - 0.1 * m.cleared; }
 // Items cost no step but run out: one is spent early only when it does more for the targets
 // than the best tap would (and at least kItemWorth), and freely once the steps run short.
 constexpr double kItemWorth = 4.0;
-constexpr int kItemEndSteps = 3;
 constexpr double kItemEndWorth = 0.5;
 // A colour change is rated by how much better its group is than the best tap without it.
 constexpr double kColourGain = 3.0;
@@ -403,7 +402,7 @@ public:
 
 private:
     Move chooseItem(const BoardView& board, const std::vector<Candidate>& uses, const Candidate* best) {
-        const bool endgame = board.stepsLeft <= kItemEndSteps;
+        const bool endgame = board.stepsLeft <= kPlannerItemEndSteps;
         const double bestServes = best ? serves(*best) : 0;
         bool openTargets = false;
         for (const auto& [code, left] : board.targets) openTargets = openTargets || left > 0;

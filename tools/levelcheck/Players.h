@@ -20,6 +20,8 @@ enum PlayerItem : int {
     Item_Reshuffle = 4,  // deals the colours again, no board tap
 };
 constexpr int kPlayerItemCount = 5;
+// The planner spends its items freely once this few steps are left.
+constexpr int kPlannerItemEndSteps = 3;
 // "hammer", "row", "column", "colour", "reshuffle".
 const char* itemName(int item);
 

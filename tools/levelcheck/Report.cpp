@@ -194,12 +194,15 @@ double usesPerPlay(const LevelStats& s) {
 }
 
 // Per run with items: the levels where it won more often than the run without, and by how much.
+// A level counts as raised or lowered when the two runs differ by more than one play: one play
+// either way is the noise of a changed board.
 struct ItemGain {
     std::string name;
     int raised = 0, lowered = 0, levels = 0;
-    double gainSum = 0;  // percentage points over the levels raised
-    double lossSum = 0;  // over the levels lowered
-    double usesSum = 0;  // items spent per play, summed over the levels
+    double gainSum = 0;    // percentage points over the levels raised
+    double lossSum = 0;    // over the levels lowered
+    double changeSum = 0;  // over every level
+    double usesSum = 0;    // items spent per play, summed over the levels
     std::vector<int> raisedLevels;
 };
 
@@ -212,10 +215,13 @@ std::vector<ItemGain> gainsOf(const std::vector<ItemRun>& runs) {
         g.name = runName(runs[r].itemKind);
         for (size_t i = 0; i < runs[r].stats.size() && i < base.size(); ++i) {
             const double delta = 100 * (metRate(runs[r].stats[i]) - metRate(base[i]));
+            const double onePlay = base[i].plays ? 100.0 / base[i].plays : 100;
             ++g.levels;
             g.usesSum += usesPerPlay(runs[r].stats[i]);
-            if (delta > 0) ++g.raised, g.gainSum += delta, g.raisedLevels.push_back(base[i].level);
-            if (delta < 0) ++g.lowered, g.lossSum -= delta;
+            g.changeSum += delta;
+            if (delta > onePlay + 1e-9)
+                ++g.raised, g.gainSum += delta, g.raisedLevels.push_back(base[i].level);
+            if (delta < -onePlay - 1e-9) ++g.lowered, g.lossSum -= delta;
         }
         gains.push_back(g);
     }
@@ -255,12 +261,12 @@ std::string itemsTableText(const std::vector<ItemRun>& runs) {
             format("  %9.1f  %5zu\n",
                    runs.size() > 1 && i < runs[1].stats.size() ? usesPerPlay(runs[1].stats[i]) : 0.0, stuck);
     }
-    out += "\nitem       raised  mean gain  lowered  mean loss  uses/play  levels raised\n";
+    out += "\nitem       raised  mean gain  lowered  mean loss  mean change  uses/play  levels raised\n";
     for (const ItemGain& g : gainsOf(runs)) {
-        out +=
-            format("%-10s %6d %9.1f  %7d %9.1f  %9.2f  %s\n", g.name.c_str(), g.raised,
-                   g.raised ? g.gainSum / g.raised : 0.0, g.lowered, g.lowered ? g.lossSum / g.lowered : 0.0,
-                   g.levels ? g.usesSum / g.levels : 0.0, levelList(g.raisedLevels).c_str());
+        out += format("%-10s %6d %9.1f  %7d %9.1f  %+11.1f  %9.2f  %s\n", g.name.c_str(), g.raised,
+                      g.raised ? g.gainSum / g.raised : 0.0, g.lowered,
+                      g.lowered ? g.lossSum / g.lowered : 0.0, g.levels ? g.changeSum / g.levels : 0.0,
+                      g.levels ? g.usesSum / g.levels : 0.0, levelList(g.raisedLevels).c_str());
     }
     return out;
 }
@@ -280,16 +286,20 @@ std::string writeItemsReport(const std::string& dir, const CheckPlan& plan, cons
        << " of one kind alone. Items are used through the item bar as a player uses them; they cost no "
           "step. The planner spends one when it does more for the open targets than its best tap (and at "
           "least a blocker's worth), freely in the last "
-       << 3
+       << kPlannerItemEndSteps
        << " steps, a colour change when the group it makes is clearly better than the best tap, a "
           "reshuffle when no tap serves a target.\n\n";
+    md << "A play counts as won when it met its targets. A level counts as raised (lowered) when the run "
+          "won it more than one play more (less) often than the run without items; the mean change is over "
+          "every level.\n\n";
     md << "| item | levels where it raised the win rate | mean gain (points) | levels where it lowered it | "
-          "mean loss | items spent per play | levels raised |\n|---|---|---|---|---|---|---|\n";
+          "mean loss | mean change | items spent per play | levels raised "
+          "|\n|---|---|---|---|---|---|---|---|\n";
     for (const ItemGain& g : gainsOf(runs))
-        md << format("| %s | %d of %d | %.1f | %d | %.1f | %.2f | %s |\n", g.name.c_str(), g.raised, g.levels,
-                     g.raised ? g.gainSum / g.raised : 0.0, g.lowered,
-                     g.lowered ? g.lossSum / g.lowered : 0.0, g.levels ? g.usesSum / g.levels : 0.0,
-                     levelList(g.raisedLevels).c_str());
+        md << format("| %s | %d of %d | %.1f | %d | %.1f | %+.1f | %.2f | %s |\n", g.name.c_str(), g.raised,
+                     g.levels, g.raised ? g.gainSum / g.raised : 0.0, g.lowered,
+                     g.lowered ? g.lossSum / g.lowered : 0.0, g.levels ? g.changeSum / g.levels : 0.0,
+                     g.levels ? g.usesSum / g.levels : 0.0, levelList(g.raisedLevels).c_str());
     md << "\n| level |";
     for (const ItemRun& run : runs) md << " " << runName(run.itemKind) << " win % |";
     md << " items spent per play |\n|---|";

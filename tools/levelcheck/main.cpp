@@ -120,8 +120,10 @@ int runItems(const Settings& s, levelcheck::CheckPlan plan, const std::string& c
     for (const levelcheck::ItemRun& r : runs)
         for (const levelcheck::LevelStats& st : r.stats)
             for (uint64_t seed : st.stuckSeeds) {
-                printError("level " + std::to_string(st.level) + " (planner, " +
-                           (r.itemKind == -2 ? std::string("no items") : "items") + ", seed " +
+                const std::string items = r.itemKind == -2   ? "no items"
+                                          : r.itemKind == -1 ? "every item"
+                                                             : std::string(itemName(r.itemKind)) + " only";
+                printError("level " + std::to_string(st.level) + " (planner, " + items + ", seed " +
                            std::to_string(seed) + ") is stuck" + stuckReason(st, seed));
                 exitCode = kExitBelowBound;
             }
