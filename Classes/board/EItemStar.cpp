@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/ECreate.h"
 #include "base/Notices.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemStarLogic.h"
 #include "platform/action/Actions.h"
+#include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
+#include "platform/app/Scheduler.h"
 #include "platform/scene/SpriteFrameCache.h"
 
 using platform::Armature;
@@ -21,7 +24,6 @@ using platform::Vec2;
 namespace {
 constexpr int kTipsZ = EItemBase::kPictureZ;
 constexpr float kRefreshInterval = 0.2f;
-constexpr const char* kRefreshKey = "EItemStar::update";
 // Where an ordinary picture stands: bottom centre, 33 points below the cell centre.
 const Vec2 kPictureAnchor(0.5f, 0.0f);
 const Vec2 kPicturePosition(0, -33);
@@ -54,6 +56,50 @@ platform::ResolvedFrame& markedPicture(int kind, int mark) {
 void showPicture(Sprite* sprite, platform::ResolvedFrame& picture) {
     sprite->setSpriteFrame(picture.get(), picture.name);
 }
+
+// The pieces in a running scene, refreshed together by one timer: a timer per piece cost
+// every new piece a scheduler entry and a callback of its own. A piece is listed from its
+// entry to its exit (or its end), which is when its own timer would have run.
+class RefreshList {
+public:
+    static RefreshList& instance() {
+        static RefreshList* list = new RefreshList();  // pieces released at exit still leave it
+        return *list;
+    }
+    void add(EItemStar* piece, int& slot) {
+        if (slot >= 0) return;
+        slot = static_cast<int>(m_pieces.size());
+        m_pieces.push_back({piece, &slot});
+        platform::Scheduler& scheduler = platform::Director::getInstance().getScheduler();
+        // A director reset drops every timer along with its scheduler.
+        if (m_serial != scheduler.serial()) {
+            m_serial = scheduler.serial();
+            scheduler.schedule([this](float dt) { refresh(dt); }, this, kRefreshInterval,
+                               platform::Scheduler::kRepeatForever, 0.0f, false, kKey);
+        }
+    }
+    void remove(int& slot) {
+        if (slot < 0) return;
+        Entry last = m_pieces.back();
+        m_pieces[static_cast<std::size_t>(slot)] = last;
+        *last.slot = slot;
+        m_pieces.pop_back();
+        slot = -1;
+    }
+
+private:
+    struct Entry {
+        EItemStar* piece;
+        int* slot;
+    };
+    static constexpr const char* kKey = "EItemStar.refresh";
+    void refresh(float dt) {
+        // A refresh changes pictures only: no piece enters or leaves meanwhile.
+        for (const Entry& entry : m_pieces) entry.piece->update(dt);
+    }
+    std::vector<Entry> m_pieces;
+    unsigned m_serial = 0;
+};
 }  // namespace
 
 EItemStar* EItemStar::create(int kind) {
@@ -62,7 +108,10 @@ EItemStar* EItemStar::create(int kind) {
 
 EItemStar::EItemStar() : m_pStarLogic(EItemStarLogic::create()) {}
 
-EItemStar::~EItemStar() { NotificationCenter::getInstance().removeAllObservers(this); }
+EItemStar::~EItemStar() {
+    RefreshList::instance().remove(m_iRefreshSlot);
+    NotificationCenter::getInstance().removeAllObservers(this);
+}
 
 bool EItemStar::init(int kind) {
     if (!EItemBase::init()) return false;
@@ -99,8 +148,6 @@ bool EItemStar::init(int kind) {
         tips->setVisible(true);
         tips->getAnimation()->play(kMovement);
     }
-
-    schedule([this](float dt) { update(dt); }, kRefreshInterval, kRefreshKey);
     return true;
 }
 
@@ -120,6 +167,7 @@ void EItemStar::setEItemStarLogic(EItemStarLogic* logic) { m_pStarLogic = logic;
 
 void EItemStar::onEnter() {
     EItemBase::onEnter();
+    RefreshList::instance().add(this, m_iRefreshSlot);
     NotificationCenter& centre = NotificationCenter::getInstance();
     centre.addObserver(this, notice::kStarReset, [this](platform::Ref* object) { reset(object); });
     centre.addObserver(this, notice::kTipsBegin, [this](platform::Ref* object) { beginTips(object); });
@@ -131,6 +179,7 @@ void EItemStar::onExit() {
     centre.removeObserver(this, notice::kStarReset);
     centre.removeObserver(this, notice::kTipsBegin);
     centre.removeObserver(this, notice::kTipsEnd);
+    RefreshList::instance().remove(m_iRefreshSlot);
     EItemBase::onExit();
 }
 

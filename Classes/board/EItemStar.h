@@ -1,8 +1,8 @@
 #pragma once
 // An ordinary piece: a colour, a blocker, a part of a fruit, a food piece or an invisible
-// hole. Its picture follows its kind and group-size mark at a timed refresh every 0.2 s, so
-// the rules may change the kind or mark silently. While in the scene it observes
-// notice::kStarReset, notice::kTipsBegin and notice::kTipsEnd.
+// hole. Its picture follows its kind and group-size mark at a timed refresh every 0.2 s (one
+// timer for every piece in the running scene), so the rules may change the kind or mark silently. While in
+// the scene it observes notice::kStarReset, notice::kTipsBegin and notice::kTipsEnd.
 #include "board/EItemBase.h"
 
 class EItemStarLogic;
@@ -62,4 +62,6 @@ private:
     platform::Armature* m_pTipsAnim = nullptr;
     int m_iCoverType = 0;
     int m_iDelNum = -1;
+    // Place in the list of pieces the shared refresh reaches, −1 while not running.
+    int m_iRefreshSlot = -1;
 };

@@ -1,6 +1,7 @@
 #include "platform/app/Scheduler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -128,7 +129,10 @@ struct Scheduler::Impl {
     }
 };
 
-Scheduler::Scheduler() : m_impl(std::make_unique<Impl>()) {}
+Scheduler::Scheduler() : m_impl(std::make_unique<Impl>()) {
+    static std::atomic<unsigned> made{0};
+    m_serial = ++made;
+}
 
 Scheduler::~Scheduler() {
     // Callbacks may own references whose release reaches back here: empty the lists first.

@@ -43,9 +43,14 @@ public:
 
     static constexpr unsigned kRepeatForever = 0xfffffffe;
 
+    // Distinct for every scheduler the process makes: a caller that scheduled something once
+    // can tell whether the scheduler it reaches now is the one that holds it.
+    unsigned serial() const { return m_serial; }
+
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    unsigned m_serial;
     float m_timeScale = 1;
 };
 
