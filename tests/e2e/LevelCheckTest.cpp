@@ -201,12 +201,17 @@ TEST_F(LevelCheck, AnItemIsUsedThroughTheItemBarWhereOnlyItCanMeetATarget) {
     }
 }
 
-TEST_F(LevelCheck, TheItemsComparisonSaysWhichKindRaisedTheWinRate) {
+TEST_F(LevelCheck, TheItemsComparisonSaysWhichKindRaisedTheWinRateAndWhichNowhere) {
     const std::string file = writeFile("levels.xml", woodBehindHoles());
+    // The colour change and the reshuffle do nothing for wood: an item useful nowhere fails.
     ASSERT_EQ(run("items --levels 0 --plays 2 --jobs 2 --items 1 --file '" + file + "' --report '" + dir +
                   "/report'"),
-              0)
+              1)
         << err;
+    EXPECT_NE(err.find("the colour alone raised the planner's win rate on no level"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("the reshuffle alone raised"), std::string::npos) << err;
+    EXPECT_EQ(err.find("the hammer alone raised"), std::string::npos) << err;
     // Per level: no items, every item, then each kind alone.
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
@@ -224,6 +229,12 @@ TEST_F(LevelCheck, TheItemsComparisonSaysWhichKindRaisedTheWinRate) {
     const std::string report = read(dir + "/report/ITEMS.md");
     EXPECT_NE(report.find("| hammer | 1 of 1 | 100.0 |"), std::string::npos) << report;
     EXPECT_NE(report.find("| 0 | 0 | 100 | 100 | 100 | 100 | 0 | 0 |"), std::string::npos) << report;
+
+    // One kind asked for, and useful: exit 0, and only that run beside the one without items.
+    ASSERT_EQ(run("items --levels 0 --plays 2 --jobs 2 --items 1 --item column --file '" + file + "'"), 0)
+        << err;
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(\n\s*0\s+2\s+0\s+100\s+\d)"))) << out;
+    EXPECT_EQ(out.find("hammer"), std::string::npos) << out;
 }
 
 struct BadInput {

@@ -271,6 +271,14 @@ std::string itemsTableText(const std::vector<ItemRun>& runs) {
     return out;
 }
 
+std::vector<std::string> uselessItems(const std::vector<ItemRun>& runs) {
+    std::vector<std::string> useless;
+    const std::vector<ItemGain> gains = gainsOf(runs);
+    for (size_t r = 1; r < runs.size() && r - 1 < gains.size(); ++r)
+        if (runs[r].itemKind >= 0 && gains[r - 1].raised == 0) useless.push_back(gains[r - 1].name);
+    return useless;
+}
+
 std::string writeItemsReport(const std::string& dir, const CheckPlan& plan, const std::vector<ItemRun>& runs,
                              const std::string& command) {
     std::error_code error;

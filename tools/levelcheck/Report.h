@@ -23,6 +23,8 @@ struct ItemRun {
 // The planner's win rate per level in each run, the item uses, and per item kind the levels
 // where it raised the win rate over the run without items. `runs` starts with the run without.
 std::string itemsTableText(const std::vector<ItemRun>& runs);
+// The kinds whose run alone raised the win rate on no level (by more than one play).
+std::vector<std::string> uselessItems(const std::vector<ItemRun>& runs);
 // Writes DIR/ITEMS.md; "" or what could not be written.
 std::string writeItemsReport(const std::string& dir, const CheckPlan& plan, const std::vector<ItemRun>& runs,
                              const std::string& command);

@@ -128,6 +128,10 @@ int runItems(const Settings& s, levelcheck::CheckPlan plan, const std::string& c
                 exitCode = kExitBelowBound;
             }
     std::fputs(levelcheck::itemsTableText(runs).c_str(), stdout);
+    for (const std::string& item : levelcheck::uselessItems(runs)) {
+        printError("the " + item + " alone raised the planner's win rate on no level");
+        exitCode = kExitBelowBound;
+    }
     if (!s.reportDir.empty()) {
         const std::string failed = levelcheck::writeItemsReport(s.reportDir, plan, runs, commandLine);
         if (!failed.empty()) {
