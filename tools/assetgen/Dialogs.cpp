@@ -39,7 +39,7 @@ Canvas livesText() {
     // (103 of this picture): "Next life:" ends a few points before them.
     Canvas c(360, 64);
     drawText(c, "Next life:", 52, 10, captionStyle(17), 88);
-    drawText(c, "You need 5 lives to play.", 180, 40, captionStyle(20), 350);
+    drawText(c, "A level costs 5 lives.", 180, 40, captionStyle(20), 350);
     return c;
 }
 
@@ -266,7 +266,7 @@ void addDialogs(Pack& pack) {
     s.add("messageBox_bg.png", popupPanel());
     // Titles at (220, 200) of the popup, left of its close button at 410 (378–442).
     s.add("messageBos_Tiltle_Info_1.png", caption("Level targets", 260, 46, titleStyle(34)));
-    s.add("messageBos_Tiltle_Info_2.png", caption("Need more lives", 260, 46, titleStyle(34)));
+    s.add("messageBos_Tiltle_Info_2.png", caption("Lives", 260, 46, titleStyle(34)));
     s.add("messageBox_dian.png", sparkle(30));
     s.add("but_1.png", wordButton(160, 64, rgb(0x3ac84a), false));
     s.add("but_2.png", wordButton(160, 64, rgb(0x3ac84a), true));
