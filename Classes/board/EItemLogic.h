@@ -189,6 +189,15 @@ private:
     static EItemProp* asProp(EItemBase* item);
     static bool isColour(int kind) { return kind >= Star_Colour1 && kind <= Star_Colour6; }
     static bool contains(const EItemList& list, const EItemBase* item);
+    // The cells whose item a list holds, so that a flood fill asks a flag instead of searching
+    // the list it grows.
+    struct Listed {
+        bool cells[kRows][kColumns] = {};
+    };
+    void markListed(const EItemList& list, Listed& listed) const;
+    // getEliminateItems and addDelItem with the list's cells already marked.
+    void fillGroup(const platform::Vec2& cell, EItemList& list, bool withNeighbours, Listed& listed);
+    void breakNeighbours(EItemBase* item, EItemList& list, Listed& listed);
     // One cell of a prop or item area: skipped outside the board, when empty or already
     // listed; a prop is activated (its own area follows) when `activateProps`, every other
     // item is appended.

@@ -140,9 +140,30 @@ int EItemLogic::leftoverPropKind(int count, int tappedKind) const {
 }
 
 void EItemLogic::getEliminateItems(const Vec2& cell, EItemList& list, bool withNeighbours) {
+    Listed listed;
+    markListed(list, listed);
+    fillGroup(cell, list, withNeighbours, listed);
+}
+
+void EItemLogic::markListed(const EItemList& list, Listed& listed) const {
+    for (const auto& entry : list) {
+        EItemBase* item = entry.get();
+        if (!item) continue;
+        if (item->getEItemBaseLogic() && itemAt(columnOf(item), rowOf(item)) == item) {
+            listed.cells[rowOf(item)][columnOf(item)] = true;
+            continue;
+        }
+        // Not where its logic says (or off the board): wherever the grid holds it.
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                if (itemAt(c, r) == item) listed.cells[r][c] = true;
+    }
+}
+
+void EItemLogic::fillGroup(const Vec2& cell, EItemList& list, bool withNeighbours, Listed& listed) {
     EItemStar* piece = asStar(itemAt(cell));
     if (!piece || piece->getEItemBaseLogic()->getLocked()) return;
-    if (withNeighbours && piece->getKind() <= Star_Colour6) addDelItem(piece, list, true);
+    if (withNeighbours && piece->getKind() <= Star_Colour6) breakNeighbours(piece, list, listed);
 
     int column = static_cast<int>(cell.x);
     int row = static_cast<int>(cell.y);
@@ -153,11 +174,12 @@ void EItemLogic::getEliminateItems(const Vec2& cell, EItemList& list, bool withN
         int r = row + offset[1];
         if (!inBoard(c, r)) continue;
         EItemStar* same = isSameItem(piece, Vec2(c, r));
-        if (same && !contains(list, same)) candidates[candidateCount++] = same;
+        if (same && !listed.cells[r][c]) candidates[candidateCount++] = same;
     }
     list.push_back(piece);
+    listed.cells[row][column] = true;
     for (int i = 0; i < candidateCount; ++i) {
-        getEliminateItems(candidates[i]->getEItemBaseLogic()->getTilePosition(), list, withNeighbours);
+        fillGroup(candidates[i]->getEItemBaseLogic()->getTilePosition(), list, withNeighbours, listed);
     }
 }
 
@@ -177,16 +199,26 @@ EItemStar* EItemLogic::isSameItem(EItemBase* piece, const Vec2& cell) {
 }
 
 void EItemLogic::addDelItem(EItemBase* item, EItemList& list, bool on) {
-    if (!on || !item || item->getKind() <= 0) return;
+    if (!on) return;
+    Listed listed;
+    markListed(list, listed);
+    breakNeighbours(item, list, listed);
+}
+
+void EItemLogic::breakNeighbours(EItemBase* item, EItemList& list, Listed& listed) {
+    if (!item || item->getKind() <= 0) return;
     int column = columnOf(item);
     int row = rowOf(item);
     for (const auto& offset : board::kUpLeftRightDown) {
-        EItemBase* neighbour = itemAt(column + offset[0], row + offset[1]);
+        int c = column + offset[0];
+        int r = row + offset[1];
+        EItemBase* neighbour = itemAt(c, r);
         if (!neighbour) continue;
         int kind = neighbour->getKind();
         bool breakable = asStar(neighbour) && (kind == Star_Ice || kind == Star_Clod || kind == Star_Wood);
-        if (breakable && !contains(list, neighbour)) {
+        if (breakable && !listed.cells[r][c]) {
             list.push_back(neighbour);
+            listed.cells[r][c] = true;
             if (kind == Star_Ice) notifyScreen(notice::kChangeIce);
         } else if (!breakable && !contains(m_vecHitFruit, neighbour) && kind >= Star_Fruit1 &&
                    kind <= Star_Fruit4) {
