@@ -38,7 +38,10 @@ void AutoreleasePool::clear() {
     // next drain, so the list is taken out before anything is released.
     std::vector<Ref*> draining;
     draining.swap(m_objects);
+    m_objects.swap(m_spare);
     for (Ref* object : draining) object->release();
+    draining.clear();
+    if (m_spare.capacity() < draining.capacity()) m_spare.swap(draining);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

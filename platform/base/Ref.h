@@ -44,6 +44,9 @@ public:
 
 private:
     std::vector<Ref*> m_objects;
+    // The storage of the last drain, kept for the next frame's objects: a frame fills the list
+    // again, and growing it from nothing allocated every frame.
+    std::vector<Ref*> m_spare;
 };
 
 // A retaining pointer for C++ owners outside the scene graph (tests, caches, hosts).
