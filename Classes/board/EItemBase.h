@@ -88,7 +88,8 @@ protected:
     platform::RefPtr<EItemBaseLogic> m_pLogic;
     int m_iTime = 0;
     platform::Sprite* m_pPicture = nullptr;
-    // Set whenever an action is started on m_pPicture (it may be moving or scaled): a hint's
-    // end reaches every piece, and one never stirred has nothing to stop.
+    // Set whenever an action is started on m_pPicture (it may be moving or scaled) and while
+    // a piece has a shimmer: a hint's end has something to look at only then. A piece's end
+    // of hint observer sleeps while it is false.
     bool m_bPictureStirred = false;
 };

@@ -158,6 +158,7 @@ Armature* EItemStar::getTipsAnim() const {
     tips->setVisible(false);
     self->addChild(tips, kTipsZ);
     self->m_pTipsAnim = tips;
+    self->m_bPictureStirred = true;
     return tips;
 }
 
@@ -171,7 +172,9 @@ void EItemStar::onEnter() {
     NotificationCenter& centre = NotificationCenter::getInstance();
     centre.addObserver(this, notice::kStarReset, [this](platform::Ref* object) { reset(object); });
     centre.addObserver(this, notice::kTipsBegin, [this](platform::Ref* object) { beginTips(object); });
-    centre.addObserver(this, notice::kTipsEnd, [this](platform::Ref* object) { endTips(object); });
+    centre.addObserver(
+        this, notice::kTipsEnd, [this](platform::Ref* object) { endTips(object); }, nullptr,
+        &m_bPictureStirred);
 }
 
 void EItemStar::onExit() {
@@ -224,15 +227,15 @@ void EItemStar::butFinish() {
 }
 
 void EItemStar::endTips(platform::Ref*) {
-    // The notice reaches every piece and most show no hint and no motion: nothing to end.
-    // A piece whose picture was never stirred and that never built its shimmer is the most.
+    // The notice reaches every piece (awake: m_bPictureStirred) and most show no hint and no
+    // motion: nothing to end.
     if (!m_bPictureStirred && !m_pTipsAnim) return;
     if (isFoodKind(getKind())) return;
     const bool tipsShown =
         m_pTipsAnim && (m_pTipsAnim->isVisible() || m_pTipsAnim->getAnimation()->isPlaying());
     if (!tipsShown && m_pPicture->getNumberOfRunningActions() == 0 && m_pPicture->getScaleX() == 1 &&
         m_pPicture->getScaleY() == 1) {
-        m_bPictureStirred = false;  // settled by itself: quiet until the next action
+        if (!m_pTipsAnim) m_bPictureStirred = false;  // settled by itself: asleep until the next action
         return;
     }
     if (m_pTipsAnim) {
@@ -241,7 +244,7 @@ void EItemStar::endTips(platform::Ref*) {
     }
     m_pPicture->stopAllActions();
     m_pPicture->setScale(1);
-    m_bPictureStirred = false;
+    if (!m_pTipsAnim) m_bPictureStirred = false;
 }
 
 void EItemStar::dropFlash() {

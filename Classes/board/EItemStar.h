@@ -30,7 +30,10 @@ public:
     virtual void setEItemStarLogic(EItemStarLogic* logic);
     // The "tishi" shimmer, built on first use (food builds it at once).
     virtual platform::Armature* getTipsAnim() const;
-    virtual void setTipsAnim(platform::Armature* anim) { m_pTipsAnim = anim; }
+    virtual void setTipsAnim(platform::Armature* anim) {
+        m_pTipsAnim = anim;
+        if (anim) m_bPictureStirred = true;
+    }
     // The group-size mark shown in the picture name "item_star_<kind>_<mark>.png".
     virtual int getcoverType() const { return m_iCoverType; }
     virtual void setcoverType(int coverType) { m_iCoverType = coverType; }

@@ -15,6 +15,7 @@ struct Observer {
     const void* target;
     NotificationCenter::Handler handler;
     Ref* sender;
+    const bool* awake;
     bool removed = false;
 };
 
@@ -103,7 +104,7 @@ NotificationCenter::NotificationCenter() : m_impl(std::make_unique<Impl>()) {}
 NotificationCenter::~NotificationCenter() = default;
 
 void NotificationCenter::addObserver(const void* target, std::string_view name, const Handler& handler,
-                                     Ref* sender) {
+                                     Ref* sender, const bool* awake) {
     if (!handler) return;
     auto found = m_impl->lists.find(name);
     if (found == m_impl->lists.end()) found = m_impl->lists.emplace(std::string(name), ObserverList()).first;
@@ -112,7 +113,7 @@ void NotificationCenter::addObserver(const void* target, std::string_view name, 
     // screen that registers twice is still called once per post.
     for (const auto& o : observers)
         if (!o->removed && o->target == target && o->sender == sender) return;
-    observers.push_back(std::make_unique<Observer>(Observer{target, handler, sender}));
+    observers.push_back(std::make_unique<Observer>(Observer{target, handler, sender, awake}));
     m_impl->countTarget(target, 1);
 }
 
@@ -163,6 +164,7 @@ void NotificationCenter::postNotification(std::string_view name, Ref* object) {
         // Indexed afresh each time: a handler may append to the vector.
         Observer* o = list->observers[i].get();
         if (o->removed) continue;
+        if (o->awake && !*o->awake) continue;
         if (o->sender && o->sender != object) continue;
         // A flagged entry stays in the list until the post ends, so its handler survives
         // removal from inside.

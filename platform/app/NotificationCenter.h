@@ -20,9 +20,11 @@ public:
     using Handler = std::function<void(Ref* object)>;
 
     static NotificationCenter& getInstance();
-    // `sender`, when not null, only lets posts with that object through.
-    void addObserver(const void* target, std::string_view name, const Handler& handler,
-                     Ref* sender = nullptr);
+    // `sender`, when not null, only lets posts with that object through. `awake`, when not
+    // null, must outlive the observer: while it reads false, posts pass the observer by (it
+    // stays registered), for the many observers of one name that mostly have nothing to do.
+    void addObserver(const void* target, std::string_view name, const Handler& handler, Ref* sender = nullptr,
+                     const bool* awake = nullptr);
     void removeObserver(const void* target, std::string_view name);
     // Returns how many observers were removed.
     int removeAllObservers(const void* target);
