@@ -59,7 +59,10 @@ void numberInDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, 
 struct EventDispatcher::Impl {
     std::vector<RefPtr<EventListener>> listeners;  // registration order
     std::vector<RefPtr<EventListener>> dropped;    // removed during dispatch, kept until it ends
-    std::map<int, RefPtr<Touch>> activeTouches;    // by id
+    // Scene-graph listeners per node: most nodes have none, and entering, leaving and cleaning
+    // up such a node need not walk every listener.
+    std::unordered_map<const Node*, int> nodeCounts;
+    std::map<int, RefPtr<Touch>> activeTouches;  // by id
     // Touches swallowed when they began: their later phases stay away from all-at-once
     // listeners even when the claimer is gone, hidden or disabled by then.
     std::vector<Touch*> swallowedTouches;
@@ -122,6 +125,10 @@ struct EventDispatcher::Impl {
         RefPtr<EventListener> held = std::move(*found);
         listeners.erase(found);
         listener->m_registered = false;
+        if (listener->m_node) {
+            auto counted = nodeCounts.find(listener->m_node);
+            if (counted != nodeCounts.end() && --counted->second <= 0) nodeCounts.erase(counted);
+        }
         listener->m_node = nullptr;
         if (auto* oneByOne = dynamic_cast<EventListenerTouchOneByOne*>(listener)) oneByOne->m_claimed.clear();
         // A listener may be removed from inside its own callback: it lives until the
@@ -173,6 +180,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         return;
     }
     listener->m_node = node;
+    ++m_impl->nodeCounts[node];
     listener->m_fixedPriority = 0;
     listener->m_registered = true;
     listener->m_paused = !node->isRunning();
@@ -205,7 +213,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
-    if (!node) return;
+    if (!node || !m_impl->nodeCounts.count(node)) return;
     std::vector<EventListener*> bound;
     for (const RefPtr<EventListener>& l : m_impl->listeners)
         if (l->m_node == node) bound.push_back(l.get());
@@ -221,11 +229,13 @@ bool inSubtree(const Node* node, const Node* root) {
 }  // namespace
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    if (!recursive && !m_impl->nodeCounts.count(node)) return;
     for (const RefPtr<EventListener>& l : m_impl->listeners)
         if (l->m_node && (l->m_node == node || (recursive && inSubtree(l->m_node, node)))) l->m_paused = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    if (!recursive && !m_impl->nodeCounts.count(node)) return;
     for (const RefPtr<EventListener>& l : m_impl->listeners)
         if (l->m_node && (l->m_node == node || (recursive && inSubtree(l->m_node, node))))
             l->m_paused = false;
