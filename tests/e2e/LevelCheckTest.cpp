@@ -260,6 +260,7 @@ TEST_F(LevelCheck, BadInputEndsWithExitTwoAndSaysWhatIsWrong) {
         {"NegativeItemCount", "check --items -1", "", "--items"},
         {"UnknownItem", "check --items 2 --item wand", "", "wand"},
         {"ItemIndexPastTheBar", "items --item 5", "", "--item"},
+        {"ItemsComparedWithNone", "items --items 0", "", "--items"},
         {"NoSubcommand", "--plays 3", "", ""},
     };
     for (const BadInput& c : cases) {

@@ -56,8 +56,8 @@ std::vector<std::string> itemWords() {
     return words;
 }
 
-void addItems(CLI::App& command, Settings& s, const std::string& itemsHelp) {
-    command.add_option("--items", s.items, itemsHelp)->check(CLI::Range(0, 1000));
+void addItems(CLI::App& command, Settings& s, int fewest, const std::string& itemsHelp) {
+    command.add_option("--items", s.items, itemsHelp)->check(CLI::Range(fewest, 1000));
     command
         .add_option("--item", s.item,
                     "only this item: hammer (0), row (1), column (2), colour (3) or reshuffle (4)")
@@ -261,11 +261,11 @@ int main(int argc, char** argv) {
     CLI::App* stars =
         app.add_subcommand("stars", "the three star scores of each level from the planner's wins");
     addCommon(*stars, settings);
-    addItems(*check, settings, "each play starts with N of each item (default 0); the planner uses them");
+    addItems(*check, settings, 0, "each play starts with N of each item (default 0); the planner uses them");
     CLI::App* items = app.add_subcommand(
         "items", "the planner's win rate per level without items, with every item and with each alone");
     addCommon(*items, settings);
-    addItems(*items, settings, "each play with items starts with N of each (default 3)");
+    addItems(*items, settings, 1, "each play with items starts with N of each (default 3)");
     items->add_option("--report", settings.reportDir, "write ITEMS.md into DIR");
     try {
         app.parse(argc, argv);
