@@ -1,10 +1,20 @@
-/* The least a game could do to show its first frame: an SDL2 window of 640 x 1136, one
- * texture, QUADS textured quads a frame, presented at 60 Hz. It prints how long after its
- * start the first frame was presented, as the game does, so both can be timed alike.
+/* The least a game could do: an SDL2 window of 640 x 1136, QUADS textured quads a frame,
+ * presented at 60 Hz. It prints how long after its start the first frame was presented, as
+ * the game does, so both can be timed alike.
  *
- *   bare-sdl2 [QUADS] [FRAMES]     (defaults: 200 quads, 120 frames)
+ * To draw what a frame of the game draws (the game's debug line "a painted frame drew ..."
+ * gives the figures), SCREENS sets the quads' total area in outputs (each quad is a square of
+ * SCREENS x 640 x 1136 / QUADS pixels; default: 64 x 64 pixel quads), and TEXTURES the number
+ * of 512 x 512 pictures they take turns with (a texture switch every QUADS / TEXTURES quads).
+ * Pictures are sampled linearly and blended, as the game's are. PAINTED is the share of the
+ * frames drawn and presented (the game skips a frame equal to the one shown): at 0 only the
+ * first frame is drawn, and the loop then only polls events and waits, as on a still screen.
+ *
+ *   bare-sdl2 [QUADS] [FRAMES] [SCREENS] [TEXTURES] [PAINTED]
+ *   (defaults: 200 quads, 120 frames, 64 x 64 pixel quads, 1 texture, every frame painted)
  */
 #include <SDL.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -19,7 +29,14 @@ int main(int argc, char** argv) {
     const double start = secondsNow();
     const int quads = argc > 1 ? atoi(argv[1]) : 200;
     const int frames = argc > 2 ? atoi(argv[2]) : 120;
+    const double screens = argc > 3 ? atof(argv[3]) : 0;
+    const int textureCount = argc > 4 && atoi(argv[4]) > 0 ? atoi(argv[4]) : 1;
+    const double painted = argc > 5 ? atof(argv[5]) : 1;
     const int width = 640, height = 1136;
+    int side = 64;
+    if (screens > 0 && quads > 0) side = (int)(sqrt(screens * width * height / quads) + 0.5);
+    if (side < 1) side = 1;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "bare-sdl2: %s\n", SDL_GetError());
         return 1;
@@ -31,13 +48,22 @@ int main(int argc, char** argv) {
         fprintf(stderr, "bare-sdl2: %s\n", SDL_GetError());
         return 1;
     }
-    /* A 64 x 64 picture made here, so that no file is read. */
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    Uint32* pixels = (Uint32*)surface->pixels;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) pixels[y * 64 + x] = ((x ^ y) & 8) ? 0xff3080e0u : 0xffe0a030u;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
+    /* Pictures made here, so that no file is read; partly translucent, as sprites are. */
+    enum { kPicture = 512, kMaxTextures = 64 };
+    SDL_Texture* textures[kMaxTextures];
+    const int textureTotal = textureCount < kMaxTextures ? textureCount : kMaxTextures;
+    for (int t = 0; t < textureTotal; ++t) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPicture, kPicture, 32, SDL_PIXELFORMAT_RGBA32);
+        Uint32* pixels = (Uint32*)surface->pixels;
+        for (int y = 0; y < kPicture; ++y)
+            for (int x = 0; x < kPicture; ++x)
+                pixels[y * kPicture + x] = (((x ^ y) & 8) ? 0xff3080e0u : 0x80e0a030u) + (Uint32)t;
+        textures[t] = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_SetTextureBlendMode(textures[t], SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(surface);
+    }
+    const int perTexture = quads / textureTotal > 0 ? quads / textureTotal : 1;
+    const SDL_Rect picture = {0, 0, side < kPicture ? side : kPicture, side < kPicture ? side : kPicture};
 
     for (int frame = 0; frame < frames; ++frame) {
         const double frameStart = secondsNow();
@@ -46,13 +72,16 @@ int main(int argc, char** argv) {
         while (SDL_PollEvent(&event))
             if (event.type == SDL_QUIT) quit = 1;
         if (quit) break;
-        SDL_SetRenderDrawColor(renderer, 20, 20, 40, 255);
-        SDL_RenderClear(renderer);
-        for (int i = 0; i < quads; ++i) {
-            SDL_Rect to = {(i * 37 + frame * 3) % (width - 64), (i * 53) % (height - 64), 64, 64};
-            SDL_RenderCopy(renderer, texture, NULL, &to);
+        if (frame == 0 || (long)((frame + 1) * painted) > (long)(frame * painted)) {
+            SDL_SetRenderDrawColor(renderer, 20, 20, 40, 255);
+            SDL_RenderClear(renderer);
+            for (int i = 0; i < quads; ++i) {
+                const int spanX = width > side ? width - side : 1, spanY = height > side ? height - side : 1;
+                SDL_Rect to = {(i * 37 + frame * 3) % spanX, (i * 53) % spanY, side, side};
+                SDL_RenderCopy(renderer, textures[(i / perTexture) % textureTotal], &picture, &to);
+            }
+            SDL_RenderPresent(renderer);
         }
-        SDL_RenderPresent(renderer);
         if (frame == 0) {
             fprintf(stderr, "bare-sdl2: first frame presented after %ld ms\n",
                     (long)((secondsNow() - start) * 1000 + 0.5));
@@ -60,7 +89,7 @@ int main(int argc, char** argv) {
         const double wait = 1.0 / 60 - (secondsNow() - frameStart);
         if (wait > 0.001) SDL_Delay((Uint32)(wait * 1000));
     }
-    SDL_DestroyTexture(texture);
+    for (int t = 0; t < textureTotal; ++t) SDL_DestroyTexture(textures[t]);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
