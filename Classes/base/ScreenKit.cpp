@@ -20,6 +20,18 @@ std::vector<int> decimalDigits(int value) {
     return digits;
 }
 
+int decimalDigits(int value, int (&digits)[10]) {
+    long long magnitude = std::llabs(static_cast<long long>(value));
+    int reversed[10];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<int>(magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    for (int i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
+    return count;
+}
+
 std::string digitFrame(const std::string& pattern, int digit) {
     char name[128];
     std::snprintf(name, sizeof name, pattern.c_str(), digit);
@@ -47,18 +59,12 @@ DigitPictures::DigitPictures(const std::string& pattern) {
 
 void addDigits(platform::Node* parent, DigitPictures& pictures, int value, const platform::Vec2& first,
                const platform::Vec2& step, int z) {
-    // Least significant first into the buffer, drawn from its end.
-    int digits[20];
-    int count = 0;
-    long long magnitude = std::llabs(static_cast<long long>(value));
-    do {
-        digits[count++] = static_cast<int>(magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
+    int digits[10];
+    const int count = decimalDigits(value, digits);
     for (int i = 0; i < count; ++i) {
         platform::Sprite* sprite = platform::Sprite::create();
         if (!sprite) continue;
-        platform::ResolvedFrame& picture = pictures[digits[count - 1 - i]];
+        platform::ResolvedFrame& picture = pictures[digits[i]];
         sprite->setSpriteFrame(picture.get(), picture.name);
         sprite->setPosition(first + step * static_cast<float>(i));
         if (parent) parent->addChild(sprite, z);

@@ -17,6 +17,8 @@ namespace screen {
 // The decimal digits of `value`, most significant first (a negative value draws its
 // magnitude; its sign has no picture).
 std::vector<int> decimalDigits(int value);
+// The same into `digits`, without allocating; returns how many.
+int decimalDigits(int value, int (&digits)[10]);
 
 // The atlas frame of one digit: `pattern` holds one "%d" ("start_step_%d.png").
 std::string digitFrame(const std::string& pattern, int digit);

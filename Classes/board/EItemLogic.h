@@ -218,6 +218,19 @@ private:
     // An empty sprite at the first removed item's place, handed to the screen, with the
     // points as digit pictures.
     void postScoreLabel(EItemBase* first, int points);
+    // A score label kept for reuse, with the digit sprites made for it: the first `shown`
+    // are its children, digit i showing values[i] as the frame cache's generation `frames`
+    // had it.
+    struct ScoreLabel {
+        platform::RefPtr<platform::Sprite> label;
+        std::vector<platform::RefPtr<platform::Sprite>> digits;
+        int values[10] = {};
+        int shown = 0;
+        unsigned frames = 0;
+    };
+    // A kept label nothing else holds any more (the screen let it go), or a new slot; null
+    // when every slot is in use.
+    ScoreLabel* freeScoreLabel();
     // The new prop slides into its cell (a 0.1 s move to where it stands), is handed to the
     // screen, and a real prop kind sounds.
     void showNewProp(EItemProp* prop, int kind);
@@ -242,6 +255,8 @@ private:
     float m_fFireOrder = 0;
     EItemList m_vecHitFruit;
     EItemList m_vecFruitToCount;
+    // A label floats for about a second: a few are in use at a time.
+    std::vector<ScoreLabel> m_vecScoreLabels;
     int m_iStepIndex = 0;
     bool m_bOpeningAnim = true;
     bool m_bPause = false;
