@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/base/Value.h"
+#include "platform/data/PlistReader.h"
 #include "support/GameRun.h"
 
 namespace {
@@ -27,6 +29,35 @@ struct Report {
     int score = -1;
     std::map<int, int> targets;
 };
+
+// What the built pack's level file says of a level: its steps and its colour targets
+// (colour -> count, the colours it asks for none of left out), as the screen should show them.
+struct FileLevel {
+    int steps = -1;
+    std::map<int, int> targets;
+};
+
+FileLevel levelInPack(int level) {
+    FileLevel found;
+    platform::Value root;
+    if (!platform::PlistReader::parse(
+            testing_support::GameRun::readFile(testing_support::dataDir() + "/level/levelPoint.xml"), root) ||
+        root.getType() != platform::Value::Type::Dict)
+        return found;
+    auto entry = root.asValueMap().find("level" + std::to_string(level));
+    if (entry == root.asValueMap().end() || entry->second.getType() != platform::Value::Type::Dict)
+        return found;
+    const platform::ValueMap& keys = entry->second.asValueMap();
+    if (auto steps = keys.find("MaxStep"); steps != keys.end()) found.steps = steps->second.asInt();
+    if (auto wanted = keys.find("DelElement"); wanted != keys.end()) {
+        std::istringstream counts(wanted->second.asString());
+        std::string count;
+        for (int colour = 1; std::getline(counts, count, ','); ++colour) {
+            if (std::atoi(count.c_str()) > 0) found.targets[colour] = std::atoi(count.c_str());
+        }
+    }
+    return found;
+}
 
 class LevelPlay : public testing_support::GameRun {
 protected:
@@ -91,18 +122,17 @@ protected:
 };
 
 TEST_F(LevelPlay, EachFirstLevelOpensWithItsStepsAndTargetsUntouched) {
-    const struct {
-        int level;
-        std::map<int, int> targets;
-    } cases[] = {{0, {{1, 12}, {2, 12}}}, {1, {{3, 15}}}, {2, {{1, 15}, {4, 15}}}};
-    for (const auto& c : cases) {
-        ASSERT_EQ(run("--level " + std::to_string(c.level) + " --frames 600"), 0) << errors();
+    for (int level : {0, 1, 2}) {
+        const FileLevel file = levelInPack(level);
+        ASSERT_GT(file.steps, 0) << "level " << level << " in the pack's level file";
+        ASSERT_FALSE(file.targets.empty()) << "level " << level << " asks for colours";
+        ASSERT_EQ(run("--level " + std::to_string(level) + " --frames 600"), 0) << errors();
         Report r = report();
-        ASSERT_TRUE(r.read) << "level " << c.level << ": no report";
-        EXPECT_EQ(r.level, std::to_string(c.level));
-        EXPECT_EQ(r.steps, 25) << "level " << c.level;
-        EXPECT_EQ(r.score, 0) << "level " << c.level;
-        EXPECT_EQ(r.targets, c.targets) << "level " << c.level;
+        ASSERT_TRUE(r.read) << "level " << level << ": no report";
+        EXPECT_EQ(r.level, std::to_string(level));
+        EXPECT_EQ(r.steps, file.steps) << "level " << level;
+        EXPECT_EQ(r.score, 0) << "level " << level;
+        EXPECT_EQ(r.targets, file.targets) << "level " << level;
     }
 }
 
@@ -131,10 +161,11 @@ TEST_F(LevelPlay, TheGuidedFirstMoveOfLevelZeroClearsItsColumnOfThree) {
               0)
         << errors();
     Report r = report();
-    EXPECT_EQ(r.steps, 24);
+    const FileLevel file = levelInPack(0);
+    EXPECT_EQ(r.steps, file.steps - 1);
     EXPECT_GT(r.score, 0);
-    EXPECT_EQ(r.targets[1], 9) << "three of the twelve pieces of colour 1";
-    EXPECT_EQ(r.targets[2], 12);
+    EXPECT_EQ(r.targets[1], file.targets.at(1) - 3) << "the column's three pieces of colour 1";
+    EXPECT_EQ(r.targets[2], file.targets.at(2));
     EXPECT_TRUE(fs::exists(dir + "/after.png"));
 }
 
@@ -143,9 +174,10 @@ TEST_F(LevelPlay, LevelOneFirstMoveTakesItsGroupOfFiveOfColourThree) {
     // fixed pieces of other colours.
     ASSERT_EQ(run("--level 1", tapCell(kPlayFrom, 3, 4) + "9.0 key back\n"), 0) << errors();
     Report r = report();
-    EXPECT_EQ(r.steps, 24);
+    const FileLevel file = levelInPack(1);
+    EXPECT_EQ(r.steps, file.steps - 1);
     EXPECT_GT(r.score, 0);
-    EXPECT_EQ(r.targets[3], 10);
+    EXPECT_EQ(r.targets[3], file.targets.at(3) - 5) << "the group's five pieces of colour 3";
 }
 
 TEST_F(LevelPlay, LevelTwoPlaysAfterItsTwoPageGuide) {
@@ -157,10 +189,12 @@ TEST_F(LevelPlay, LevelTwoPlaysAfterItsTwoPageGuide) {
     for (int i = 0; i < 12; ++i, time += 1.2) script += tapCell(time, (i * 4) % 9, (i * 7) % 9);
     ASSERT_EQ(run("--level 2 --clock 1700000000", script), 0) << errors();
     Report r = report();
-    EXPECT_LT(r.steps, 25);
-    EXPECT_GT(r.steps, 25 - 12 - 1);
+    const FileLevel file = levelInPack(2);
+    EXPECT_LT(r.steps, file.steps);
+    EXPECT_GT(r.steps, file.steps - 12 - 1);
     EXPECT_GT(r.score, 0);
-    EXPECT_LT(r.targets[1] + r.targets[4], 30) << "targets were collected";
+    EXPECT_LT(r.targets[1] + r.targets[4], file.targets.at(1) + file.targets.at(4))
+        << "targets were collected";
 }
 
 TEST_F(LevelPlay, TheCellsFollowTheWindowHeight) {

@@ -52,6 +52,14 @@ struct Png {
 };
 
 class GameRun : public ::testing::Test {
+public:
+    static std::string readFile(const std::string& path) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
 protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "starfall-e2e-XXXXXX").string();
@@ -84,12 +92,6 @@ protected:
         return "--script play.txt";
     }
     std::string errors() const { return readFile(dir + "/err.txt"); }
-    static std::string readFile(const std::string& path) {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
 
     // A copy of the built pack (every entry linked) whose level file is `levelFile`; its path.
     std::string packWithLevelFile(const std::string& levelFile) {
