@@ -250,6 +250,11 @@ PlayResult playLevel(int level, Player& player, uint64_t seed, const PlayOptions
         if (!move.valid()) continue;  // a dead board: the rules deal again
         lastTapSecond = second;
         if (move.item >= 0) {
+            // A player picks an item on a board at rest: no piece falling, nothing of the last move
+            // still to come (a later wave of a colour clear, its refill). An item that pauses the
+            // rules (colour change, reshuffle) before such a refill makes the screen take it for
+            // the end bonus's, which then spends every step left.
+            if (layer->getFallingCount() > 0 || layer->getNumberOfRunningActions() > 0) continue;
             if (useItem(*layer, move, finger)) ++result.itemUses[move.item];
             continue;
         }

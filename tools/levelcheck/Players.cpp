@@ -161,6 +161,9 @@ double foodOutlook(const BoardView& b, const int (&after)[N][N]) {
     return value;
 }
 
+// What the prop a group of n leaves is worth to later moves.
+double leftoverPropWorth(int n) { return n >= 9 ? 6 : n >= 8 ? 5 : n >= 7 ? 4 : n >= 5 ? 3 : 0; }
+
 // A move that clears `cells` whole (a prop's area, a row or column item): what it serves.
 // Food and stone stay, as they do under a prop.
 Candidate areaMove(const BoardView& b, const std::vector<std::pair<int, int>>& cells) {
@@ -209,7 +212,7 @@ Candidate groupMove(const BoardView& b, const std::vector<std::pair<int, int>>& 
     fallen(b, gone, after);
     move.value += foodOutlook(b, after);
     const int n = move.cleared;
-    move.value += n >= 9 ? 6 : n >= 8 ? 5 : n >= 7 ? 4 : n >= 5 ? 3 : 0;
+    move.value += leftoverPropWorth(n);
     return move;
 }
 
@@ -306,7 +309,8 @@ std::vector<Candidate> itemCandidates(const BoardView& b) {
                     if (b.kind[i][c] != 0) line.emplace_back(c, i);
                 add(areaMove(b, line), Item_Column, c, r);
             }
-            if (b.items[Item_Colour] > 0 && isColour(kind)) {
+            // A piece of a colour still wanted is not painted away.
+            if (b.items[Item_Colour] > 0 && isColour(kind) && open(b, kind) == 0) {
                 // Only a colour one of its neighbours has: the piece joins (or makes) a group.
                 bool tried[7] = {};
                 for (const auto& o : kOffsets) {
@@ -363,12 +367,15 @@ public:
 
 // What a move does for the open targets beyond the little every cleared cell is worth.
 double serves(const Candidate& m) { return m.value - 0.1 * m.cleared; }
+// The same without what a group's leftover prop is worth: what the tap itself collects.
+double collects(const Candidate& m) { return serves(m) - (m.prop ? 0 : leftoverPropWorth(m.cleared)); }
 
 // Items cost no step but run out: one is spent early only when it does more for the targets
 // than the best tap would (and at least kItemWorth), and freely once the steps run short.
 constexpr double kItemWorth = 4.0;
 constexpr double kItemEndWorth = 0.5;
-// A colour change is rated by how much better its group is than the best tap without it.
+// A colour change is rated by how much more its group collects than the best tap without it
+// (a bigger group only for a bigger prop is no reason to paint).
 constexpr double kColourGain = 3.0;
 constexpr double kColourEndGain = 1.0;
 // A board on which no tap serves a target is worth a reshuffle.
@@ -413,7 +420,7 @@ private:
             double gain = 0, needed = 0;
             switch (use.move.item) {
                 case Item_Colour:
-                    gain = use.value - (best ? best->value : 0);
+                    gain = collects(use) - (best ? collects(*best) : 0);
                     needed = endgame ? kColourEndGain : kColourGain;
                     break;
                 case Item_Reshuffle:
