@@ -2,9 +2,14 @@
 """The campaign of data/level/levelPoint.xml: 100 levels written from the designs below.
 
   campaign.py write            writes the level file from the designs and tuning.json
-  campaign.py tune [ROUNDS]    plays the campaign with the planner, moves each level's steps
-                               towards its place on the difficulty wave, writes tuning.json
+  campaign.py tune [ROUNDS [PLAYS]]
+                               plays the campaign with the planner and random play, moves each
+                               level's steps towards its place on the difficulty wave (and random
+                               play's wins into their band), writes tuning.json
   campaign.py stars            sets every level's star scores from `starfall-levels stars`
+  campaign.py sweep LEVELS LOW HIGH
+                               planner and random win rates (200 plays) of each level (such as
+                               90,91) at every step count from LOW to HIGH
 
 Levels 0, 1, 2, 4, 5 and 9 keep the layouts the new-player guide points at (taken from
 guided.json); only their steps and star scores are tuned. Every other level is built here:
@@ -56,7 +61,7 @@ def wave(level):
     if level < 10:
         return 0.97
     if level >= 90:
-        return 0.78 if level % 10 not in (0, 1) else 0.84
+        return (0.84, 0.84, 0.8, 0.78, 0.82, 0.76, 0.82, 0.78, 0.8, 0.72)[level % 10]
     base = 0.96 - 0.08 * (level - 10) / 89
     phase = level % 10
     dip = {9: 0.16, 8: 0.1, 7: 0.05, 0: -0.02, 1: -0.03}.get(phase, 0.0)
@@ -183,11 +188,11 @@ def design(n, drop=0):
     if n == 3:
         L = Level(n, 'full', 5); L.pieces(8, 5, range(3, 6)); L.steps = 28
     elif n == 6:
-        L = Level(n, 'corners', 6); L.flood(15); L.steps = 30
+        L = Level(n, 'corners', 5); L.flood(15); L.steps = 30
     elif n == 7:
         L = Level(n, 'full', 6); L.fruit(1); L.steps = 30
     elif n == 8:
-        L = Level(n, 'full', 5); L.food([1]); L.steps = 30
+        L = Level(n, 'full', 4); L.food([1]); L.steps = 30
     elif n == 10:
         L = Level(n, 'full', 5); L.colour(3, 25); L.colour(5, 25); L.steps = 30
     elif n == 11:
@@ -229,15 +234,27 @@ def design(n, drop=0):
     elif n == 29:
         L = Level(n, 'notch', 6); L.fruit(1); L.monster(2500, 4); L.steps = 32
     elif n >= 90:
-        # The last levels ask for aim, not luck: two colours and a blocker cleared on purpose,
-        # on six colours, where a random tap seldom serves a target.
+        # The last levels ask for aim, not luck: three colours in large counts on six colours
+        # (a random tap seldom serves one), with a blocker, a monster that ignores one of them,
+        # spreading ice or a prop pair to aim; steps near what a planning player needs.
         rng = random.Random(n)
         L = Level(n, 'full' if n % 2 else 'corners', 6)
-        a, b = rng.sample(range(1, 7), 2)
-        L.colour(a, 22 + n % 5)
-        L.colour(b, 22 + n % 4)
-        if n % 10 not in (0, 1):
-            L.pieces(10 if n % 2 else 11, 6)
+        a, b, c = rng.sample(range(1, 7), 3)
+        extra = ['pair', 'ice', 'monster', 'wood', 'pair', 'ice', 'monster', 'clod', 'wood', 'ice'][n % 10]
+        count = {'ice': 12, 'pair': 18, 'monster': 18}.get(extra, 20)
+        for kind in (a, b, c):
+            L.colour(kind, count)
+        if extra == 'pair':
+            L.pieces(10, 6)
+            L.pair(1 + n % 2, 3)
+        elif extra == 'ice':
+            L.pieces(8, 10 - 2 * (n == 95), range(2, 8))
+        elif extra == 'monster':
+            L.monster(3000, b)
+        elif extra == 'wood':
+            L.pieces(11, 4, range(1, 7))
+        else:
+            L.pieces(10, 6)
         L.steps = 35
     else:
         rng = random.Random(n)
@@ -374,15 +391,54 @@ def checker(build_dir):
     return os.path.join(build_dir, 'tools', 'levelcheck', 'starfall-levels')
 
 
-def planner_rates(build_dir, plays, seed):
-    out = subprocess.run([checker(build_dir), 'check', '--player', 'planner', '--plays', str(plays),
-                          '--seed', str(seed), '--file', LEVEL_FILE], capture_output=True, text=True)
+def win_rates(build_dir, player, plays, seed, levels=None):
+    command = [checker(build_dir), 'check', '--player', player, '--plays', str(plays), '--seed', str(seed),
+               '--file', LEVEL_FILE]
+    if levels:
+        command += ['--levels', ','.join(str(n) for n in levels)]
+    out = subprocess.run(command, capture_output=True, text=True)
     rates = {}
     for line in out.stdout.splitlines():
-        m = re.match(r'\s*(\d+) planner\s+\d+\s+(\d+)', line)
+        m = re.match(r'\s*(\d+) %s\s+\d+\s+(\d+)' % player, line)
         if m:
             rates[int(m.group(1))] = int(m.group(2)) / 100.0
     return rates
+
+
+def random_band(level):
+    """What random play may win (floor, ceiling; None where it is free): the first ten levels
+    often, from level 60 on less and less, the last ten rarely."""
+    if level < 10:
+        return 0.75, None
+    if level >= 90:
+        return None, 0.10
+    if level >= 60:
+        return None, 0.50 - 0.35 * (level - 60) / 29
+    return None, None
+
+
+PLANNER_FLOOR = 0.66  # what the tune keeps the planner above, with room for the 60 % band
+
+
+def next_steps(level, current, planner, rand):
+    """The steps for the next round, from the planner's rate against the wave and random play's
+    against its band; random play's ceiling wins over the wave while the planner keeps its floor."""
+    want = wave(level)
+    floor, ceiling = random_band(level)
+    if planner < PLANNER_FLOOR:
+        return current + max(2, round((want - planner) * 20))
+    if ceiling is not None and rand is not None and rand > ceiling + 0.02:
+        return current - max(1, round((rand - ceiling) * 20))
+    if floor is not None and rand is not None and rand < floor - 0.02:
+        return current + max(1, round((floor - rand) * 20))
+    if planner < want - 0.06:
+        up = max(1, round((want - planner) * 20))
+        if ceiling is not None and rand is not None:
+            up = min(up, max(0, round((ceiling - rand) * 15)))
+        return current + up
+    if planner > want + 0.06 and (floor is None or rand is None or rand > floor + 0.05):
+        return current - max(1, round((planner - want) * 15))
+    return current
 
 
 def tune(build_dir, rounds, plays):
@@ -391,30 +447,69 @@ def tune(build_dir, rounds, plays):
     guided = load_json(GUIDED)
     for rnd in range(rounds):
         write()
-        rates = planner_rates(build_dir, plays, 1000 + rnd * plays)
+        seed = 1000 + rnd * plays
+        rates = win_rates(build_dir, 'planner', plays, seed)
+        banded = [n for n in rates if random_band(n) != (None, None)]
+        randoms = win_rates(build_dir, 'random', plays, seed, banded)
         moved = 0
         for n, rate in sorted(rates.items()):
             current = int(steps.get(str(n), guided[str(n)]['MaxStep'] if n in GUIDED_LEVELS else design(n).steps))
-            want = wave(n)
-            new = current
-            if rate < want - 0.07:
-                new = current + max(2, round((want - rate) * 20))
-            elif rate > want + 0.07:
-                new = current - max(1, round((rate - want) * 15))
-            if rate < 0.6 and current >= 55 and n not in GUIDED_LEVELS:
+            new = next_steps(n, current, rate, randoms.get(n))
+            if rate < 0.6 and current >= 60 and n not in GUIDED_LEVELS:
                 drops = tuning.setdefault('drop', {})
                 drops[str(n)] = drops.get(str(n), 0) + 1
                 new = 35
-            new = max(8, min(60, new))
+            new = max(8, min(70, new))
             if new != current:
                 moved += 1
             steps[str(n)] = new
-        print('round %d: %d levels moved, mean planner win rate %.2f' % (rnd, moved, sum(rates.values()) / max(1, len(rates))))
+        late = [randoms[n] for n in range(90, COUNT) if n in randoms]
+        print('round %d: %d levels moved, mean planner win rate %.2f, random on the last ten %.2f'
+              % (rnd, moved, sum(rates.values()) / max(1, len(rates)), sum(late) / max(1, len(late))), flush=True)
         with open(TUNING, 'w') as f:
             json.dump(tuning, f, indent=1, sort_keys=True)
         if moved == 0:
             break
     write()
+
+
+def sweep(build_dir, levels, low, high, plays):
+    """Prints planner and random win rates of each level at every step count from low to high,
+    to pick steps by hand where the tune's rounds are too noisy. The variants are played as
+    copies in the places of other levels (not the guided ones) of a scratch file."""
+    base = build()
+    guided = load_json(GUIDED)
+    drops = load_json(TUNING).get('drop', {})
+    places = [n for n in range(COUNT) if n not in GUIDED_LEVELS]
+    variants = [(n, s) for n in levels for s in range(low, high + 1)]
+    scratch = os.path.join(HERE, '.sweep.xml')
+    rates = {}
+    try:
+        for first in range(0, len(variants), len(places)):
+            chunk = list(zip(places, variants[first:first + len(places)]))
+            file = list(base)
+            for place, (n, s) in chunk:
+                level = dict(guided[str(n)]) if n in GUIDED_LEVELS else design(n, drops.get(str(n), 0)).as_dict({})
+                level['MaxStep'] = str(s)
+                level['starScore'] = base[n]['starScore']
+                file[place] = level
+            with open(scratch, 'w') as f:
+                f.write(plist_text(file))
+            for player in ('planner', 'random'):
+                command = [checker(build_dir), 'check', '--player', player, '--plays', str(plays),
+                           '--file', scratch, '--levels', ','.join(str(p) for p, _ in chunk)]
+                out = subprocess.run(command, capture_output=True, text=True).stdout
+                for line in out.splitlines():
+                    m = re.match(r'\s*(\d+) %s\s+\d+\s+(\d+)' % player, line)
+                    if m:
+                        rates[(dict(chunk)[int(m.group(1))], player)] = int(m.group(2))
+    finally:
+        if os.path.exists(scratch):
+            os.remove(scratch)
+    for n in levels:
+        print('level %d (planner/random win %%): %s' % (n, ' '.join(
+            '%d:%s/%s' % (s, rates.get(((n, s), 'planner'), '-'), rates.get(((n, s), 'random'), '-'))
+            for s in range(low, high + 1))))
 
 
 def stars(build_dir, plays):
@@ -438,8 +533,10 @@ if __name__ == '__main__':
     if command == 'write':
         write()
     elif command == 'tune':
-        tune(build_dir, int(sys.argv[2]) if len(sys.argv) > 2 else 6, 20)
+        tune(build_dir, int(sys.argv[2]) if len(sys.argv) > 2 else 8, int(sys.argv[3]) if len(sys.argv) > 3 else 60)
     elif command == 'stars':
         stars(build_dir, 30)
+    elif command == 'sweep' and len(sys.argv) == 5:
+        sweep(build_dir, [int(n) for n in sys.argv[2].split(',')], int(sys.argv[3]), int(sys.argv[4]), 200)
     else:
         sys.exit(__doc__)
