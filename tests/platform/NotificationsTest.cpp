@@ -101,3 +101,26 @@ TEST_F(Notifications, DroppingAHandlerThatOwnsAnObservingNodeIsSafe) {
     EXPECT_EQ(centre().observerCount("other"), 0);
     EXPECT_EQ(centre().observerCount("close"), 0);
 }
+
+TEST_F(Notifications, AnObserverAsleepIsPassedByButStaysRegistered) {
+    bool awake = false;
+    centre().addObserver(
+        &a, "end", [&](Ref*) { calls.push_back("a"); }, nullptr, &awake);
+    centre().addObserver(&b, "end", [&](Ref*) {
+        calls.push_back("b");
+        awake = true;  // read at each observer's turn: the later one hears this very post
+    });
+    centre().addObserver(
+        &c, "end", [&](Ref*) { calls.push_back("c"); }, nullptr, &awake);
+    centre().postNotification("end");
+    EXPECT_EQ(calls, (std::vector<std::string>{"b", "c"}));
+    EXPECT_TRUE(centre().hasObserver(&a, "end"));
+    EXPECT_EQ(centre().observerCount("end"), 3);
+
+    calls.clear();
+    centre().postNotification("end");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
+    centre().removeAllObservers(&a);
+    centre().removeAllObservers(&b);
+    centre().removeAllObservers(&c);
+}

@@ -140,3 +140,24 @@ TEST_F(Sprites, BadFrameListsAreOneErrorAndAddNothing) {
     EXPECT_EQ(capture.count("bad.plist", LogLevel::Error), 1);
     EXPECT_EQ(capture.count("absent.plist", LogLevel::Error), 1);
 }
+
+TEST_F(Sprites, AResolvedFrameFollowsTheCacheAcrossChanges) {
+    LogCapture capture;
+    ResolvedFrame picture("later.png");
+    EXPECT_EQ(picture.get(), nullptr);
+    EXPECT_EQ(picture.get(), nullptr);
+    EXPECT_EQ(capture.count("later.png", LogLevel::Error), 1);  // one lookup, one report
+
+    SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName("plain.png");
+    ASSERT_NE(frame, nullptr);
+    SpriteFrameCache::getInstance().addSpriteFrame(frame, "later.png");
+    EXPECT_EQ(picture.get(), frame) << "an added frame is found after a miss";
+
+    Sprite* sprite = Sprite::create();
+    sprite->setSpriteFrame(picture.get(), picture.name);
+    EXPECT_EQ(sprite->getPictureName(), "later.png");
+    EXPECT_EQ(sprite->getContentSize(), frame->getOriginalSize());
+
+    SpriteFrameCache::getInstance().removeAll();
+    EXPECT_EQ(picture.get(), nullptr) << "a cleared cache is not answered from memory";
+}

@@ -262,3 +262,44 @@ TEST_F(EItemLogicTouch, PiecesOfKindSevenGroupButNeverMakeAMove) {
 }
 
 }  // namespace
+
+TEST_F(EItemLogicTouch, AScoreLabelTheScreenLetGoIsReusedWithTheNewPointsOnly) {
+    // Groups of 2, 9, 2 and 2: points with different numbers of digits.
+    build(BoardLayout()
+              .set(rowCells(1, 0, 1), 1)
+              .set(rowCells(4, 0, 8), 2)
+              .set(rowCells(7, 0, 1), 3)
+              .set(rowCells(8, 0, 1), 4));
+    const platform::Sprite* previous = nullptr;
+    platform::RefPtr<platform::Sprite> held;
+    for (int row : {1, 4, 7, 8}) {
+        const int before = data().getRunScore();
+        Move move = tap(0, row);
+        const int points = data().getRunScore() - before;
+        auto labels = notices().objects(notice::kShowScore);
+        ASSERT_EQ(labels.size(), 1u) << row;
+        auto* label = dynamic_cast<platform::Sprite*>(labels[0]);
+        ASSERT_NE(label, nullptr) << row;
+        if (row == 8) {
+            EXPECT_NE(label, held.get()) << "a label something still holds is not taken";
+        } else if (previous) {
+            EXPECT_EQ(label, previous) << "nothing held the last label: it comes back";
+        }
+        EXPECT_EQ(label->getPosition(), move.list.front()->getPosition()) << row;
+        EXPECT_EQ(label->getScaleX(), 1.0f) << row;
+        const std::string digits = std::to_string(points);
+        ASSERT_EQ(label->getChildrenCount(), digits.size()) << row;
+        for (std::size_t k = 0; k < digits.size(); ++k) {
+            auto* digit = dynamic_cast<platform::Sprite*>(label->getChildren()[k]);
+            ASSERT_NE(digit, nullptr);
+            EXPECT_EQ(digit->getPosition(), platform::Vec2(16.0f * static_cast<float>(k), 0)) << row;
+            EXPECT_EQ(digit->getPictureName(), std::string("num_score_") + digits[k] + ".png") << row;
+        }
+        // The screen's float scaled it, and then let it go (the last one is kept).
+        label->setScale(0);
+        previous = label;
+        if (row == 7) held = label;
+        notices().clear();
+        platform::AutoreleasePool::instance().clear();
+    }
+}

@@ -284,3 +284,31 @@ TEST_F(Grid, AnEmptyGridHoldsNothingUntilSized) {
 }
 
 }  // namespace
+
+TEST_F(Grid, RemoveObjectAtACellEmptiesThatCellOrFallsBackToTheSearch) {
+    RefPtr<Token> stored = makeToken(), moved = makeToken();
+    grid->addObject(stored.get(), Vec2(2, 3));
+    grid->addObject(moved.get(), Vec2(6, 1));
+    struct Case {
+        Token* object;
+        int x, y;  // where the caller believes it stands
+        const char* why;
+    } const cases[] = {
+        {stored.get(), 2, 3, "the cell named"},
+        {moved.get(), 6, 7, "a stale cell: found by the search"},
+    };
+    for (const Case& c : cases) {
+        grid->removeObject(c.object, c.x, c.y);
+        EXPECT_EQ(c.object->getReferenceCount(), 1u) << c.why;
+        EXPECT_FALSE(EArray2::isFound(grid->find(c.object))) << c.why;
+    }
+    EXPECT_EQ(grid->find(2, 3), nullptr);
+    EXPECT_EQ(grid->find(6, 1), nullptr);
+
+    RefPtr<Token> stranger = makeToken(), kept = makeToken();
+    grid->addObject(kept.get(), Vec2(0, 0));
+    grid->removeObject(stranger.get(), 0, 0);  // another object in the cell named: untouched
+    grid->removeObject(stranger.get(), -1, 40);
+    EXPECT_EQ(grid->find(0, 0), kept.get());
+    EXPECT_EQ(kept->getReferenceCount(), 2u);
+}

@@ -333,3 +333,49 @@ TEST_F(Items, AColourClearSpinsThePictureAwayAndLeavesAFadingGlow) {
 }
 
 }  // namespace
+
+TEST_F(Items, TheSharedRefreshReachesThePiecesInTheSceneOnly) {
+    EItemStar* stays = addStar(1);
+    EItemStar* leaves = addStar(2);
+    EItemStar* last = addStar(3);
+    platform::RefPtr<EItemStar> held(leaves);
+    leaves->removeFromParent();
+    for (EItemStar* star : {stays, leaves, last}) star->getEItemStarLogic()->setType(5);
+    oneRefresh();
+    EXPECT_EQ(picture(stays), "item_star_5_0.png");
+    EXPECT_EQ(picture(last), "item_star_5_0.png") << "the list stays whole when one leaves";
+    EXPECT_EQ(picture(leaves), "item_star_2_0.png") << "off the scene, no refresh";
+
+    scene->addChild(leaves, board::kPieceZ);
+    oneRefresh();
+    EXPECT_EQ(picture(leaves), "item_star_5_0.png");
+
+    // A new director (a new scheduler) keeps the refresh going for the pieces of its scene.
+    platform::Director::reset();
+    scene = platform::Scene::create();
+    platform::Director::getInstance().runWithScene(scene);
+    stepFrames(1);
+    EItemStar* fresh = addStar(4);
+    fresh->getEItemStarLogic()->setType(6);
+    oneRefresh();
+    EXPECT_EQ(picture(fresh), "item_star_6_0.png");
+}
+
+TEST_F(Items, AHintsEndAlsoSettlesALandingSquashAndALaterHint) {
+    EItemStar* star = addStar(2);
+    star->dropFlash();
+    stepFrames(2);
+    ASSERT_GT(star->getPicture()->getNumberOfRunningActions(), 0u);
+    NotificationCenter::getInstance().postNotification(notice::kTipsEnd);
+    EXPECT_EQ(star->getPicture()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(star->getPicture()->getScaleX(), 1.0f);
+    EXPECT_EQ(star->getPicture()->getScaleY(), 1.0f);
+
+    NotificationCenter::getInstance().postNotification(notice::kTipsEnd);  // nothing left to end
+    NotificationCenter::getInstance().postNotification(notice::kTipsBegin, star);
+    stepSeconds(0.7f);
+    NotificationCenter::getInstance().postNotification(notice::kTipsEnd);
+    EXPECT_FALSE(star->getTipsAnim()->isVisible());
+    EXPECT_EQ(star->getPicture()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(star->getPicture()->getScaleX(), 1.0f);
+}
