@@ -105,9 +105,8 @@ void Renderer::registerDefaultFonts() {
                  kPackFont, kSystemFont);
         return;
     }
+    // "Arial", "" and any font the pack lacks already fall back to the default font.
     FontRegistry::setDefaultFontFile(file);
-    FontRegistry::setFontFile("Arial", file);
-    FontRegistry::setFontFile("", file);
 }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsync) {
