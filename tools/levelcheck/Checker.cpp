@@ -36,20 +36,20 @@ std::vector<Job> jobsOf(const CheckPlan& plan) {
 
 std::string encode(int index, const PlayResult& r) {
     char line[256];
-    std::snprintf(line, sizeof line, "%d %d %llu %d %d %d %d %d %d %.3f %.6f %d %d %d %d %d %d\n", index,
+    std::snprintf(line, sizeof line, "%d %d %llu %d %d %d %d %d %d %.3f %.6f %d %d %d %d %d %d %d\n", index,
                   r.level, static_cast<unsigned long long>(r.seed), r.won, r.stuck, r.stepsLeft, r.score,
                   r.stars, r.moves, r.gameSeconds, r.wallSeconds, r.itemUses[0], r.itemUses[1], r.itemUses[2],
-                  r.itemUses[3], r.itemUses[4], r.metTargets);
+                  r.itemUses[3], r.itemUses[4], r.metTargets, r.untappedSteps);
     return line;
 }
 
 bool decode(const std::string& line, int& index, PlayResult& r) {
     unsigned long long seed = 0;
     int won = 0, stuck = 0, met = 0;
-    if (std::sscanf(line.c_str(), "%d %d %llu %d %d %d %d %d %d %lf %lf %d %d %d %d %d %d", &index, &r.level,
-                    &seed, &won, &stuck, &r.stepsLeft, &r.score, &r.stars, &r.moves, &r.gameSeconds,
+    if (std::sscanf(line.c_str(), "%d %d %llu %d %d %d %d %d %d %lf %lf %d %d %d %d %d %d %d", &index,
+                    &r.level, &seed, &won, &stuck, &r.stepsLeft, &r.score, &r.stars, &r.moves, &r.gameSeconds,
                     &r.wallSeconds, &r.itemUses[0], &r.itemUses[1], &r.itemUses[2], &r.itemUses[3],
-                    &r.itemUses[4], &met) != 17)
+                    &r.itemUses[4], &met, &r.untappedSteps) != 18)
         return false;
     r.seed = seed;
     r.won = won != 0;
@@ -200,6 +200,7 @@ std::vector<LevelStats> summarise(const CheckPlan& plan, const std::vector<PlayR
                 if (r.stuck) s.stuckSeeds.push_back(r.seed);
                 if (r.stuck && r.metTargets) s.stuckWonSeeds.push_back(r.seed);
                 if (r.metTargets) ++s.metTargets;
+                if (r.untappedSteps != 0) s.untappedSteps.emplace_back(r.seed, r.untappedSteps);
                 for (int item = 0; item < 5; ++item) s.itemUses[item] += r.itemUses[item];
                 if (r.won) {
                     ++s.wins;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/levelcheck/LevelPlay.h"
@@ -36,8 +37,10 @@ struct LevelStats {
     int starShare[4] = {};                         // plays that ended with 0, 1, 2, 3 stars
     std::vector<uint64_t> stuckSeeds;
     std::vector<uint64_t> stuckWonSeeds;  // of those, the plays stuck after meeting the targets
-    int metTargets = 0;                   // plays that met the targets (the wins and those)
-    int itemUses[5] = {};                 // items spent over every play, by their index on the item bar
+    // Plays (seed, steps) in which steps went without a tap: the screen spent them itself.
+    std::vector<std::pair<uint64_t, int>> untappedSteps;
+    int metTargets = 0;    // plays that met the targets (the wins and those)
+    int itemUses[5] = {};  // items spent over every play, by their index on the item bar
     double gameSeconds = 0, wallSeconds = 0;
 };
 

@@ -214,6 +214,7 @@ PlayResult playLevel(int level, Player& player, uint64_t seed, const PlayOptions
     platform::Director& director = platform::Director::getInstance();
     director.runWithScene(scene.get());
 
+    const int stepsAtStart = EGameData::getInstance()->getStep();
     const float dt = static_cast<float>(options.dt);
     long lastTapSecond = -1;
     Finger finger;
@@ -263,6 +264,11 @@ PlayResult playLevel(int level, Player& player, uint64_t seed, const PlayOptions
         if (data->getRunSteps() != stepsBefore) ++result.moves;
     }
     result.metTargets = metTargets;
+    // Every step before the targets were met or the level was lost is a tap's; the end bonus
+    // spends the rest.
+    if (!result.stuck)
+        result.untappedSteps =
+            stepsAtStart - (metTargets ? result.stepsLeft : data->getStep()) - result.moves;
     result.score = data->getRunScore();
     result.stars = result.won ? starsFor(result.score) : 0;
     result.gameSeconds = platform::Clock::now() - start;

@@ -88,6 +88,14 @@ void showProgress(int done, int total) {
     std::fflush(stderr);
 }
 
+// Plays whose screen spent steps without a tap (a fault of the game, not of the player).
+int reportUntapped(const levelcheck::LevelStats& st, const std::string& who) {
+    for (const auto& [seed, steps] : st.untappedSteps)
+        printError("level " + std::to_string(st.level) + " (" + who + ", seed " + std::to_string(seed) +
+                   "): " + std::to_string(steps) + " steps went without a tap");
+    return st.untappedSteps.empty() ? kExitOk : kExitBelowBound;
+}
+
 // What is known of a stuck play beyond its seed.
 std::string stuckReason(const levelcheck::LevelStats& st, uint64_t seed) {
     const std::vector<uint64_t>& won = st.stuckWonSeeds;
@@ -117,16 +125,19 @@ int runItems(const Settings& s, levelcheck::CheckPlan plan, const std::string& c
     }
     levelcheck::finishPlays();
     int exitCode = kExitOk;
-    for (const levelcheck::ItemRun& r : runs)
-        for (const levelcheck::LevelStats& st : r.stats)
+    for (const levelcheck::ItemRun& r : runs) {
+        const std::string items = r.itemKind == -2   ? "no items"
+                                  : r.itemKind == -1 ? "every item"
+                                                     : std::string(itemName(r.itemKind)) + " only";
+        for (const levelcheck::LevelStats& st : r.stats) {
             for (uint64_t seed : st.stuckSeeds) {
-                const std::string items = r.itemKind == -2   ? "no items"
-                                          : r.itemKind == -1 ? "every item"
-                                                             : std::string(itemName(r.itemKind)) + " only";
                 printError("level " + std::to_string(st.level) + " (planner, " + items + ", seed " +
                            std::to_string(seed) + ") is stuck" + stuckReason(st, seed));
                 exitCode = kExitBelowBound;
             }
+            exitCode = std::max(exitCode, reportUntapped(st, "planner, " + items));
+        }
+    }
     std::fputs(levelcheck::itemsTableText(runs).c_str(), stdout);
     for (const std::string& item : levelcheck::uselessItems(runs)) {
         printError("the " + item + " alone raised the planner's win rate on no level");
@@ -198,9 +209,11 @@ int run(const Settings& s, bool stars, bool items, const std::string& commandLin
         for (uint64_t seed : st.stuckSeeds) {
             printError("level " + std::to_string(st.level) + " (" + st.player + ", seed " +
                        std::to_string(seed) + ") is stuck: no result screen within " +
-                       std::to_string(static_cast<int>(s.maxSeconds)) + " s of game time");
+                       std::to_string(static_cast<int>(s.maxSeconds)) + " s of game time" +
+                       stuckReason(st, seed));
             exitCode = kExitBelowBound;
         }
+        exitCode = std::max(exitCode, reportUntapped(st, st.player));
     }
     if (stars) {
         for (const levelcheck::LevelStats& st : stats) {
