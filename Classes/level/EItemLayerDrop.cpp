@@ -79,7 +79,9 @@ void EItemLayer::drop() {
         m_vecFalling.push_back(item);
         ++m_iFallingCount;
     }
-    if (moving.empty() && logic->getPause()) logic->endChangeType();
+    // The end bonus belongs to a won level: the rules also pause for an item (the colour
+    // change's paint, the reshuffle), and a late refill landing then must not spend the steps.
+    if (moving.empty() && logic->getPause() && m_bSuccessStarted) logic->endChangeType();
     // Nothing fell (blockers hold the gap): no landing will check the board, so check it now.
     if (moving.empty() && !logic->getPause() && m_iFallingCount < 1) checkForMove();
 

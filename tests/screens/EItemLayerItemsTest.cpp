@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "base/Notices.h"
 #include "board/EItemBase.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemStar.h"
 #include "board/Earray2.h"
+#include "data/EGameData.h"
 #include "data/EManual.h"
 #include "level/EItemLayer.h"
+#include "platform/app/NotificationCenter.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Label.h"
@@ -188,6 +191,31 @@ TEST_F(EItemLayerItems, ColourChangeRecoloursACoveredPieceAndFreesTheBoardWhenTh
     RefPtr<EItemBase> pair = keep(0, 0);
     tapCellLater(0, 0);
     EXPECT_FALSE(onBoard(pair.get()));
+}
+
+TEST_F(EItemLayerItems, ARefillLandingWhileThePaintFliesDoesNotStartTheEndBonus) {
+    // The colour change holds the board still; a refill still due from the move before (a
+    // colour clear's second wave) lands meanwhile. The level is not won: its steps stay steps.
+    BoardLayout layout;
+    layout.set({{0, 0}, {1, 0}}, 2);
+    open(layout);
+    setCount(3, 1);
+    int bonusNotices = 0;
+    platform::NotificationCenter::getInstance().addObserver(
+        this, notice::kUseSuccessStep, [&bonusNotices](platform::Ref*) { ++bonusNotices; });
+    const int steps = EGameData::getInstance()->getStep();
+
+    tapItem(3);
+    tapNode(layer().getColorButton(2));
+    tapCell(4, 4);
+    ASSERT_TRUE(logic().getPause());
+    layer().drop();  // the late refill: nothing left to fall
+    stepSeconds(3);
+
+    platform::NotificationCenter::getInstance().removeAllObservers(this);
+    EXPECT_EQ(bonusNotices, 0);
+    EXPECT_EQ(EGameData::getInstance()->getStep(), steps);
+    EXPECT_FALSE(logic().getPause()) << "the board takes taps again";
 }
 
 TEST_F(EItemLayerItems, ReshuffleItemSortsTheBoardOneAndAHalfSecondsLaterWithAWhiteFlash) {
