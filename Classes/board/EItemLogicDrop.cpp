@@ -25,6 +25,8 @@ bool staysInPlace(EItemBase* item) {
 
 int EItemLogic::drop(EItemList& moved) {
     int created = 0;
+    // getItemPosition, with the window's height asked once.
+    const float height = board::windowHeight();
     for (int column = 0; column < kColumns; ++column) {
         int createdInColumn = 0;
         for (int row = kRows - 1; row >= 0; --row) {
@@ -39,7 +41,7 @@ int EItemLogic::drop(EItemList& moved) {
                     break;
                 }
                 swapItem(Vec2(column, above), Vec2(column, row));
-                item->getEItemBaseLogic()->setTargetPosition(getItemPosition(column, row));
+                item->getEItemBaseLogic()->setTargetPosition(board::cellCentre(column, row, height));
                 moved.push_back(item);
                 filled = true;
                 break;
@@ -48,7 +50,7 @@ int EItemLogic::drop(EItemList& moved) {
 
             EItemStar* piece = EItemStar::create(getItemType());
             if (!piece) continue;  // the factory has reported it
-            Vec2 target = getItemPosition(column, row);
+            Vec2 target = board::cellCentre(column, row, height);
             piece->setLocalZOrder(board::kPieceZ);
             piece->getEItemBaseLogic()->setNewItem(true);
             piece->getEItemBaseLogic()->setTilePosition(Vec2(column, row));

@@ -241,19 +241,27 @@ void EItemLogic::DelNum(EItemBase* part, const int (&offsets)[4][2], EItemList& 
 }
 
 void EItemLogic::DelRepeat(EItemList& list) {
-    EItemList kept;
-    kept.reserve(list.size());
+    // In place: the kept items move to the front in their order, the rest go at the end.
     const bool small = list.size() <= SeenItems::kMaxItems;
     SeenItems seen;
-    for (auto& item : list) {
-        if (small ? seen.insert(item.get()) : contains(kept, item.get())) continue;
+    std::size_t kept = 0;
+    for (std::size_t read = 0; read < list.size(); ++read) {
+        EItemBase* item = list[read].get();
+        bool repeat = false;
+        if (small) {
+            repeat = seen.insert(item);
+        } else {
+            for (std::size_t k = 0; k < kept && !repeat; ++k) repeat = list[k].get() == item;
+        }
+        if (repeat) continue;
         int kind = item->getKind();
         if (kind == Star_Hole) continue;
-        if (EItemStar* piece = asStar(item.get())) {
+        if (EItemStar* piece = asStar(item)) {
             if (kind == Star_Block || isFoodKind(kind)) continue;
             if (isFruitKind(kind) && piece->getDelNum() != 0) continue;
         }
-        kept.push_back(std::move(item));
+        if (kept != read) list[kept] = std::move(list[read]);
+        ++kept;
     }
-    list.swap(kept);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
 }
