@@ -3,8 +3,7 @@
 // finish as in play. Each move is timed on its own with two clock reads (tens of nanoseconds)
 // instead of the benchmark's pause and resume (microseconds); the marks are timed in one batch
 // over prepared boards so no single board's branches are learnt. A fresh board every few
-// moves: the props the moves leave are never fired, and a board full of them has small groups. A fresh board
-// every few moves: the props the moves leave are never fired, and a board full of them has small groups.
+// moves: the props the moves leave are never fired, and a board full of them has small groups.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
