@@ -311,9 +311,9 @@ def design(n, drop=0):
                 L.fruit(1 + (n > 50))
             elif m == 'food':
                 L.food(rng.sample(range(4), 1))
-                # At most five colours: food needs the pieces under it gone, and lone bottom
-                # pieces are the trap.
-                L.colours = min(L.colours, 5)
+                # At most five colours, four from level 60 on where the steps are tight: food
+                # needs the pieces under it gone, and lone bottom pieces are the trap.
+                L.colours = min(L.colours, 4 if n >= 60 else 5)
                 # A row clear low down: it takes the bottom piece under the food with it.
                 if L.food_columns:
                     column = next(iter(L.food_columns))
