@@ -81,6 +81,11 @@ public:
     void touch(platform::Ref* object);
     void dropLogic(EItemList& items, const platform::Vec2& point);
     void drop();
+    // drop() after `seconds`, counted as due until it runs.
+    void dropAfter(float seconds);
+    // Nothing falls, no refill is due and the rules are not held: the board stands as the
+    // player will find it, and only then is it judged for a move.
+    bool boardSettled() const;
     void dropFinish(platform::Node* node);
     void endDrop(platform::Ref* object);
     void createProp(platform::Ref* object);
@@ -311,6 +316,7 @@ private:
     platform::Sprite* m_pMascot = nullptr;
     int m_iChangeColor = -1;
     int m_iFallingCount = 0;
+    int m_iDropsDue = 0;  // drops scheduled and not yet run: the board is not settled
     // The pieces whose fall runs, each once: m_iFallingCount follows them, also when one
     // leaves the board (cleared, removed) before it lands.
     EItemList m_vecFalling;

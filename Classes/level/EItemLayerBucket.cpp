@@ -122,8 +122,7 @@ void EItemLayer::endTongClear() {
     auto& center = platform::NotificationCenter::getInstance();
     EPropList& queue = logic->getPropQueue();
     if (queue.empty()) {
-        runAction(platform::Sequence::create(platform::DelayTime::create(0.5f),
-                                             platform::CallFunc::create([this] { drop(); })));
+        dropAfter(0.5f);
         if (EItemBase* bucket = logic->getComboTong()) {
             logic->removeFromArray(bucket);
             bucket->setVisible(false);

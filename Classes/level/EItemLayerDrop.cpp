@@ -83,11 +83,21 @@ void EItemLayer::drop() {
     // change's paint, the reshuffle), and a late refill landing then must not spend the steps.
     if (moving.empty() && logic->getPause() && m_bSuccessStarted) logic->endChangeType();
     // Nothing fell (blockers hold the gap): no landing will check the board, so check it now.
-    if (moving.empty() && !logic->getPause() && m_iFallingCount < 1) checkForMove();
+    if (moving.empty() && boardSettled()) checkForMove();
 
     logic->setReshuffled(false);
     runAction(platform::Sequence::create(platform::DelayTime::create(1.0f),
                                          platform::CallFunc::create([this] { addEndUI(); })));
+}
+
+void EItemLayer::dropAfter(float seconds) {
+    ++m_iDropsDue;
+    auto due = [this] {
+        --m_iDropsDue;
+        drop();
+    };
+    runAction(
+        platform::Sequence::create(platform::DelayTime::create(seconds), platform::CallFunc::create(due)));
 }
 
 void EItemLayer::showPraise(int newPieces) {
@@ -147,7 +157,13 @@ void EItemLayer::fallsSettled() {
     EItemLogic* logic = m_pItemLogic.get();
     if (m_iFallingCount < 1 && logic->getPause() && static_cast<int>(logic->getFireOrder()) > 0)
         logic->endChangeType();
-    if (!logic->getPause() && m_iFallingCount < 1) checkForMove();
+    if (boardSettled()) checkForMove();
+}
+
+// A landing or an ice spread while a clear's refill is still due would judge a board with holes
+// in it (all of it, after a big blast) and end the level for want of a move: the due drop checks.
+bool EItemLayer::boardSettled() const {
+    return m_iFallingCount < 1 && m_iDropsDue == 0 && !m_pItemLogic->getPause();
 }
 
 void EItemLayer::checkForMove() {
@@ -186,8 +202,7 @@ void EItemLayer::collectFallen(EItemBase* piece) {
                                    platform::RemoveSelf::create()));
 
     piece->clean(0);
-    runAction(platform::Sequence::create(platform::DelayTime::create(1.4f),
-                                         platform::CallFunc::create([this] { drop(); })));
+    dropAfter(1.4f);
     logic->setEndDelay(logic->getEndDelay() + 1.0f);
 
     auto& targets = EGameData::getInstance()->m_mapTarget;
@@ -199,8 +214,7 @@ void EItemLayer::collectFallen(EItemBase* piece) {
 }
 
 void EItemLayer::endDrop(platform::Ref*) {
-    runAction(platform::Sequence::create(platform::DelayTime::create(m_fDropDelay),
-                                         platform::CallFunc::create([this] { drop(); })));
+    dropAfter(m_fDropDelay);
     m_fDropDelay = 0;
 }
 

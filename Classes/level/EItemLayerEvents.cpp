@@ -99,7 +99,7 @@ void EItemLayer::tickIce(float dt) {
     if (m_fIceTimer < 0 && m_bIceMaySpread && !m_bBeforeFirstMove) {
         platform::NotificationCenter::getInstance().postNotification(notice::kRandIce);
         // Ice can take the last move with no fall to follow: check the board as a landing does.
-        if (m_iFallingCount < 1 && !m_pItemLogic->getPause()) checkForMove();
+        if (boardSettled()) checkForMove();
     }
 }
 

@@ -226,8 +226,7 @@ void EItemLayer::dropLogic(EItemList& items, const Vec2& point) {
     m_fHitTime = acc;
     platform::NotificationCenter::getInstance().postNotification(notice::kRefreshLevelPoint);
     if (endSeconds == 0) {
-        runAction(platform::Sequence::create(platform::DelayTime::create(acc + 0.2f + t0),
-                                             platform::CallFunc::create([this] { drop(); })));
+        dropAfter(acc + 0.2f + t0);
     } else if (logic->getPause()) {
         m_fDropDelay = acc + 1.0f + t0 + logic->getEndDelay();
     }

@@ -2,6 +2,7 @@
 // reshuffle, or the dead board's block of one colour), never left waiting for a tap nobody can
 // make.
 #include "board/EItemTypes.h"
+#include "level/EItemLayer.h"
 #include "support/game/BoardTest.h"
 #include "support/game/LevelSceneTest.h"
 
@@ -39,6 +40,24 @@ TEST_F(EItemLayerOutOfMovesTest, AMoveAfterWhichNothingFallsStillGetsTheDeadBoar
         EXPECT_FALSE(screen.getFailPosted());
         EXPECT_FALSE(logic().getPause());
     }
+}
+
+// A big clear leaves holes (after a blast, the whole board) until its refill drops. A landing
+// or an ice spread in that time must leave the judging to the refill: judged with holes, the
+// board can show no move and the level was lost with steps to spare.
+TEST_F(EItemLayerOutOfMovesTest, TheBoardIsNotJudgedWhileARefillIsStillDue) {
+    // No group anywhere, and a row prop: once its row is gone, nothing is left to tap until the refill.
+    EItemLayer& screen = openLevel(BoardLayout().set(4, 2, 10001).rows(), kPlaying, kNoGuideLevel);
+    skipOpening();
+    ASSERT_TRUE(screen.boardSettled());
+    tapCell(4, 2);
+    stepSeconds(0.2f);
+    ASSERT_EQ(logic().getItem(0, 2), nullptr) << "the row is cleared";
+    EXPECT_FALSE(screen.boardSettled()) << "its refill is due";
+    stepSeconds(4);
+    EXPECT_TRUE(screen.boardSettled());
+    EXPECT_NE(logic().getItem(0, 2), nullptr) << "refilled";
+    EXPECT_FALSE(screen.getFailPosted());
 }
 
 }  // namespace
