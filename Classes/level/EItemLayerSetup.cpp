@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/ScreenKit.h"
+#include "base/ScreenNodes.h"
 #include "board/BoardGeometry.h"
 #include "board/EItemBase.h"
 #include "board/EItemBaseLogic.h"
@@ -52,14 +53,6 @@ float firstStepDigitX(int digitCount) {
         default:
             return 573.0f - 5.0f - 25.0f;
     }
-}
-
-platform::Sprite* addSprite(platform::Node* parent, const std::string& frame, const Vec2& position, int z) {
-    platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite) return nullptr;
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
 }
 
 std::string frameName(const char* pattern, int value) {
@@ -143,17 +136,17 @@ bool EItemLayer::init() {
     }
     m_bBeforeFirstMove = true;
 
-    addSprite(this, "bg_1.png", Vec2(320, height - 170), -1);
+    screen::addPicture(this, "bg_1.png", Vec2(320, height - 170), -1);
     addScoreBar(height);
     if (!data->m_mapMonster.empty()) {
         addMonster(height);
     } else {
         addMascot(height);
     }
-    addSprite(this, "lastStep.png", Vec2(580, height - 18), 0);
+    screen::addPicture(this, "lastStep.png", Vec2(580, height - 18), 0);
     layoutStepDigits();
     addTargetCounters(height);
-    m_pBottomBar = addSprite(this, "fight_bg_down.png", Vec2(320, 149), 0);
+    m_pBottomBar = screen::addPicture(this, "fight_bg_down.png", Vec2(320, 149), 0);
     addSettingsButtons();
     addItemBar();
     m_pFrameContainer = platform::Sprite::create();
@@ -200,8 +193,8 @@ void EItemLayer::addScoreBar(float height) {
         m_pScoreBar->setPercentage(0);
         addChild(m_pScoreBar, 10);
     }
-    m_pScoreGlow = addSprite(this, "starScore_guang.png", Vec2(625, height - 5), 13);
-    if (platform::Sprite* frame = addSprite(this, "starScore_bg.png", Vec2(600, height), 0)) {
+    m_pScoreGlow = screen::addPicture(this, "starScore_guang.png", Vec2(625, height - 5), 13);
+    if (platform::Sprite* frame = screen::addPicture(this, "starScore_bg.png", Vec2(600, height), 0)) {
         frame->setAnchorPoint(Vec2(0, 1));
     }
     // A level without a three-star score cannot place its marks on the bar: they sit at its top.
@@ -210,9 +203,11 @@ void EItemLayer::addScoreBar(float height) {
         platform::logError("EItemLayer: level %d has no three-star score",
                            EGameData::getInstance()->getNowLevel());
     auto markDepth = [&](int score) { return top > 0 ? static_cast<float>(score * 234LL / top) : 0.0f; };
-    m_pStarMark[0] = addSprite(this, "starScore_small1.png", Vec2(622, height - markDepth(stars[0])), 11);
-    m_pStarMark[1] = addSprite(this, "starScore_small1.png", Vec2(622, height - markDepth(stars[1])), 11);
-    m_pStarMark[2] = addSprite(this, "starScore_big1.png", Vec2(617, height - 218), 11);
+    m_pStarMark[0] =
+        screen::addPicture(this, "starScore_small1.png", Vec2(622, height - markDepth(stars[0])), 11);
+    m_pStarMark[1] =
+        screen::addPicture(this, "starScore_small1.png", Vec2(622, height - markDepth(stars[1])), 11);
+    m_pStarMark[2] = screen::addPicture(this, "starScore_big1.png", Vec2(617, height - 218), 11);
 }
 
 void EItemLayer::addMonster(float height) {
@@ -239,7 +234,7 @@ void EItemLayer::addMonster(float height) {
         m_pMonsterBarRight->setPercentage(100);
         addChild(m_pMonsterBarRight, 12);
     }
-    m_pMonsterBarBg = addSprite(this, "boold_left_bg.png", Vec2(318, height - 38), 1);
+    m_pMonsterBarBg = screen::addPicture(this, "boold_left_bg.png", Vec2(318, height - 38), 1);
 
     int need = data->getNeedScore();
     int total = data->getMonsterScore();
@@ -250,13 +245,13 @@ void EItemLayer::addMonster(float height) {
     addChild(m_pMonsterLabel, 103);
 
     const platform::Size& monsterSize = m_pMonster->getContentSize();
-    m_pIgnoreBadge = addSprite(m_pMonster, "monsterIngore.png", Vec2(0, monsterSize.height), 0);
+    m_pIgnoreBadge = screen::addPicture(m_pMonster, "monsterIngore.png", Vec2(0, monsterSize.height), 0);
     if (m_pIgnoreBadge) {
         int ignored = data->getMonsterIngore();
         const platform::Size& badgeSize = m_pIgnoreBadge->getContentSize();
         platform::Sprite* icon =
-            addSprite(m_pIgnoreBadge, frameName("item_star_%d_0.png", ignored ? ignored : 1),
-                      Vec2(badgeSize.width / 2, badgeSize.height / 2), 0);
+            screen::addPicture(m_pIgnoreBadge, frameName("item_star_%d_0.png", ignored ? ignored : 1),
+                               Vec2(badgeSize.width / 2, badgeSize.height / 2), 0);
         if (icon) {
             icon->setTag(kIgnoreIconTag);
             icon->setScale(0.43f);
@@ -310,7 +305,7 @@ void EItemLayer::addTargetCounters(float height) {
     for (const auto& [code, remaining] : EGameData::getInstance()->m_mapTarget) {
         if (t >= kMaxTargets) break;
         if (const auto icon = board::targetIcon(code, 0.76f, "monster1.png")) {
-            m_pTargetIcon[t] = addSprite(this, icon->frame, Vec2(39, height - 40 - 53 * t), 0);
+            m_pTargetIcon[t] = screen::addPicture(this, icon->frame, Vec2(39, height - 40 - 53 * t), 0);
             if (m_pTargetIcon[t]) m_pTargetIcon[t]->setScale(icon->scale);
         }
         std::vector<platform::Sprite*> digits = screen::addDigits(
@@ -364,7 +359,8 @@ void EItemLayer::addItemBar() {
     if (!m_pBottomBar) return;
     const int* counts = EManual::getInstance()->m_iItem;
     for (int i = 0; i < kItemCount; ++i) {
-        platform::Sprite* slot = addSprite(m_pBottomBar, "ui_game_item_0.png", Vec2(210 + 94 * i, 2), 0);
+        platform::Sprite* slot =
+            screen::addPicture(m_pBottomBar, "ui_game_item_0.png", Vec2(210 + 94 * i, 2), 0);
         if (!slot) continue;
         slot->setAnchorPoint(Vec2(0.5f, 0));
         m_pItemSlot[i] = slot;
@@ -380,8 +376,8 @@ void EItemLayer::addItemBar() {
         m_pItemButton[i] = button;
 
         bool empty = counts[i] < 1;
-        platform::Sprite* badge = addSprite(slot, empty ? "start_add.png" : "ui_item_num.png",
-                                            Vec2(button->getContentSize().width - 9, 9), 200);
+        platform::Sprite* badge = screen::addPicture(slot, empty ? "start_add.png" : "ui_item_num.png",
+                                                     Vec2(button->getContentSize().width - 9, 9), 200);
         if (badge) {
             badge->setTag(kItemBadgeTag);
             m_pItemCount[i] = platform::Label::createWithSystemFont(std::to_string(counts[i]), "Arial", 20);
@@ -402,10 +398,11 @@ void EItemLayer::addBoardCells(float height) {
         for (int column = 0; column < board::kColumns; ++column) {
             Vec2 centre = board::cellCentre(column, row, height);
             bool cell = data->m_iSetting[row][column] > 0;
-            if (cell) addSprite(this, "colorGround.png", centre, -999);
+            if (cell) screen::addPicture(this, "colorGround.png", centre, -999);
             platform::Sprite*& water = m_pWaterMark[row * 9 + column];
-            water = data->m_iBlisters[row][column] == 1 ? addSprite(this, "item_star_13_0.png", centre, 10)
-                                                        : nullptr;
+            water = data->m_iBlisters[row][column] == 1
+                        ? screen::addPicture(this, "item_star_13_0.png", centre, 10)
+                        : nullptr;
             if (cell) addFramePiece(m_pFrameContainer, data, column, row, height);
         }
     }
