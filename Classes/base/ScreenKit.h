@@ -1,10 +1,12 @@
 #pragma once
-// Small pieces every screen uses: numbers drawn as digit pictures and the modal backdrop of a
-// dialog. (The button click lives with the sound switches: ESound::playClick.)
+// Small pieces every screen uses: atlas pictures and buttons placed on it, numbers drawn as digit
+// pictures and the modal backdrop of a dialog. (The button click lives with the sound switches:
+// ESound::playClick.)
 #include <string>
 #include <vector>
 
 #include "platform/base/Geometry.h"
+#include "platform/scene/Button.h"
 #include "platform/scene/SpriteFrameCache.h"
 
 namespace platform {
@@ -13,6 +15,18 @@ class Sprite;
 }  // namespace platform
 
 namespace screen {
+
+// The atlas frame `frame` added to `parent` at `position`, z `z`. Null (and a log line from the
+// frame cache) when the pack has no such frame, or when there is no parent to hold it.
+platform::Sprite* addPicture(platform::Node* parent, const std::string& frame, const platform::Vec2& position,
+                             int z = 0);
+
+// A button of atlas frames (`pressed` also shows while it is disabled) added to `parent` at
+// `position`, z `z`. With a handler it answers taps; without one it is a picture that can be
+// enabled later. Null when a frame is missing or there is no parent.
+platform::Button* addButton(platform::Node* parent, const std::string& normal, const std::string& pressed,
+                            const platform::Vec2& position, int z = 0,
+                            const platform::Button::TouchCallback& handler = nullptr);
 
 // The decimal digits of `value`, most significant first (a negative value draws its
 // magnitude; its sign has no picture).

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/ScreenKit.h"
-#include "base/ScreenNodes.h"
 #include "board/BoardGeometry.h"
 #include "board/EItemBase.h"
 #include "board/EItemBaseLogic.h"

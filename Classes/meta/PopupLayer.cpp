@@ -8,7 +8,6 @@
 #include "base/ECreate.h"
 #include "base/Notices.h"
 #include "base/ScreenKit.h"
-#include "base/ScreenNodes.h"
 #include "board/TargetIcon.h"
 #include "bridge/Advertisement.h"
 #include "data/EGameData.h"

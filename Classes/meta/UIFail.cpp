@@ -1,7 +1,6 @@
 #include "meta/UIFail.h"
 
 #include "base/ScreenKit.h"
-#include "base/ScreenNodes.h"
 #include "data/EGameData.h"
 #include "data/ESound.h"
 #include "meta/ResultScreen.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/ScreenKit.h"
-#include "base/ScreenNodes.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "meta/UIPropLayer.h"

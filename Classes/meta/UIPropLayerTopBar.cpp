@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/ScreenKit.h"
-#include "base/ScreenNodes.h"
 #include "data/EManual.h"
 #include "meta/UIPropLayer.h"
 #include "platform/action/Actions.h"

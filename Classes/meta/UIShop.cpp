@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/ScreenKit.h"
-#include "base/ScreenNodes.h"
 #include "bridge/Advertisement.h"
 #include "data/EManual.h"
 #include "data/ESound.h"

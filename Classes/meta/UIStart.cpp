@@ -10,7 +10,6 @@
 #include "base/ECreate.h"
 #include "base/Notices.h"
 #include "base/ScreenKit.h"
-#include "base/ScreenNodes.h"
 #include "board/TargetIcon.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/ScreenKit.h"
-#include "base/ScreenNodes.h"
 #include "bridge/Advertisement.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
