@@ -22,6 +22,7 @@ import random
 import re
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -234,12 +235,13 @@ def design(n, drop=0):
     elif n == 29:
         L = Level(n, 'notch', 6); L.fruit(1); L.monster(2500, 4); L.steps = 32
     elif n >= 90:
-        # The last levels ask for aim, not luck: three colours in large counts on six colours
-        # (a random tap seldom serves one), with a blocker, a monster that ignores one of them,
-        # spreading ice or a prop pair to aim; steps near what a planning player needs.
+        # The last levels ask for aim, not luck: three of five colours in large counts, with a
+        # blocker, a monster that ignores one of them, spreading ice or a prop pair to aim, and
+        # steps near what a planning player needs (on five colours its groups are big enough
+        # to collect quickly, on six a random tap comes closer to it).
         rng = random.Random(n)
-        L = Level(n, 'full' if n % 2 else 'corners', 6)
-        a, b, c = rng.sample(range(1, 7), 3)
+        L = Level(n, 'full' if n % 2 else 'corners', 5)
+        a, b, c = rng.sample(range(1, 6), 3)
         extra = ['pair', 'ice', 'monster', 'wood', 'pair', 'ice', 'monster', 'clod', 'wood', 'ice'][n % 10]
         count = {'ice': 12, 'pair': 18, 'monster': 18}.get(extra, 20)
         for kind in (a, b, c):
@@ -482,7 +484,8 @@ def sweep(build_dir, levels, low, high, plays):
     drops = load_json(TUNING).get('drop', {})
     places = [n for n in range(COUNT) if n not in GUIDED_LEVELS]
     variants = [(n, s) for n in levels for s in range(low, high + 1)]
-    scratch = os.path.join(HERE, '.sweep.xml')
+    handle, scratch = tempfile.mkstemp(prefix='starfall-sweep-', suffix='.xml')
+    os.close(handle)
     rates = {}
     try:
         for first in range(0, len(variants), len(places)):
