@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     SDL_Texture* textures[kMaxTextures];
     const int textureTotal = textureCount < kMaxTextures ? textureCount : kMaxTextures;
     for (int t = 0; t < textureTotal; ++t) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPicture, kPicture, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, kPicture, kPicture, 32, SDL_PIXELFORMAT_RGBA32);
         Uint32* pixels = (Uint32*)surface->pixels;
         for (int y = 0; y < kPicture; ++y)
             for (int x = 0; x < kPicture; ++x)
