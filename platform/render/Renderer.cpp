@@ -16,6 +16,7 @@
 #include "platform/render/TextRenderer.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Label.h"
+#include "platform/scene/SpriteFrameCache.h"
 
 namespace platform {
 
@@ -159,7 +160,9 @@ Renderer::Renderer(SDL_Renderer* renderer, void* ownedSurface, bool offscreen, b
       m_surface(ownedSurface),
       m_offscreen(offscreen),
       m_vsync(vsync),
-      m_textures(std::make_unique<TextureCache>(renderer)),
+      m_textures(std::make_unique<TextureCache>(
+          renderer,
+          [](const std::string& file) { return SpriteFrameCache::getInstance().isAtlasTexture(file); })),
       m_text(std::make_unique<TextRenderer>(renderer)) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
@@ -187,6 +190,7 @@ void Renderer::refreshOutputSize() {
 
 std::size_t Renderer::loadedTextureCount() const { return m_textures->loadedCount(); }
 std::size_t Renderer::loadedTextureBytes() const { return m_textures->loadedBytes(); }
+void Renderer::setTextureIdleFrames(std::uint64_t frames) { m_textures->setIdleFrames(frames); }
 
 // One drawing command of a recorded frame: plain data, zeroed before it is filled, so two
 // frames compare byte for byte.
@@ -310,6 +314,7 @@ void Renderer::beginFrame(Color4B clearColour) {
     // A frame that paints nothing keeps the last picture: clearing it would cost a pass over
     // every pixel for nothing.
     if (!m_drawing) return;
+    m_textures->beginFrame();
     refreshOutputSize();
     Command clear = blankCommand();
     clear.kind = Command::kClear;

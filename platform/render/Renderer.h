@@ -18,6 +18,7 @@
 // (the window was uncovered or resized). Offscreen renderers paint at once.
 //
 // SDL stays out of this header: callers that own a window pass it as an opaque pointer.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ public:
     std::size_t loadedTextureCount() const;
     // Their pixels as 32-bit RGBA, each texture counted once.
     std::size_t loadedTextureBytes() const;
+    // How many drawn frames a plain picture may go unused before it is let go (default: half
+    // a minute at 60 frames a second); atlases stay.
+    void setTextureIdleFrames(std::uint64_t frames);
 
     // --- RenderTarget
     void drawTexture(const TextureRegion& region, const Quad& quad, Color4B tint, float u0 = 0, float v0 = 0,

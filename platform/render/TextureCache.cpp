@@ -21,6 +21,9 @@ void releaseFreedMemory() {
     malloc_trim(0);
 #endif
 }
+
+// How often, in drawn frames, unused textures are looked for.
+constexpr std::uint64_t kSweepEvery = 60;
 }  // namespace
 
 TextureCache::~TextureCache() {
@@ -31,9 +34,16 @@ TextureCache::~TextureCache() {
 
 const LoadedTexture* TextureCache::get(const std::string& fullPath) {
     auto found = m_textures.find(fullPath);
-    if (found != m_textures.end()) return found->second.texture ? &found->second : nullptr;
+    if (found != m_textures.end()) {
+        if (found->second.missing) return nullptr;
+        if (found->second.texture) {
+            found->second.lastFrame = m_frame;
+            return &found->second;
+        }
+    }  // else new, or let go while unused: loaded (again)
 
     LoadedTexture& entry = m_textures[fullPath];
+    entry.missing = true;  // until the upload succeeds
     if (fullPath.empty()) {
         logError("Renderer: a picture names no texture file; it is not drawn");
         return nullptr;
@@ -59,11 +69,31 @@ const LoadedTexture* TextureCache::get(const std::string& fullPath) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     entry.texture = texture;
+    entry.missing = false;
+    entry.lastFrame = m_frame;
     entry.width = surface->w;
     entry.height = surface->h;
     SDL_FreeSurface(surface);
     releaseFreedMemory();
     return &entry;
+}
+
+void TextureCache::beginFrame() {
+    ++m_frame;
+    if (m_frame % kSweepEvery == 0) releaseIdle();
+}
+
+void TextureCache::releaseIdle() {
+    bool released = false;
+    for (auto& entry : m_textures) {
+        LoadedTexture& loaded = entry.second;
+        if (!loaded.texture || m_frame - loaded.lastFrame <= m_idleFrames) continue;
+        if (m_keep && m_keep(entry.first)) continue;
+        SDL_DestroyTexture(loaded.texture);
+        loaded = LoadedTexture{};  // loaded again when a frame draws it
+        released = true;
+    }
+    if (released) releaseFreedMemory();
 }
 
 std::size_t TextureCache::loadedCount() const {

@@ -116,6 +116,7 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const st
         addSpriteFrame(frame, name);
         ++added;
     }
+    if (added > 0) m_atlasTextures.insert(texturePath);
     return added;
 }
 
@@ -148,6 +149,7 @@ std::vector<std::string> SpriteFrameCache::frameNames() const {
 void SpriteFrameCache::removeAll() {
     m_frames.clear();
     m_reportedMissing.clear();
+    m_atlasTextures.clear();
     ++m_generation;
 }
 

@@ -4,6 +4,7 @@
 // "metadata" → "textureFileName"); the texture file given by the caller wins over the one
 // named inside. A missing or malformed list is one logged error and adds nothing.
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,11 @@ public:
     SpriteFrame* getSpriteFrameByName(const std::string& name);
     bool hasSpriteFrame(const std::string& name) const;
     std::vector<std::string> frameNames() const;  // sorted
+    // Whether `texturePath` (full) backs frames added from a frame list: an atlas the game
+    // loaded up front to draw from anywhere, which the renderer keeps while it is unused.
+    bool isAtlasTexture(const std::string& texturePath) const {
+        return m_atlasTextures.count(texturePath) != 0;
+    }
     void removeAll();
     // Changes whenever a frame is added or removed: a frame looked up under one generation
     // stays valid (and the same) until it changes.
@@ -32,6 +38,7 @@ private:
     unsigned m_generation = 1;
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
     std::map<std::string, bool> m_reportedMissing;
+    std::set<std::string> m_atlasTextures;
 };
 
 // A frame name kept with its frame, looked up again only after the cache changed: for

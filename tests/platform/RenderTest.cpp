@@ -542,4 +542,38 @@ TEST_F(RenderTest, TexturesAreLoadedOncePerFileAndAMissingOneIsReportedOnce) {
                     kBottomRight);
 }
 
+TEST_F(RenderTest, APlainPictureNoFrameDrawsIsLetGoAndLoadedAgainWhenWantedButAnAtlasStays) {
+    renderer->setTextureIdleFrames(120);
+    Sprite* plain = addSprite(Sprite::create(dir + "/quad.png"), {120, 1000});
+    Sprite* atlas = addSprite(Sprite::createWithSpriteFrameName("upright.png"), {320, 800});
+    Director::getInstance().runWithScene(scene);
+    auto drawFrames = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            renderer->beginFrame();
+            Director::getInstance().drawScene();
+        }
+    };
+    drawFrames(1);
+    ASSERT_EQ(renderer->loadedTextureCount(), 2u);
+
+    // The plain picture leaves the screen; an atlas stays loaded even when no frame draws it.
+    plain->setVisible(false);
+    atlas->setVisible(false);
+    drawFrames(100);
+    EXPECT_EQ(renderer->loadedTextureCount(), 2u) << "not yet idle long enough";
+    renderer->setDrawingEnabled(false);
+    drawFrames(500);  // steps that draw nothing do not count
+    renderer->setDrawingEnabled(true);
+    EXPECT_EQ(renderer->loadedTextureCount(), 2u);
+    drawFrames(100);
+    EXPECT_EQ(renderer->loadedTextureCount(), 1u) << "quad.png let go";
+    EXPECT_EQ(renderer->loadedTextureBytes(), 64u * 64u * 4u) << "only the atlas is held";
+
+    // Wanted again, it is loaded again and drawn as before.
+    plain->setVisible(true);
+    drawAndReadBack();
+    EXPECT_EQ(renderer->loadedTextureCount(), 2u);
+    expectQuadrants("the picture loaded again", {120, 1000}, kTopLeft, kTopRight, kBottomLeft, kBottomRight);
+}
+
 }  // namespace
