@@ -35,8 +35,8 @@ public:
     // Null when the file cannot be loaded (logged the first time).
     const LoadedTexture* get(const std::string& fullPath);
     // A frame is about to be drawn: textures unused for `idleFrames` drawn frames are let go.
-    // Frames that draw nothing (headless steps, a window not painting) do not count, so a
-    // still screen keeps its pictures.
+    // Only frames drawn count (headless steps with drawing off do not); a still screen draws
+    // its pictures every frame, recorded though not painted, so it keeps them.
     void beginFrame();
     void setIdleFrames(std::uint64_t frames) { m_idleFrames = frames; }
     std::size_t loadedCount() const;
