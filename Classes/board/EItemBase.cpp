@@ -16,6 +16,7 @@ constexpr int kBreakAnimZ = 10021;
 constexpr int kMonsterHitZ = 111111;
 // Clearing waits for the burst to complete, so it is played once whatever its data says.
 constexpr int kOnce = 0;
+constexpr float kLeaveMargin = 0.05f;
 }  // namespace
 
 EItemBase::EItemBase() : m_pLogic(EItemBaseLogic::create()) {}
@@ -127,6 +128,14 @@ void EItemBase::shackEnd(Node*) {
     m_pSameColourSprite->runAction(
         platform::Sequence::create(platform::DelayTime::create(fadeDelay), platform::FadeTo::create(0.5f, 0),
                                    platform::CallFuncN::create([this](Node* node) { clear(node); })));
+    leaveAfter(fadeDelay + 0.5f);
+}
+
+// The item is off the board already; once its last animation has played out it leaves the
+// screen too, a moment after its children have finished.
+void EItemBase::leaveAfter(float seconds) {
+    runAction(platform::Sequence::create(platform::DelayTime::create(seconds + kLeaveMargin),
+                                         platform::RemoveSelf::create()));
 }
 
 void EItemBase::cleanByTongItem(float time, const Vec2& target) {
@@ -144,4 +153,5 @@ void EItemBase::cleanByTongItem(float time, const Vec2& target) {
     hit->runAction(
         platform::Sequence::create(platform::DelayTime::create(0.5f), platform::ScaleTo::create(0.1f, 1),
                                    platform::MoveTo::create(time, target), platform::RemoveSelf::create()));
+    leaveAfter(0.6f + time);
 }

@@ -79,6 +79,9 @@ public:
     float getSpinTime() const { return m_fSpinTime; }
 
 protected:
+    // Removes the item from its parent `seconds` from now (just after: its children first).
+    void leaveAfter(float seconds);
+
     // A prop's glow goes out when it is cleared; items without one do nothing.
     virtual void hideGlow() {}
 

@@ -294,6 +294,7 @@ TEST_F(Items, DropFlashSquashesThePictureAndSettlesItBack) {
 
 TEST_F(Items, APieceFlyingToTheMonsterSendsItsHitAlongTheGivenOffset) {
     EItemStar* star = addStar(2);
+    platform::RefPtr<EItemStar> held(star);
     star->setPosition(100, 100);
     star->cleanByTongItem(1.0f, Vec2(300, 500));
     EXPECT_EQ(star->getSpinTime(), 1.0f);
@@ -316,10 +317,12 @@ TEST_F(Items, APieceFlyingToTheMonsterSendsItsHitAlongTheGivenOffset) {
     EXPECT_NEAR(where.y, 350, 20);
     stepSeconds(0.6f);
     EXPECT_EQ(findHit(), nullptr);
+    EXPECT_EQ(star->getParent(), nullptr) << "off the board already, the piece leaves the screen";
 }
 
 TEST_F(Items, AColourClearSpinsThePictureAwayAndLeavesAFadingGlow) {
     EItemStar* star = addStar(3);
+    platform::RefPtr<EItemStar> held(star);
     star->cleanByTong(1.5f);
     EXPECT_FLOAT_EQ(star->getSpinTime(), 1.2f);
     EXPECT_EQ(star->getSameColourSprite(), nullptr);
@@ -330,6 +333,7 @@ TEST_F(Items, AColourClearSpinsThePictureAwayAndLeavesAFadingGlow) {
     EXPECT_GT(star->getSameColourSprite()->getOpacity(), 0);
     stepSeconds(1.5f);
     EXPECT_EQ(star->getSameColourSprite()->getOpacity(), 0);
+    EXPECT_EQ(star->getParent(), nullptr) << "its glow faded, the colour clear leaves the screen";
 }
 
 }  // namespace

@@ -95,6 +95,22 @@ TEST_F(EffectsTest, ABucketAloneSpinsItsColourAwayAndRefillsLater) {
     EXPECT_NEAR(layer().getHitTime(), 1.65f, 1e-4);
 }
 
+TEST_F(EffectsTest, ABucketAloneAndThePiecesItTookLeaveTheScreenOnceTheirAnimationsEnd) {
+    const testing_support::Cells pieces = {{0, 0}, {8, 0}, {0, 8}, {8, 8}};
+    play(BoardLayout().set(4, 4, 10004).set(pieces, 1));
+    EItemList taken{EItemList::value_type(logic().getItem(4, 4))};
+    for (const auto& [column, row] : pieces) taken.emplace_back(logic().getItem(column, row));
+    tapCell(4, 4);
+    stepSeconds(6);
+    for (const auto& item : taken)
+        EXPECT_EQ(item->getParent(), nullptr) << "a hidden piece left on the screen";
+    // What the screen holds of the board is the board, refilled.
+    int onScreen = 0;
+    for (platform::Node* child : layer().getChildren())
+        onScreen += dynamic_cast<EItemBase*>(child) != nullptr;
+    EXPECT_EQ(onScreen, 81);
+}
+
 TEST_F(EffectsTest, ClearedColourPiecesOnWaterTakeTheWaterAway) {
     // Water under (4, 4), (5, 4) and (6, 4); the group of colour 1 covers the first two, a
     // colour-2 piece sits on the third.
