@@ -278,6 +278,7 @@ private:
     std::vector<EItemList> m_vecTongTargets;
     int m_iSelectItem = -1;
     platform::Sprite* m_pItemSlot[kItemCount] = {};
+    int m_iShownItemCount[kItemCount] = {-1, -1, -1, -1, -1};  // what the slots' labels show
     platform::Button* m_pItemButton[kItemCount] = {};
     platform::Sprite* m_pTargetIcon[kMaxTargets] = {};
     platform::Sprite* m_pTargetDigit[kMaxTargets][kDigitSlots] = {};

@@ -91,11 +91,13 @@ void EItemLayer::tickItemCounts() {
     for (int i = 0; i < kItemCount; ++i) {
         if (!m_pItemSlot[i] || !m_pItemCount[i]) continue;
         int count = profile->m_iItem[i];
-        m_pItemCount[i]->setString(format("%d", count));
+        // Every tick, but formatted only when the count changed.
+        if (count == m_iShownItemCount[i]) continue;
+        m_iShownItemCount[i] = count;
+        m_pItemCount[i]->setString(std::to_string(count));
         m_pItemCount[i]->setVisible(count >= 1);
         auto* badge = dynamic_cast<Sprite*>(m_pItemSlot[i]->getChildByTag(kBadgeTag));
         const char* picture = count < 1 ? "start_add.png" : "ui_item_num.png";
-        // Every tick: only a changed badge is given its picture again.
         if (badge && badge->getPictureName() != picture) badge->setSpriteFrame(picture);
     }
 }

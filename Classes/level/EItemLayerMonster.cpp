@@ -161,10 +161,17 @@ void EItemLayer::showMonster(Node* node) {
     if (node) node->removeFromParent();
 }
 
+namespace {
+// The frame lookup only when the picture changes: the monster's picture is set every frame.
+void showMonsterPicture(platform::Sprite* monster, const char* picture) {
+    if (monster->getPictureName() != picture) monster->setSpriteFrame(picture);
+}
+}  // namespace
+
 void EItemLayer::tickMonster(float dt) {
     if (!m_pMonster) return;
     if (!m_bMonsterHit) {
-        m_pMonster->setSpriteFrame("monster0.png");
+        showMonsterPicture(m_pMonster, "monster0.png");
         return;
     }
     if (m_fHitTime <= 0) {
@@ -173,9 +180,9 @@ void EItemLayer::tickMonster(float dt) {
     }
     s_fMonsterShakeClock += dt;
     if (s_fMonsterShakeClock >= 0.3f && s_fMonsterShakeClock <= 0.6f) {
-        m_pMonster->setSpriteFrame("monster2.png");
+        showMonsterPicture(m_pMonster, "monster2.png");
     } else if (s_fMonsterShakeClock < 0.3f) {
-        m_pMonster->setSpriteFrame("monster1.png");
+        showMonsterPicture(m_pMonster, "monster1.png");
     } else {
         m_fHitTime -= s_fMonsterShakeClock;
         s_fMonsterShakeClock = 0;
