@@ -92,6 +92,8 @@ void setLogVerbosity(bool quiet, bool debug) {
     g_debug = debug;
 }
 
+bool debugLinesShown() { return printed(LogLevel::Debug); }
+
 void readLogSwitches(const std::string& environmentPrefix) {
     setLogVerbosity(envFlag((environmentPrefix + "_LOG_QUIET").c_str()),
                     envFlag((environmentPrefix + "_LOG_DEBUG").c_str()));

@@ -17,6 +17,8 @@ void setLogVerbosity(bool quiet, bool debug);
 // The same switches from the environment: <prefix>_LOG_QUIET and <prefix>_LOG_DEBUG, each on
 // when set, non-empty and not "0".
 void readLogSwitches(const std::string& environmentPrefix);
+// Whether debug lines reach stderr: for figures worth gathering only when someone reads them.
+bool debugLinesShown();
 
 void logAt(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The plain log line, for callers that name no level: Info.

@@ -288,9 +288,15 @@ void Renderer::renderSolid(const SDL_Vertex (&v)[4]) {
 }
 
 void Renderer::paintRecorded() {
+    for (const Command& command : m_commands) execute(command);
+    m_painted = true;
+    // The figures feed one debug line at exit: gathered only when it will be shown.
+    if (debugLinesShown()) countPainted();
+}
+
+void Renderer::countPainted() {
     const SDL_Texture* previous = nullptr;
     for (const Command& command : m_commands) {
-        execute(command);
         if (command.kind == Command::kQuad) {
             ++m_paintTotals.texturedQuads;
             if (command.texture != previous) ++m_paintTotals.textureSwitches;
@@ -302,7 +308,6 @@ void Renderer::paintRecorded() {
                 coveredPixels(command.vertices, SDL_Rect{0, 0, m_outputWidth, m_outputHeight});
         }
     }
-    m_painted = true;
 }
 
 void Renderer::beginFrame(Color4B clearColour) {

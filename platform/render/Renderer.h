@@ -61,7 +61,8 @@ public:
     long paintedFrames() const { return m_paintedFrames; }
     long skippedFrames() const { return m_skippedFrames; }
     // What the painted frames drew, summed over them: a bare program drawing as much can be
-    // compared with the game (the host logs the mean per frame).
+    // compared with the game (the host logs the mean per frame). Gathered only while debug
+    // lines are shown.
     struct PaintTotals {
         long texturedQuads = 0;
         long solidQuads = 0;
@@ -116,6 +117,7 @@ private:
     void execute(const Command& command);
     // Paints the recorded frame (window renderers).
     void paintRecorded();
+    void countPainted();  // adds the frame just painted to the paint totals
 
     struct PixelRect {
         int x, y, w, h;
