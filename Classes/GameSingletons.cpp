@@ -6,6 +6,9 @@
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
+#include "meta/SceneFlow.h"
+#include "platform/app/Director.h"
+#include "platform/base/Ref.h"
 
 void destroyGameSingletons() {
     // The profile first: it observes the host's reward notice, which the ad front end posts.
@@ -15,4 +18,11 @@ void destroyGameSingletons() {
     ESound::destroyInstance();
     iFormula::destroyInstance();
     EGameData::destroyInstance();
+}
+
+void stopGame() {
+    platform::Director::reset();
+    platform::AutoreleasePool::instance().clear();
+    flow::reset();
+    destroyGameSingletons();
 }

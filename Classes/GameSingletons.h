@@ -4,3 +4,8 @@
 // test fixtures between tests, after the scenes are gone: a scene that leaves later may
 // create an object again. Each one is created again on its next use.
 void destroyGameSingletons();
+
+// The running game stopped: the director with its scenes, the objects the last frame left for
+// release, the scene flow's screens, then the singletons above, in the order that lets each
+// go while what it reaches still exists. Hosts, benches and fixtures end a game with it.
+void stopGame();

@@ -10,7 +10,6 @@
 #include "data/EGameData.h"
 #include "level/EGameScene.h"
 #include "level/EItemLayer.h"
-#include "meta/SceneFlow.h"
 #include "platform/app/Director.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/base/Clock.h"
@@ -72,10 +71,7 @@ public:
     ~LevelScene() {
         m_layer.reset();
         m_scene.reset();
-        platform::Director::reset();
-        platform::AutoreleasePool::instance().clear();
-        destroyGameSingletons();
-        flow::reset();
+        stopGame();
         platform::Audio::set(nullptr);
         platform::Clock::useSystem();
     }

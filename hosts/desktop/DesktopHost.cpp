@@ -23,7 +23,6 @@
 #include "hosts/desktop/ScriptPlayer.h"
 #include "hosts/desktop/SdlInput.h"
 #include "hosts/desktop/StartChecks.h"
-#include "meta/SceneFlow.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/audio/AudioEngine.h"
@@ -428,10 +427,7 @@ void Session::shutdown() {
     store.flush();
     platform::Director& director = platform::Director::getInstance();
     director.setRenderTarget(nullptr);
-    platform::Director::reset();
-    platform::AutoreleasePool::instance().clear();
-    flow::reset();
-    destroyGameSingletons();
+    stopGame();
     // The scenes' own clean-up may still have stored something.
     if (!store.close()) {
         printError(

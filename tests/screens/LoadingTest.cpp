@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "GameSingletons.h"
 #include "base/UIScene.h"
 #include "bridge/Advertisement.h"
 #include "data/EGameData.h"
@@ -31,6 +30,7 @@
 #include "platform/scene/SpriteFrameCache.h"
 #include "support/PlatformTest.h"
 #include "support/game/RecordingHost.h"
+#include "support/game/StopGame.h"
 
 namespace {
 
@@ -45,13 +45,8 @@ protected:
         m_host = testing_support::installRecordingHost();
     }
     void TearDown() override {
-        Director::reset();
-        platform::AutoreleasePool::instance().clear();
-        flow::reset();
-        destroyGameSingletons();
+        testing_support::stopGameAndForgetAssets();
         platform::Host::set(nullptr);
-        platform::SpriteFrameCache::getInstance().removeAll();
-        platform::ArmatureDataManager::getInstance().removeAll();
         PlatformTest::TearDown();
     }
 

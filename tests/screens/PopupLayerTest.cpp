@@ -8,29 +8,26 @@
 #include <string>
 #include <vector>
 
-#include "GameSingletons.h"
 #include "base/Notices.h"
 #include "bridge/Advertisement.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "meta/Loading.h"
-#include "meta/SceneFlow.h"
 #include "meta/UIFail.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Clock.h"
 #include "platform/host/HostBridge.h"
-#include "platform/scene/Armature.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Layer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "support/PlatformTest.h"
 #include "support/game/RecordingHost.h"
+#include "support/game/StopGame.h"
 
 namespace {
 
@@ -48,13 +45,8 @@ protected:
         stepFrames(1, 0);
     }
     void TearDown() override {
-        Director::reset();
-        platform::AutoreleasePool::instance().clear();
-        flow::reset();
-        destroyGameSingletons();
+        testing_support::stopGameAndForgetAssets();
         platform::Host::set(nullptr);
-        platform::SpriteFrameCache::getInstance().removeAll();
-        platform::ArmatureDataManager::getInstance().removeAll();
         PlatformTest::TearDown();
     }
 

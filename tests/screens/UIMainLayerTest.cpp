@@ -8,23 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "GameSingletons.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "meta/Loading.h"
-#include "meta/SceneFlow.h"
 #include "meta/UIPropLayer.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/base/Ref.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/host/HostBridge.h"
-#include "platform/scene/Armature.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "support/PlatformTest.h"
 #include "support/game/RecordingHost.h"
+#include "support/game/StopGame.h"
 
 using platform::Director;
 using platform::Vec2;
@@ -40,13 +37,8 @@ protected:
     }
     void TearDown() override {
         m_scene.reset();
-        Director::reset();
-        platform::AutoreleasePool::instance().clear();
-        destroyGameSingletons();
-        flow::reset();
+        testing_support::stopGameAndForgetAssets();
         platform::Host::set(nullptr);
-        platform::SpriteFrameCache::getInstance().removeAll();
-        platform::ArmatureDataManager::getInstance().removeAll();
         PlatformTest::TearDown();
     }
 

@@ -14,14 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "GameSingletons.h"
 #include "base/Notices.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "meta/Loading.h"
 #include "meta/PopupLayer.h"
-#include "meta/SceneFlow.h"
 #include "meta/UIMainLayer.h"
 #include "meta/UIShop.h"
 #include "meta/UIStart.h"
@@ -33,13 +31,12 @@
 #include "platform/base/Ref.h"
 #include "platform/data/FileUtils.h"
 #include "platform/host/HostBridge.h"
-#include "platform/scene/Armature.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/ScrollView.h"
 #include "platform/scene/Sprite.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "support/PlatformTest.h"
 #include "support/game/RecordingHost.h"
+#include "support/game/StopGame.h"
 
 using platform::Director;
 using platform::Vec2;
@@ -71,13 +68,8 @@ protected:
     void TearDown() override {
         m_scene.reset();
         m_map.reset();
-        Director::reset();
-        platform::AutoreleasePool::instance().clear();
-        destroyGameSingletons();
-        flow::reset();
+        testing_support::stopGameAndForgetAssets();
         platform::Host::set(nullptr);
-        platform::SpriteFrameCache::getInstance().removeAll();
-        platform::ArmatureDataManager::getInstance().removeAll();
         PlatformTest::TearDown();
     }
 

@@ -15,7 +15,6 @@
 #include "level/EGameScene.h"
 #include "level/EItemLayer.h"
 #include "meta/Loading.h"
-#include "meta/SceneFlow.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/app/NotificationCenter.h"
@@ -74,10 +73,7 @@ void freshDirector() {
 void tearDown(platform::RefPtr<EGameScene>& scene, platform::RefPtr<EItemLayer>& layer) {
     layer.reset();
     scene.reset();
-    platform::Director::reset();
-    platform::AutoreleasePool::instance().clear();
-    destroyGameSingletons();
-    flow::reset();
+    stopGame();
     platform::NotificationCenter::getInstance().removeAll();
 }
 

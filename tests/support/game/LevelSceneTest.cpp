@@ -4,17 +4,14 @@
 
 #include <cstdlib>
 
-#include "GameSingletons.h"
 #include "board/BoardGeometry.h"
 #include "level/EGameScene.h"
 #include "level/EItemLayer.h"
 #include "meta/Loading.h"
-#include "meta/SceneFlow.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/base/Clock.h"
-#include "platform/scene/Armature.h"
-#include "platform/scene/SpriteFrameCache.h"
+#include "support/game/StopGame.h"
 
 namespace testing_support {
 
@@ -31,12 +28,7 @@ void LevelSceneTest::TearDown() {
     // exist; then every game singleton, so the next test starts from a fresh process state.
     m_layer.reset();
     m_scene.reset();
-    platform::Director::reset();
-    platform::AutoreleasePool::instance().clear();
-    destroyGameSingletons();
-    flow::reset();
-    platform::SpriteFrameCache::getInstance().removeAll();
-    platform::ArmatureDataManager::getInstance().removeAll();
+    stopGameAndForgetAssets();
     TestLevelFixture::TearDown();
 }
 
