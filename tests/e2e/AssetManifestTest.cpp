@@ -27,6 +27,7 @@
 #include "platform/scene/Armature.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "support/PlatformTest.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -223,10 +224,7 @@ GameSources scanGameSources() {
     std::sort(files.begin(), files.end());
     static const std::regex create(R"(Armature::create\s*\(\s*"([^"]+)\")");
     for (const fs::path& file : files) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string source = text.str();
+        const std::string source = testing_support::readTextFile(file.string());
         ++found.files;
         for (const std::string& literal : stringLiterals(source)) {
             if (!isAssetName(literal)) continue;

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <memory>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,8 @@
 
 #include "platform/data/KeyValueStore.h"
 #include "support/PlatformTest.h"
+#include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -45,16 +48,13 @@ struct RunSetup {
 class HostHardening : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "starfall-harden-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        m_dir = std::make_unique<testing_support::TempDir>("starfall-harden");
+        dir = m_dir->path();
+        ASSERT_FALSE(dir.empty()) << "no temporary directory could be made";
         profile = dir + "/profile.sqlite";
         ASSERT_TRUE(fs::is_directory(testing_support::dataDir())) << "build the data_pack target";
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
+    void TearDown() override { m_dir.reset(); }
 
     RunResult run(std::vector<std::string> args, const RunSetup& setup = RunSetup()) {
         const std::string errPath = dir + "/err.txt";
@@ -92,10 +92,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream err(errPath);
-        std::stringstream text;
-        text << err.rdbuf();
-        result.errors = text.str();
+        result.errors = testing_support::readTextFile(errPath);
         return result;
     }
 
@@ -133,6 +130,9 @@ protected:
 
     std::string dir;
     std::string profile;
+
+private:
+    std::unique_ptr<testing_support::TempDir> m_dir;
 };
 
 TEST_F(HostHardening, LargeScalesDrawTheSamePictureAsScaleOne) {

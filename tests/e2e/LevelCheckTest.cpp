@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <memory>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,32 +17,26 @@
 #include <string>
 
 #include "support/PlatformTest.h"
+#include "support/TempDir.h"
+#include "support/TestFiles.h"
 #include "support/game/TestLevel.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing_support::readTextFile;
 
 const std::string kShippedLevels = std::string(STARFALL_TEST_DIR) + "/../data/level/levelPoint.xml";
 
 class LevelCheck : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "starfall-levelcheck-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        m_dir = std::make_unique<testing_support::TempDir>("starfall-levelcheck");
+        dir = m_dir->path();
+        ASSERT_FALSE(dir.empty()) << "no temporary directory could be made";
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
+    void TearDown() override { m_dir.reset(); }
 
     // Runs starfall-levels; returns its exit code, with standard output and error kept.
     int run(const std::string& args) {
@@ -49,14 +44,12 @@ protected:
                                     "' " + args + " --data '" + testing_support::dataDir() + "' >'" + dir +
                                     "/out.txt' 2>'" + dir + "/err.txt'";
         const int status = std::system(command.c_str());
-        out = read(dir + "/out.txt");
-        err = read(dir + "/err.txt");
+        out = readTextFile(dir + "/out.txt");
+        err = readTextFile(dir + "/err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string writeFile(const std::string& name, const std::string& text) const {
-        const std::string path = dir + "/" + name;
-        std::ofstream(path) << text;
-        return path;
+        return testing_support::writeTextFile(dir, name, text);
     }
     // Level -> win % of the planner rows of the table on standard output.
     std::map<int, int> plannerWinRates() const {
@@ -71,10 +64,13 @@ protected:
     }
 
     std::string dir, out, err;
+
+private:
+    std::unique_ptr<testing_support::TempDir> m_dir;
 };
 
 int levelCountOf(const std::string& path) {
-    const std::string text = read(path);
+    const std::string text = readTextFile(path);
     std::smatch m;
     const std::regex maxLevel(R"(<key>MaxLevel</key>\s*<string>(\d+)</string>)");
     return std::regex_search(text, m, maxLevel) ? std::stoi(m[1]) : -1;
@@ -111,7 +107,7 @@ TEST_F(LevelCheck, APlayIsRepeatableAndTheReportHoldsTheTableAndTheCurve) {
         EXPECT_NE(first.find(std::string(" 7 ") + player), std::string::npos) << player << "\n" << first;
     EXPECT_NE(out.find("times real time"), std::string::npos);
 
-    const std::string report = read(dir + "/report/BALANCE.md");
+    const std::string report = readTextFile(dir + "/report/BALANCE.md");
     EXPECT_NE(report.find("| 7 | planner |"), std::string::npos) << report;
     EXPECT_NE(report.find("difficulty.png"), std::string::npos);
     EXPECT_NE(report.find("faster than real time"), std::string::npos);
@@ -134,10 +130,7 @@ TEST_F(LevelCheck, StarsAreThreeRisingScoresFromThePlannersWins) {
 }
 
 TEST_F(LevelCheck, TheShippedStarMarksStandApartOnTheScoreBar) {
-    std::ifstream in(std::string(STARFALL_TEST_DIR) + "/../data/level/levelPoint.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string xml = text.str();
+    const std::string xml = readTextFile(kShippedLevels);
     static const std::regex stars(R"(<key>starScore</key>\s*<string>(\d+),(\d+),(\d+)</string>)");
     int levels = 0;
     for (std::sregex_iterator it(xml.begin(), xml.end(), stars), end; it != end; ++it, ++levels) {
@@ -226,7 +219,7 @@ TEST_F(LevelCheck, TheItemsComparisonSaysWhichKindRaisedTheWinRateAndWhichNowher
     EXPECT_EQ(m[7], "0") << "nor a reshuffle\n" << out;
     EXPECT_TRUE(std::regex_search(out, std::regex(R"(\nhammer\s+1\s+100\.0\s+0\s)"))) << out;
     EXPECT_TRUE(std::regex_search(out, std::regex(R"(\ncolour\s+0\s+0\.0\s+0\s)"))) << out;
-    const std::string report = read(dir + "/report/ITEMS.md");
+    const std::string report = readTextFile(dir + "/report/ITEMS.md");
     EXPECT_NE(report.find("| hammer | 1 of 1 | 100.0 |"), std::string::npos) << report;
     EXPECT_NE(report.find("| 0 | 0 | 100 | 100 | 100 | 100 | 0 | 0 |"), std::string::npos) << report;
 

@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/PlatformTest.h"
+#include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 namespace testing_support {
 
@@ -53,23 +55,15 @@ struct Png {
 
 class GameRun : public ::testing::Test {
 public:
-    static std::string readFile(const std::string& path) {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    static std::string readFile(const std::string& path) { return readTextFile(path); }
 
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "starfall-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        m_dir = std::make_unique<TempDir>("starfall-e2e");
+        dir = m_dir->path();
+        ASSERT_FALSE(dir.empty()) << "no temporary directory could be made";
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    void TearDown() override { m_dir.reset(); }
 
     static void expectDataPack() {
         ASSERT_TRUE(std::filesystem::is_directory(dataDir()))
@@ -112,6 +106,9 @@ protected:
     }
 
     std::string dir;
+
+private:
+    std::unique_ptr<TempDir> m_dir;
 };
 
 }  // namespace testing_support

@@ -48,10 +48,7 @@ void PlatformTest::TearDown() {
     Audio::set(nullptr);
     m_audio = nullptr;
     Clock::useSystem();
-    if (!m_tempDir.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_tempDir, ignored);
-    }
+    m_tempDir.reset();
 }
 
 void PlatformTest::stepFrames(int frames, float dt) {
@@ -67,12 +64,11 @@ void PlatformTest::stepSeconds(float seconds, float dt) {
 }
 
 const std::string& PlatformTest::tempDir() {
-    if (m_tempDir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "starfall-test-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        m_tempDir = made ? made : "/tmp";
+    if (!m_tempDir) {
+        m_tempDir = std::make_unique<TempDir>();
+        if (m_tempDir->path().empty()) ADD_FAILURE() << "no temporary directory could be made";
     }
-    return m_tempDir;
+    return m_tempDir->path();
 }
 
 }  // namespace testing_support

@@ -5,9 +5,11 @@
 // the built data pack as data root.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/audio/RecordingAudio.h"
+#include "support/TempDir.h"
 
 namespace testing_support {
 
@@ -28,7 +30,7 @@ protected:
 
 private:
     platform::RecordingAudio* m_audio = nullptr;
-    std::string m_tempDir;
+    std::unique_ptr<TempDir> m_tempDir;  // made when first asked for
 };
 
 // Paths of the build: the generated data pack and the tests' own files.

@@ -1,11 +1,20 @@
 #pragma once
-// Small files written by tests into their temporary directory: text files and the header
+// Small files tests read and write in their temporary directory: text files and the header
 // of a PNG (enough for the size reader: pictures are never decoded in headless tests).
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace testing_support {
+
+// The whole file as text; empty when it cannot be read.
+inline std::string readTextFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 inline std::string writeTextFile(const std::string& directory, const std::string& name,
                                  const std::string& text) {
