@@ -1,6 +1,7 @@
 #pragma once
 // A running level scene for the benches: the shared art loaded, a test level written to a
 // temporary directory, the scene past its opening, time advanced with the fake clock.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/base/Ref.h"
 #include "platform/data/FileUtils.h"
 #include "platform/data/KeyValueStore.h"
+#include "support/TempDir.h"
 #include "support/game/BoardTest.h"
 #include "support/game/LevelSceneTest.h"
 
@@ -30,14 +32,14 @@ struct Assets : testing_support::LevelSceneTest {
     using LevelSceneTest::loadSharedAssets;
 };
 
+// The bench's level files, in a directory removed when the process ends.
 inline const std::string& levelDir() {
-    static std::string dir;
-    if (dir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "starfall-bench-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        dir = made ? made : "/tmp";
+    static const testing_support::TempDir dir("starfall-bench");
+    if (dir.path().empty()) {
+        std::fprintf(stderr, "bench: no temporary directory could be made\n");
+        std::exit(1);
     }
-    return dir;
+    return dir.path();
 }
 
 class LevelScene {

@@ -2,6 +2,7 @@
 // marks, the dead-board test, a reshuffle of a dead board and the worst frame of update.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/base/Ref.h"
 #include "platform/data/FileUtils.h"
 #include "platform/data/KeyValueStore.h"
+#include "support/TempDir.h"
 #include "support/game/BoardTest.h"
 
 namespace {
@@ -33,11 +35,14 @@ platform::LogCapture& quietLog() {
 // A headless director (640 × 1136) and a level file in a temporary directory.
 void prepare(const BoardLayout* layout) {
     quietLog().clear();
+    static const testing_support::TempDir temp("starfall-bench");
     static std::string dir;
     if (dir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "starfall-bench-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        dir = made ? made : "/tmp";
+        dir = temp.path();
+        if (dir.empty()) {
+            std::fprintf(stderr, "bench: no temporary directory could be made\n");
+            std::exit(1);
+        }
         platform::Director::reset();
         platform::Director& director = platform::Director::getInstance();
         director.setView(platform::View::create("bench", platform::Size(640, 1136)));

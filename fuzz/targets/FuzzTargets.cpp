@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/TempDir.h"
+
 namespace fuzz {
 
 const std::vector<Target>& targets() {
@@ -16,10 +18,9 @@ const std::vector<Target>& targets() {
 }
 
 const std::string& scratchDirectory() {
-    static const std::string directory = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "starfall-fuzz-XXXXXX").string();
-        return std::string(mkdtemp(pattern.data()) ? pattern : std::string("."));
-    }();
+    // Removed when the process ends; the working directory when none could be made.
+    static const testing_support::TempDir temp("starfall-fuzz");
+    static const std::string directory = temp.path().empty() ? std::string(".") : temp.path();
     return directory;
 }
 
