@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GameSingletons.h"
+#include "board/EItemLogic.h"
 #include "data/EGameData.h"
 #include "level/EGameScene.h"
 #include "level/EItemLayer.h"
@@ -90,5 +91,23 @@ private:
     platform::RefPtr<EGameScene> m_scene;
     platform::RefPtr<EItemLayer> m_layer;
 };
+
+// The cell of a largest group on the rules' board, the move the benches time.
+inline platform::Vec2 largestGroupCell(EItemLogic& logic) {
+    platform::Vec2 best;
+    std::size_t bestSize = 0;
+    for (int row = 0; row < 9; ++row) {
+        for (int column = 0; column < 9; ++column) {
+            EItemList group;
+            logic.getEliminateItems(platform::Vec2(column, row), group, false);
+            logic.DelRepeat(group);
+            if (group.size() > bestSize) {
+                bestSize = group.size();
+                best = platform::Vec2(column, row);
+            }
+        }
+    }
+    return best;
+}
 
 }  // namespace bench

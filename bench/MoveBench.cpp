@@ -19,26 +19,10 @@
 
 namespace {
 
+using bench::largestGroupCell;
 using bench::LevelScene;
 using testing_support::BoardLayout;
 using Clock = std::chrono::steady_clock;
-
-platform::Vec2 largestGroupCell(EItemLogic& logic) {
-    platform::Vec2 best;
-    std::size_t bestSize = 0;
-    for (int row = 0; row < 9; ++row) {
-        for (int column = 0; column < 9; ++column) {
-            EItemList group;
-            logic.getEliminateItems(platform::Vec2(column, row), group, false);
-            logic.DelRepeat(group);
-            if (group.size() > bestSize) {
-                bestSize = group.size();
-                best = platform::Vec2(column, row);
-            }
-        }
-    }
-    return best;
-}
 
 // The screen's part of a move, untimed: removed pieces leave, fallen and new ones stand in
 // their cells, and a third of a second passes (marks, refresh timers, the score label).

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchLevelScene.h"
 #include "board/EItemBase.h"
 #include "board/EItemLogic.h"
 #include "board/EItemStar.h"
@@ -23,6 +24,7 @@
 
 namespace {
 
+using bench::largestGroupCell;
 using testing_support::BoardLayout;
 
 // Pictures and animations are not loaded in a bench: their missing-name lines are kept here,
@@ -57,23 +59,6 @@ platform::RefPtr<EItemLogic> makeBoard(const BoardLayout* layout) {
     platform::RefPtr<EItemLogic> logic = EItemLogic::create();
     logic->setOpeningAnim(false);
     return logic;
-}
-
-platform::Vec2 largestGroupCell(EItemLogic& logic) {
-    platform::Vec2 best;
-    std::size_t bestSize = 0;
-    for (int row = 0; row < 9; ++row) {
-        for (int column = 0; column < 9; ++column) {
-            EItemList group;
-            logic.getEliminateItems(platform::Vec2(column, row), group, false);
-            logic.DelRepeat(group);
-            if (group.size() > bestSize) {
-                bestSize = group.size();
-                best = platform::Vec2(column, row);
-            }
-        }
-    }
-    return best;
 }
 
 void BM_FullMoveOnRandomBoard(benchmark::State& state) {
