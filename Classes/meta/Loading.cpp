@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "base/ECreate.h"
@@ -26,12 +27,6 @@ using platform::Vec2;
 namespace {
 
 // The atlases and animations every later screen takes from the caches, in loading order.
-struct SharedAsset {
-    const char* texture;
-    const char* frames;
-    const char* animation;  // null for a plain atlas
-};
-
 constexpr SharedAsset kSharedAssets[] = {
     {"ItemRes.png", "ItemRes.plist", nullptr},
     {"Guide.png", "Guide.plist", nullptr},
@@ -146,6 +141,11 @@ bool UILoadingLayer::init() {
 
 void UILoadingLayer::onEnter() { UILayer::onEnter(); }
 void UILoadingLayer::onExit() { UILayer::onExit(); }
+
+const std::vector<SharedAsset>& UILoadingLayer::sharedAssets() {
+    static const std::vector<SharedAsset> assets(std::begin(kSharedAssets), std::end(kSharedAssets));
+    return assets;
+}
 
 void UILoadingLayer::runResourceTick() {
     for (const SharedAsset& asset : kSharedAssets) {

@@ -3,6 +3,8 @@
 // logo, every shared atlas and animation loaded in one go, the menu music, then the next
 // screen. LoadingSpri is the overlay over a level screen while it builds: a picture with a
 // random tip and a flying star, fading through black after about two and a half seconds.
+#include <vector>
+
 #include "base/ECreate.h"
 #include "base/UILayer.h"
 
@@ -12,6 +14,13 @@ class Node;
 class Scene;
 class Sprite;
 }  // namespace platform
+
+// One of the atlases and animations every later screen takes from the caches.
+struct SharedAsset {
+    const char* texture;
+    const char* frames;
+    const char* animation;  // null for a plain atlas
+};
 
 class UILoadingLayer final : public UILayer {
 public:
@@ -26,6 +35,8 @@ public:
 
     // Loads every shared atlas and animation; a missing one is one log line naming the file.
     static void runResourceTick();
+    // What runResourceTick loads, in its order.
+    static const std::vector<SharedAsset>& sharedAssets();
     void CloseLogo();
     void loadResourceTick(float dt);
 

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "meta/Loading.h"
 #include "platform/data/FileUtils.h"
 #include "platform/data/ImageInfo.h"
 #include "platform/data/PlistReader.h"
@@ -44,32 +45,23 @@ struct AnimationFiles {
     const char* description;
 };
 
-// The loading screen's list, in its order.
-const AtlasFiles kAtlases[] = {
-    {"ItemRes.plist", "ItemRes.png"},         {"Guide.plist", "Guide.png"},
-    {"SuccessFail.plist", "SuccessFail.png"}, {"gift.plist", "gift.png"},
-    {"cuizhi1.plist", "cuizhi1.png"},         {"cuizhi2.plist", "cuizhi2.png"},
-};
+// The loading screen's own list, its plain atlases and its animations apart.
+std::vector<AtlasFiles> loadingAtlases() {
+    std::vector<AtlasFiles> atlases;
+    for (const SharedAsset& asset : UILoadingLayer::sharedAssets())
+        if (!asset.animation) atlases.push_back({asset.frames, asset.texture});
+    return atlases;
+}
 
-const AnimationFiles kAnimations[] = {
-    {"clean.png", "clean.plist", "cleanAnim.ExportJson"},
-    {"zadan10.png", "zadan10.plist", "zadan1.ExportJson"},
-    {"tishi0.png", "tishi0.plist", "tishi.ExportJson"},
-    {"cuizhi0.png", "cuizhi0.plist", "cuizhi.ExportJson"},
-    {"shoujit0.png", "shoujit0.plist", "shoujit.ExportJson"},
-    {"henshu10.png", "henshu10.plist", "henshu1.ExportJson"},
-    {"yuans30.png", "yuans30.plist", "yuans3.ExportJson"},
-    {"hecheng10.png", "hecheng10.plist", "hecheng1.ExportJson"},
-    {"huoqiu10.png", "huoqiu10.plist", "huoqiu1.ExportJson"},
-    {"jiac10.png", "jiac10.plist", "jiac1.ExportJson"},
-    {"xxbz0.png", "xxbz0.plist", "xxbz.ExportJson"},
-    {"slxc10.png", "slxc10.plist", "slxc1.ExportJson"},
-    {"xzgq0.png", "xzgq0.plist", "xzgq.ExportJson"},
-    {"bingkuai10.png", "bingkuai10.plist", "bingkuai1.ExportJson"},
-    {"tukuai10.png", "tukuai10.plist", "tukuai1.ExportJson"},
-    {"dianji_shou0.png", "dianji_shou0.plist", "dianji_shou.ExportJson"},
-    {"hecheng1_10.png", "hecheng1_10.plist", "hecheng1_1.ExportJson"},
-};
+std::vector<AnimationFiles> loadingAnimations() {
+    std::vector<AnimationFiles> animations;
+    for (const SharedAsset& asset : UILoadingLayer::sharedAssets())
+        if (asset.animation) animations.push_back({asset.texture, asset.frames, asset.animation});
+    return animations;
+}
+
+const std::vector<AtlasFiles> kAtlases = loadingAtlases();
+const std::vector<AnimationFiles> kAnimations = loadingAnimations();
 
 // Armatures the screens create by name (some through tables the scan cannot see).
 const char* const kArmatureNames[] = {"yuans3",  "tishi",  "hecheng1_1", "bingkuai1", "tukuai1",
