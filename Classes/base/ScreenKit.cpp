@@ -58,9 +58,9 @@ int decimalDigits(int value, int (&digits)[10]) {
     return count;
 }
 
-std::string digitFrame(const std::string& pattern, int digit) {
+std::string frameName(const std::string& pattern, int value) {
     char name[128];
-    std::snprintf(name, sizeof name, pattern.c_str(), digit);
+    std::snprintf(name, sizeof name, pattern.c_str(), value);
     return name;
 }
 

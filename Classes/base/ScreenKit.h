@@ -34,8 +34,10 @@ std::vector<int> decimalDigits(int value);
 // The same into `digits`, without allocating; returns how many.
 int decimalDigits(int value, int (&digits)[10]);
 
-// The atlas frame of one digit: `pattern` holds one "%d" ("start_step_%d.png").
-std::string digitFrame(const std::string& pattern, int digit);
+// The frame name `pattern` makes with `value` in its one "%d" ("ui_game_item_0_%d.png").
+std::string frameName(const std::string& pattern, int value);
+// The atlas frame of one digit ("start_step_%d.png").
+inline std::string digitFrame(const std::string& pattern, int digit) { return frameName(pattern, digit); }
 
 // One sprite per digit of `value`, added to `parent` at z `z`: digit i at `first` + i·`step`.
 // Returns the sprites, most significant first; the parent owns them.

@@ -1,8 +1,8 @@
 // The item bar below the board and the colour-change item. Items 0–3 are spent by the rules on
 // the next board tap (the touch filter hands them m_iSelectItem); item 4 reshuffles at once.
-#include <cstdio>
 #include <string>
 
+#include "base/ScreenKit.h"
 #include "board/EItemBaseLogic.h"
 #include "board/EItemStar.h"
 #include "board/EItemStarLogic.h"
@@ -43,12 +43,6 @@ constexpr int kSparkleZ = 11000;
 constexpr int kVeilButtonZ = 100;
 const Vec2 kColourItemPosition(425, 80);
 
-std::string format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 bool isColour(int kind) { return kind >= Star_Colour1 && kind <= Star_Colour6; }
 
 // An ordinary piece of colour 1–6, or null.
@@ -68,7 +62,7 @@ void EItemLayer::addChangColor() {
     addChild(m_pColorPanel, kColourPanelZ);
 
     for (int colour = 1; colour <= kColourCount; ++colour) {
-        std::string picture = format("chang_color_%d.png", colour);
+        std::string picture = screen::frameName("chang_color_%d.png", colour);
         Button* button = Button::create(picture, picture, picture, TextureResType::PLIST);
         button->setAnchorPoint(Vec2(0.5f, 0.5f));
         button->setPosition(83.0f * colour - 27.0f, 35);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,12 +51,6 @@ float firstStepDigitX(int digitCount) {
         default:
             return 573.0f - 5.0f - 25.0f;
     }
-}
-
-std::string frameName(const char* pattern, int value) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, value);
-    return name;
 }
 
 platform::Button* makeButton(const std::string& normal, const std::string& pressed,
@@ -249,7 +242,7 @@ void EItemLayer::addMonster(float height) {
         int ignored = data->getMonsterIngore();
         const platform::Size& badgeSize = m_pIgnoreBadge->getContentSize();
         platform::Sprite* icon =
-            screen::addPicture(m_pIgnoreBadge, frameName("item_star_%d_0.png", ignored ? ignored : 1),
+            screen::addPicture(m_pIgnoreBadge, screen::frameName("item_star_%d_0.png", ignored ? ignored : 1),
                                Vec2(badgeSize.width / 2, badgeSize.height / 2), 0);
         if (icon) {
             icon->setTag(kIgnoreIconTag);
@@ -364,7 +357,7 @@ void EItemLayer::addItemBar() {
         slot->setAnchorPoint(Vec2(0.5f, 0));
         m_pItemSlot[i] = slot;
 
-        std::string picture = frameName("ui_game_item_0_%d.png", i);
+        std::string picture = screen::frameName("ui_game_item_0_%d.png", i);
         platform::Button* button = makeButton(picture, picture, picture);
         button->setAnchorPoint(Vec2(0.5f, 0));
         button->setPosition(Vec2(38, 0));
