@@ -285,6 +285,14 @@ std::vector<Candidate> itemCandidates(const BoardView& b) {
     };
     // A row or column item is spent on any piece of its line; the line is rated once.
     bool rowDone[N] = {}, columnDone[N] = {};
+    auto line = [&b](bool row, int index) {
+        std::vector<std::pair<int, int>> cells;
+        for (int i = 0; i < N; ++i) {
+            const int c = row ? i : index, r = row ? index : i;
+            if (b.kind[r][c] != 0) cells.emplace_back(c, r);
+        }
+        return cells;
+    };
     for (int r = 0; r < N; ++r) {
         for (int c = 0; c < N; ++c) {
             const int kind = b.kind[r][c];
@@ -297,17 +305,11 @@ std::vector<Candidate> itemCandidates(const BoardView& b) {
                 add(areaMove(b, {{c, r}}), Item_Hammer, c, r);
             if (b.items[Item_Row] > 0 && !rowDone[r]) {
                 rowDone[r] = true;
-                std::vector<std::pair<int, int>> line;
-                for (int i = 0; i < N; ++i)
-                    if (b.kind[r][i] != 0) line.emplace_back(i, r);
-                add(areaMove(b, line), Item_Row, c, r);
+                add(areaMove(b, line(true, r)), Item_Row, c, r);
             }
             if (b.items[Item_Column] > 0 && !columnDone[c]) {
                 columnDone[c] = true;
-                std::vector<std::pair<int, int>> line;
-                for (int i = 0; i < N; ++i)
-                    if (b.kind[i][c] != 0) line.emplace_back(c, i);
-                add(areaMove(b, line), Item_Column, c, r);
+                add(areaMove(b, line(false, c)), Item_Column, c, r);
             }
             // A piece of a colour still wanted is not painted away.
             if (b.items[Item_Colour] > 0 && isColour(kind) && open(b, kind) == 0) {
