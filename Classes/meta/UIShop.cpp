@@ -65,6 +65,13 @@ platform::Sprite* addRow(platform::Node* page, const Vec2& position, const std::
     return row;
 }
 
+// A page tab: `picture` in every state; the tab of the page shown takes no taps.
+void showTab(platform::Button* tab, const char* picture, bool pageShown) {
+    if (!tab) return;
+    tab->loadTextures(picture, picture, picture, platform::TextureResType::PLIST);
+    tab->setTouchEnabled(!pageShown);
+}
+
 }  // namespace
 
 EShopScene::~EShopScene() = default;
@@ -218,16 +225,8 @@ void EShopScene::GoldClick(platform::Ref*, TouchType type) {
     addGoldUI();
     if (m_pItemPage) m_pItemPage->removeFromParent();
     m_pItemPage = nullptr;
-    if (m_pGoldTab) {
-        m_pGoldTab->loadTextures("shop_gold_2.png", "shop_gold_2.png", "shop_gold_2.png",
-                                 platform::TextureResType::PLIST);
-        m_pGoldTab->setTouchEnabled(false);
-    }
-    if (m_pItemTab) {
-        m_pItemTab->loadTextures("shop_but_1.png", "shop_but_1.png", "shop_but_1.png",
-                                 platform::TextureResType::PLIST);
-        m_pItemTab->setTouchEnabled(true);
-    }
+    showTab(m_pGoldTab, "shop_gold_2.png", true);
+    showTab(m_pItemTab, "shop_but_1.png", false);
 }
 
 void EShopScene::ItemClick(platform::Ref*, TouchType type) {
@@ -237,16 +236,8 @@ void EShopScene::ItemClick(platform::Ref*, TouchType type) {
     addItemUI();
     if (m_pGoldPage) m_pGoldPage->removeFromParent();
     m_pGoldPage = nullptr;
-    if (m_pGoldTab) {
-        m_pGoldTab->loadTextures("shop_gold_1.png", "shop_gold_1.png", "shop_gold_1.png",
-                                 platform::TextureResType::PLIST);
-        m_pGoldTab->setTouchEnabled(true);
-    }
-    if (m_pItemTab) {
-        m_pItemTab->loadTextures("shop_but_2.png", "shop_but_2.png", "shop_but_2.png",
-                                 platform::TextureResType::PLIST);
-        m_pItemTab->setTouchEnabled(false);
-    }
+    showTab(m_pGoldTab, "shop_gold_1.png", false);
+    showTab(m_pItemTab, "shop_but_2.png", true);
 }
 
 void EShopScene::BuyItemClick(platform::Ref* sender, TouchType type) {
