@@ -156,9 +156,7 @@ JNIEXPORT jobjectArray JNICALL Java_org_starfall_test_NativeGame_takeNotices(JNI
 JNIEXPORT void JNICALL Java_org_starfall_test_NativeGame_shutDown(JNIEnv*, jclass) {
     if (!g_game) return;
     platform::NotificationCenter::getInstance().removeAllObservers(&kNoticeRecorder);
-    destroyGameSingletons();
-    platform::Director::reset();
-    platform::AutoreleasePool::instance().clear();
+    stopGame();  // the scenes first: one leaving later could make a singleton again
     platform::KeyValueStore::getInstance().close();
     // The bridge drops its class references here, on a thread the JVM knows.
     platform::Host::set(nullptr);
