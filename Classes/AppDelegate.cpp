@@ -2,15 +2,17 @@
 
 #include <cstdlib>
 
+#include "GameScreens.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "meta/Loading.h"
+#include "meta/UILoadingLayer.h"
 #include "platform/app/Director.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Clock.h"
 #include "platform/data/FileUtils.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    installSceneFlow();
     platform::Director& director = platform::Director::getInstance();
     if (!director.getView()) director.setView(platform::View::create("My Game"));
     director.setDesignResolutionSize(640, 960, platform::ResolutionPolicy::FIXED_WIDTH);

@@ -1,12 +1,12 @@
 #include "GameSingletons.h"
 
+#include "base/SceneFlow.h"
 #include "board/iFormula.h"
 #include "bridge/Advertisement.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "meta/SceneFlow.h"
 #include "platform/app/Director.h"
 #include "platform/base/Ref.h"
 

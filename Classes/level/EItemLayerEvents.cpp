@@ -1,14 +1,14 @@
 #include <cstdlib>
 
 #include "base/Notices.h"
+#include "base/SceneFlow.h"
 #include "board/BoardGeometry.h"
 #include "bridge/Advertisement.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
+#include "dialogs/PopupLayer.h"
 #include "level/EItemLayer.h"
-#include "meta/PopupLayer.h"
-#include "meta/SceneFlow.h"
 #include "platform/action/Actions.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Assert.h"

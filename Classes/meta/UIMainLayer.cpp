@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/SceneFlow.h"
 #include "base/UIScene.h"
 #include "bridge/Advertisement.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "meta/UIPropLayer.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
@@ -128,11 +128,8 @@ void UIMainLayer::startClick(platform::Ref*, TouchType type) {
     m_bLeaving = true;
     ESound::playClick();
     // The map replaces the title once the fade has been seen.
-    runAction(Sequence::create(FadeTo::create(kFadeSeconds, kFadeOpacity), CallFunc::create([] {
-                                   if (Scene* map = UIPropLayer::createScene(true)) {
-                                       Director::getInstance().replaceScene(map);
-                                   }
-                               })));
+    runAction(Sequence::create(FadeTo::create(kFadeSeconds, kFadeOpacity),
+                               CallFunc::create([] { flow::openLevelMap(true); })));
 }
 
 void UIMainLayer::soundClick(platform::Ref* sender, TouchType type) {

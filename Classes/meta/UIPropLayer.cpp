@@ -2,11 +2,11 @@
 
 #include "base/ECreate.h"
 #include "base/Notices.h"
+#include "base/SceneFlow.h"
 #include "base/UIScene.h"
 #include "data/EGameData.h"
 #include "data/ESound.h"
-#include "meta/PopupLayer.h"
-#include "meta/UIMainLayer.h"
+#include "dialogs/PopupLayer.h"
 #include "meta/UIShop.h"
 #include "meta/UIStart.h"
 #include "platform/action/Actions.h"
@@ -25,11 +25,6 @@ namespace {
 constexpr int kBurstZ = 101010;
 const Vec2 kBurstOffset(40, 48);
 constexpr float kUpdateSeconds = 0.1f;
-
-void openTitle() {
-    if (platform::Scene* title = UIMainLayer::createScene())
-        platform::Director::getInstance().replaceScene(title);
-}
 
 }  // namespace
 
@@ -77,7 +72,7 @@ void UIPropLayer::onExit() {
 }
 
 void UIPropLayer::onKeyReleased(int keyCode, platform::Event*) {
-    if (keyCode == kBackKey) openTitle();
+    if (keyCode == kBackKey) flow::openTitle();
 }
 
 void UIPropLayer::startClick(platform::Ref* sender, TouchType type) {
@@ -115,7 +110,7 @@ void UIPropLayer::AddTili(platform::Ref*) {
 void UIPropLayer::backClick(platform::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     ESound::playClick();
-    openTitle();
+    flow::openTitle();
 }
 
 void UIPropLayer::ballMove(platform::Node* node) {

@@ -9,13 +9,13 @@
 
 #include "base/ECreate.h"
 #include "base/Notices.h"
+#include "base/SceneFlow.h"
 #include "base/ScreenKit.h"
 #include "board/TargetIcon.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "level/EGameScene.h"
 #include "meta/UIShop.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
@@ -225,10 +225,7 @@ void UIStart::StartClick(platform::Ref*, TouchType type) {
 void UIStart::start(platform::Node* node) {
     using namespace platform;
     if (m_pLifeBadge) m_pLifeBadge->setSpriteFrame("start_tili_1.png");
-    runAction(Sequence::create(DelayTime::create(kSceneDelay), CallFunc::create([] {
-                                   if (EGameScene* scene = EGameScene::create())
-                                       Director::getInstance().replaceScene(scene);
-                               })));
+    runAction(Sequence::create(DelayTime::create(kSceneDelay), CallFunc::create([] { flow::openLevel(); })));
     if (node == m_pFlyingLife) m_pFlyingLife = nullptr;
     if (node) node->removeFromParent();
 }

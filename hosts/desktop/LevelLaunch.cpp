@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/SceneFlow.h"
 #include "data/EGameData.h"
 #include "level/EGameScene.h"
-#include "meta/SceneFlow.h"
 #include "platform/app/Director.h"
 #include "platform/base/Value.h"
 #include "platform/data/FileUtils.h"

@@ -21,7 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "meta/Loading.h"
+#include "meta/UILoadingLayer.h"
 #include "platform/data/FileUtils.h"
 #include "platform/data/ImageInfo.h"
 #include "platform/data/PlistReader.h"

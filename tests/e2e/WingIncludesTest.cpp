@@ -1,7 +1,8 @@
-// The game's wings depend one way: base <- data, bridge <- board <- level, meta <- AppDelegate.
-// The level screen and the meta screens open each other's scenes, but only from their sources,
-// so neither wing's headers pull in the other. These tests read every include line of the
-// sources and fail on an include that runs against those arrows.
+// The game's wings depend one way: base <- data, bridge <- board <- dialogs <- level, meta <-
+// the root (AppDelegate, the scene flow's screens). The level screen and the meta screens never
+// include each other: they open each other's scenes through the scene flow in base/. These
+// tests read every include line of the sources and fail on an include that runs against those
+// arrows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,7 +57,7 @@ std::string wingOfFile(const std::string& file) {
     return slash == std::string::npos ? "" : rest.substr(0, slash);
 }
 
-const std::set<std::string> kWings = {"base", "board", "data", "bridge", "level", "meta"};
+const std::set<std::string> kWings = {"base", "board", "data", "bridge", "dialogs", "level", "meta"};
 
 // "board/EItemLogic.h" -> "board"; "platform/..." or a system header -> "".
 std::string wingOfTarget(const std::string& target) {
@@ -66,21 +67,19 @@ std::string wingOfTarget(const std::string& target) {
     return kWings.count(first) ? first : "";
 }
 
-bool isHeader(const std::string& file) { return file.size() > 2 && file.substr(file.size() - 2) == ".h"; }
-
 }  // namespace
 
 TEST(WingIncludes, EachWingIncludesOnlyTheWingsBelowIt) {
-    // What a wing may include besides itself. level and meta reach each other from sources only.
+    // What a wing may include besides itself.
     const std::map<std::string, std::set<std::string>> allowed = {
         {"base", {}},
         {"data", {"base"}},
         {"bridge", {"base"}},
         {"board", {"base", "data", "bridge"}},
-        {"level", {"base", "data", "bridge", "board"}},
-        {"meta", {"base", "data", "bridge", "board"}},
+        {"dialogs", {"base", "data", "bridge", "board"}},
+        {"level", {"base", "data", "bridge", "board", "dialogs"}},
+        {"meta", {"base", "data", "bridge", "board", "dialogs"}},
     };
-    const std::map<std::string, std::string> fromSourcesOnly = {{"level", "meta"}, {"meta", "level"}};
     std::vector<std::string> faults;
     std::vector<Include> includes = includesUnder("Classes");
     ASSERT_GT(includes.size(), 50u);
@@ -98,8 +97,6 @@ TEST(WingIncludes, EachWingIncludesOnlyTheWingsBelowIt) {
         }
         if (from.empty() || to == from) continue;  // AppDelegate sees everything
         if (allowed.at(from).count(to)) continue;
-        auto pair = fromSourcesOnly.find(from);
-        if (pair != fromSourcesOnly.end() && pair->second == to && !isHeader(inc.file)) continue;
         faults.push_back(inc.file + ":" + std::to_string(inc.line) + " (" + from + ") includes " +
                          inc.target);
     }

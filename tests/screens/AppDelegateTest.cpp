@@ -7,7 +7,7 @@
 #include "base/UIScene.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "meta/Loading.h"
+#include "meta/UILoadingLayer.h"
 #include "platform/app/Director.h"
 #include "platform/data/FileUtils.h"
 #include "platform/data/KeyValueStore.h"

@@ -14,7 +14,7 @@
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "meta/PopupLayer.h"
+#include "dialogs/PopupLayer.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/host/HostBridge.h"

@@ -1,6 +1,7 @@
 // The loading screen (logo, shared assets, the next screen, the start-up advertisement) and
 // the overlay that hides a level while it builds.
-#include "meta/Loading.h"
+#include "dialogs/LoadingSpri.h"
+#include "meta/UILoadingLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "GameScreens.h"
+#include "base/SceneFlow.h"
 #include "base/UIScene.h"
 #include "bridge/Advertisement.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "meta/SceneFlow.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/base/Log.h"
@@ -42,6 +44,7 @@ class LoadingTest : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
+        installSceneFlow();
         m_host = testing_support::installRecordingHost();
     }
     void TearDown() override {

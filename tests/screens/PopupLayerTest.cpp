@@ -1,6 +1,6 @@
 // The popups: the level's targets, the countdown to the next life, the offer of extra steps
 // and the yes/no confirmation; every one is modal and closes on "Other".
-#include "meta/PopupLayer.h"
+#include "dialogs/PopupLayer.h"
 
 #include <algorithm>
 #include <map>
@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "GameScreens.h"
 #include "base/Notices.h"
 #include "bridge/Advertisement.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "meta/Loading.h"
-#include "meta/UIFail.h"
+#include "dialogs/UIFail.h"
+#include "meta/UILoadingLayer.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/app/NotificationCenter.h"
@@ -38,6 +39,7 @@ class PopupLayerTest : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
+        installSceneFlow();
         m_host = testing_support::installRecordingHost();
         UILoadingLayer::runResourceTick();
         screen = platform::Scene::create();

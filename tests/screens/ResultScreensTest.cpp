@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "base/SceneFlow.h"
 #include "base/UIScene.h"
 #include "bridge/Advertisement.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
+#include "dialogs/PopupLayer.h"
+#include "dialogs/UIFail.h"
+#include "dialogs/UISuccess.h"
 #include "level/EGameScene.h"
-#include "meta/PopupLayer.h"
-#include "meta/SceneFlow.h"
-#include "meta/UIFail.h"
-#include "meta/UISuccess.h"
 #include "platform/app/Director.h"
 #include "platform/base/Log.h"
 #include "platform/host/HostBridge.h"

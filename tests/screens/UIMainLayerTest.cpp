@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "GameScreens.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "meta/Loading.h"
+#include "meta/UILoadingLayer.h"
 #include "meta/UIPropLayer.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
@@ -32,6 +34,7 @@ class UIMainLayerTest : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
+        installSceneFlow();
         m_host = testing_support::installRecordingHost();
         UILoadingLayer::runResourceTick();
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameScreens.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -18,8 +20,8 @@
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "meta/Loading.h"
-#include "meta/PopupLayer.h"
+#include "dialogs/PopupLayer.h"
+#include "meta/UILoadingLayer.h"
 #include "meta/UIMainLayer.h"
 #include "meta/UIShop.h"
 #include "meta/UIStart.h"
@@ -56,6 +58,7 @@ class UIPropLayerTest : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
+        installSceneFlow();
         testing_support::installRecordingHost();
         UILoadingLayer::runResourceTick();
         // This test's level files come first; the pictures stay in the data pack.

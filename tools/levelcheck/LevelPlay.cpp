@@ -14,7 +14,7 @@
 #include "data/EManual.h"
 #include "level/EGameScene.h"
 #include "level/EItemLayer.h"
-#include "meta/Loading.h"
+#include "meta/UILoadingLayer.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/app/NotificationCenter.h"

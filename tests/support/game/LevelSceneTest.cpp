@@ -7,7 +7,7 @@
 #include "board/BoardGeometry.h"
 #include "level/EGameScene.h"
 #include "level/EItemLayer.h"
-#include "meta/Loading.h"
+#include "meta/UILoadingLayer.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/base/Clock.h"

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GameScreens.h"
 #include "GameSingletons.h"
 #include "data/EGameData.h"
 #include "platform/data/FileUtils.h"
@@ -127,6 +128,11 @@ std::string writeTestLevel(const std::string& dir, int level, const LevelRows& r
     contents.setting = rows;
     contents.keys = keys;
     return writeTestLevelContents(dir, level, contents);
+}
+
+void TestLevelFixture::SetUp() {
+    PlatformTest::SetUp();
+    installSceneFlow();
 }
 
 void TestLevelFixture::TearDown() {

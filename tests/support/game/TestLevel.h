@@ -51,9 +51,11 @@ std::string writeTestLevel(const std::string& dir, int level, const LevelRows& r
                            const LevelKeys& keys = {});
 std::string writeTestLevelContents(const std::string& dir, int level, const TestLevelContents& contents);
 
-// The platform fixture plus a fresh EGameData per test (destroyed in TearDown).
+// The platform fixture plus a fresh EGameData per test (destroyed in TearDown), with the
+// game's screens in the scene flow.
 class TestLevelFixture : public PlatformTest {
 protected:
+    void SetUp() override;
     void TearDown() override;
     // writeTestLevel into this test's temporary directory.
     void loadLevel(const LevelRows& rows, const LevelKeys& keys = {}, int level = 0);

@@ -1,4 +1,4 @@
-#include "meta/PopupLayer.h"
+#include "dialogs/PopupLayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "meta/UIFail.h"
+#include "dialogs/UIFail.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"

@@ -1,14 +1,14 @@
-#include "meta/ResultScreen.h"
+#include "dialogs/ResultScreen.h"
 
 #include <cmath>
 
+#include "base/SceneFlow.h"
 #include "base/ScreenKit.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "level/EGameScene.h"
-#include "meta/PopupLayer.h"
+#include "dialogs/PopupLayer.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/scene/Sprite.h"
@@ -86,8 +86,7 @@ void restartLevel(platform::Node* screen) {
     }
     int level = EGameData::getInstance()->getNowLevel();
     EGameData::getInstance()->init(level);
-    EGameScene* scene = EGameScene::create();
-    if (scene) platform::Director::getInstance().replaceScene(scene);
+    flow::openLevel();
     TalkingData::sharedTalkingData()->SelectLevel(level);
 }
 

@@ -1,16 +1,16 @@
-#include "meta/UISuccess.h"
+#include "dialogs/UISuccess.h"
 
 #include <string>
 #include <vector>
 
+#include "base/SceneFlow.h"
 #include "base/ScreenKit.h"
 #include "bridge/Advertisement.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
-#include "meta/ResultScreen.h"
-#include "meta/SceneFlow.h"
+#include "dialogs/ResultScreen.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/scene/Armature.h"

@@ -1,10 +1,10 @@
-#include "meta/UIFail.h"
+#include "dialogs/UIFail.h"
 
+#include "base/SceneFlow.h"
 #include "base/ScreenKit.h"
 #include "data/EGameData.h"
 #include "data/ESound.h"
-#include "meta/ResultScreen.h"
-#include "meta/SceneFlow.h"
+#include "dialogs/ResultScreen.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/scene/Sprite.h"
