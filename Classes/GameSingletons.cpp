@@ -1,12 +1,14 @@
 #include "GameSingletons.h"
 
 #include "base/SceneFlow.h"
+#include "board/EItemLogic.h"
 #include "board/iFormula.h"
 #include "bridge/Advertisement.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
+#include "level/EItemLayer.h"
 #include "platform/app/Director.h"
 #include "platform/base/Ref.h"
 
@@ -25,4 +27,7 @@ void stopGame() {
     platform::AutoreleasePool::instance().clear();
     flow::reset();
     destroyGameSingletons();
+    // Last: nothing of the old game is left to move them again.
+    EItemLayer::resetSharedState();
+    EItemLogic::resetSharedState();
 }

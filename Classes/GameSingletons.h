@@ -7,5 +7,7 @@ void destroyGameSingletons();
 
 // The running game stopped: the director with its scenes, the objects the last frame left for
 // release, the scene flow's screens, then the singletons above, in the order that lets each
-// go while what it reaches still exists. Hosts, benches and fixtures end a game with it.
+// go while what it reaches still exists, and last the counters the boards and level screens
+// share, so the next game of the process plays as the first would. Hosts, benches and
+// fixtures end a game with it.
 void stopGame();

@@ -47,6 +47,9 @@ public:
 
     // Constructed and initialised (init), autoreleased; null when init fails.
     static EItemLogic* create();
+    // What every board of the process shares (the order of the next gameSort) back at its
+    // start: stopGame() calls it.
+    static void resetSharedState() { s_bSortHighestFirst = false; }
 
     EItemLogic();
     ~EItemLogic() override;

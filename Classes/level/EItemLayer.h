@@ -99,6 +99,10 @@ public:
     void shackFinish(platform::Node* node);
     void endTongClear();
     static float getAngle(const platform::Vec2& from, const platform::Vec2& to);
+    // The counters every level screen of the process shares (the step conversions' alternation,
+    // the monster's hurt clock) back at their start: stopGame() calls it, so each game of a
+    // process that plays many starts as the first.
+    static void resetSharedState();
 
     // --- counters, score and monsters (EItemLayerTargets.cpp, EItemLayerMonster.cpp)
     void refreshLevelPoint(platform::Ref* object);
@@ -196,6 +200,9 @@ public:
     const EItemList& getTongTargets(int bucket) const;
 
 private:
+    static int s_iStepConversions;      // props made from steps since the start: column, row, ...
+    static float s_fMonsterShakeClock;  // EItemLayerMonster.cpp
+
     // The parts of the 0.1 s tick, each defined with its concern; update() runs them in order.
     void tickIce(float dt);      // EItemLayerEvents.cpp
     void tickItemCounts();       // EItemLayerItems.cpp

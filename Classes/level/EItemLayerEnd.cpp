@@ -33,9 +33,6 @@ constexpr int kLevelLives = 5;
 // At or above this many lives a pass fills them up to the cap instead of adding all five.
 constexpr int kFullLivesFrom = EManual::kMaxLife - kLevelLives;
 
-// Conversions since the process started: alternates the props made from steps (column first).
-int s_iStepConversions = 0;
-
 float windowHeight() { return platform::Director::getInstance().getWinSize().height; }
 
 // Where the tokens leave from: the steps-left counter.
@@ -101,6 +98,14 @@ void EItemLayer::useEndStep(platform::Ref*) {
         }
         after(this, leaves + 0.1f, [this] { playRunEffct(); });
     }
+}
+
+// Conversions since the game started: alternates the props made from steps (column first).
+int EItemLayer::s_iStepConversions = 0;
+
+void EItemLayer::resetSharedState() {
+    s_iStepConversions = 0;
+    s_fMonsterShakeClock = 0;
 }
 
 void EItemLayer::playRunEffct() { ESound::getInstance()->playEffect("endStep.mp3", false, 1, 0, 1); }

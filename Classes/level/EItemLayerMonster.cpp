@@ -22,10 +22,6 @@ constexpr float kHitFlightSeconds = 0.5f;
 constexpr int kIgnoreIconTag = 1;
 constexpr int kMascotHoldTag = -1;
 
-// The monster's hurt pictures alternate on this clock; like the monster art it is shared by
-// every level of the process.
-float s_fMonsterShakeClock = 0;
-
 float monsterScale(int score) {
     if (score < 1001) return 0.8f;
     if (score < 3001) return 0.9f;
@@ -167,6 +163,9 @@ void showMonsterPicture(platform::Sprite* monster, const char* picture) {
     if (monster->getPictureName() != picture) monster->setSpriteFrame(picture);
 }
 }  // namespace
+
+// The monster's hurt pictures alternate on this clock, kept until the game stops.
+float EItemLayer::s_fMonsterShakeClock = 0;
 
 void EItemLayer::tickMonster(float dt) {
     if (!m_pMonster) return;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <memory>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/PlatformTest.h"
 #include "support/TempDir.h"
@@ -115,6 +117,31 @@ TEST_F(LevelCheck, APlayIsRepeatableAndTheReportHoldsTheTableAndTheCurve) {
     ASSERT_NE(curve, nullptr) << "the difficulty curve is a readable PNG";
     EXPECT_GT(curve->w, 0);
     SDL_FreeSurface(curve);
+}
+
+// The table's rows (speed line left out) in level order, whatever order the levels were played in.
+std::string rowsByLevel(const std::string& table) {
+    std::vector<std::string> rows;
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("speed:", 0) != 0) rows.push_back(line);
+    std::sort(rows.begin(), rows.end());
+    std::string out;
+    for (const std::string& row : rows) out += row + "\n";
+    return out;
+}
+
+TEST_F(LevelCheck, APlaysOutcomeDependsOnlyOnLevelPlayerAndSeed) {
+    // A monster level (its hurt clock), a plain one and one with the end bonus's alternating
+    // props: in one process in two orders, and spread over three processes, each play is the
+    // same play.
+    const std::string common = " --plays 3 --seed 11 --fps 15 --file '" + kShippedLevels + "'";
+    ASSERT_EQ(run("check --levels 15,3,25 --jobs 1" + common), 0) << err;
+    const std::string forwards = rowsByLevel(out);
+    ASSERT_EQ(run("check --levels 25,3,15 --jobs 1" + common), 0) << err;
+    EXPECT_EQ(rowsByLevel(out), forwards) << "the order of the levels in one process";
+    ASSERT_EQ(run("check --levels 3,15,25 --jobs 3" + common), 0) << err;
+    EXPECT_EQ(rowsByLevel(out), forwards) << "three worker processes";
 }
 
 TEST_F(LevelCheck, StarsAreThreeRisingScoresFromThePlannersWins) {

@@ -185,6 +185,9 @@ PlayResult playLevel(int level, Player& player, uint64_t seed, const PlayOptions
     player.reseed(seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(level));
 
     freshDirector();
+    // A fresh profile in memory: what an earlier play of the process saved (its score, gold,
+    // the passed screen's records) is not this play's.
+    platform::KeyValueStore::getInstance().close();
     const double start = kClockBase + static_cast<double>(seed % 10000) * kSecondsPerSeed + level * 1000.0;
     platform::Clock::setFake(start);
     srand48(static_cast<long>(seed));
