@@ -9,9 +9,8 @@
 using platform::Vec2;
 
 void EItemLogic::consumeItem(int index) {
-    int& count = EManual::getInstance()->m_iItem[index];
-    // The bar only offers items the player owns; a count never goes below zero in the profile.
-    if (count > 0) --count;
+    // The bar only offers items the player owns; the profile never lets a count go below zero.
+    EManual::getInstance()->useItem(index);
 }
 
 void EItemLogic::useItemLogic(const Vec2& cell, EItemList& list, int& itemKind, int /*value*/) {

@@ -176,3 +176,44 @@ void EManual::switchStateChanged(platform::Ref* object) {
             break;
     }
 }
+
+bool EManual::canPayForLevel() const { return m_iLife >= kLevelLives; }
+
+void EManual::chargeLevel() { m_iLife = std::max(0, m_iLife - kLevelLives); }
+
+void EManual::refundLevel() {
+    m_iLife = m_iLife < kMaxLife - kLevelLives ? m_iLife + kLevelLives : kMaxLife;
+    save();
+}
+
+void EManual::holdLifeClockWhileFull() {
+    if (m_iLife == kMaxLife) m_iAddLifeTime = now();
+}
+
+bool EManual::hasPassed(int level) const { return m_mapLevelScore.count(level) != 0; }
+
+void EManual::recordPass(int level, int score, int gold) {
+    auto best = m_mapLevelScore.find(level);
+    if (best == m_mapLevelScore.end()) {
+        m_mapLevelScore[level] = score;
+    } else if (best->second < score) {
+        best->second = score;
+    }
+    m_iGold += gold;
+    // A pass is worth keeping at once, not only at the next once-a-second save.
+    save();
+}
+
+bool EManual::buyItem(int item, int price) {
+    if (item < 0 || item >= kItemCount || m_iGold < price) return false;
+    m_iGold -= price;
+    m_iItem[item] += 1;
+    // Bought is kept, even if the game is closed before the next tick.
+    save();
+    return true;
+}
+
+void EManual::useItem(int item) {
+    if (item < 0 || item >= kItemCount) return;
+    if (m_iItem[item] > 0) --m_iItem[item];
+}

@@ -1,8 +1,9 @@
 #pragma once
 // The player's profile: gold, lives and their regeneration clock, the five item counts, the
 // best score of every finished level and two first-time flags. It lives in the key-value
-// store; screens read and change the fields directly, and the once-a-second bookkeeping
-// (open/update) makes every change durable and regenerates lives.
+// store. Screens read the fields; what a level, a pass or a purchase does to them is one named
+// operation here, and the once-a-second bookkeeping (open/update) makes every change durable
+// and regenerates lives.
 #include <map>
 
 #include "platform/base/Ref.h"
@@ -21,6 +22,8 @@ public:
     static constexpr int kRewardSteps = 302;
     static constexpr int kRewardGoldAmount = 150;
     static constexpr int kRewardStepsAmount = 5;
+    // Lives a level costs: taken at its first move, given back when it is passed.
+    static constexpr int kLevelLives = 5;
 
     // Creates the profile on first use (loads it from the store) and returns it.
     static EManual* getInstance();
@@ -39,6 +42,27 @@ public:
     void HaveExitGame();
     // The notice::kHostCallBack observer: the host's reward code.
     void switchStateChanged(platform::Ref* object);
+
+    // Whether the lives pay for starting a level.
+    bool canPayForLevel() const;
+    // The level's first move takes its lives; a level opened without the start dialog's check
+    // stops the count at zero rather than going negative.
+    void chargeLevel();
+    // A passed level gives its lives back, up to the cap, and keeps them at once.
+    void refundLevel();
+    // While the lives are full the regeneration clock follows the wall clock, so the next life
+    // is counted from the moment one is spent.
+    void holdLifeClockWhileFull();
+    // Whether `level` has a best score, i.e. was passed before.
+    bool hasPassed(int level) const;
+    // Keeps a pass of `level` with `score` (the best score never goes down) and pays `gold`,
+    // stored at once.
+    void recordPass(int level, int score, int gold);
+    // Buys one of item `item` for `price` gold and stores it at once; false (nothing changes)
+    // when the item is unknown or the gold falls short.
+    bool buyItem(int item, int price);
+    // Uses one of item `item`; a count never goes below zero.
+    void useItem(int item);
 
     std::map<int, int> m_mapLevelScore;
     bool m_bVideoPending = false;

@@ -70,8 +70,6 @@ void rollUpScore(int score, const DigitRoll& changScore) {
     ESound::getInstance()->playEffect("scoreChange.mp3", false, 1, 0, 1);
 }
 
-bool livesPayForALevel() { return EManual::getInstance()->m_iLife >= kLevelLives; }
-
 void openLivesPopup(platform::Node* screen) {
     PopupLayer* popup = PopupLayer::create(false);
     if (!popup || !screen) return;
@@ -80,7 +78,7 @@ void openLivesPopup(platform::Node* screen) {
 }
 
 void restartLevel(platform::Node* screen) {
-    if (!livesPayForALevel()) {
+    if (!EManual::getInstance()->canPayForLevel()) {
         openLivesPopup(screen);
         return;
     }

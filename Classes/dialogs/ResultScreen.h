@@ -11,7 +11,9 @@ class Node;
 
 namespace result {
 
-// Star `star` (1–3) is earned when the run score is strictly above that star's score.
+// Star `star` (1–3) is earned when the run score is strictly above that star's score. The map
+// marks a level's stars with "at or above" instead: the two rules differ on purpose, and a
+// score equal to a star's score lights it on the map but not here.
 bool starEarned(int runScore, int star);
 // The run score of the level being played against its star scores.
 bool starEarned(int star);
@@ -30,9 +32,6 @@ void rollDigit(platform::Node* screen, int digit, const platform::Vec2& position
 using DigitRoll = std::function<void(int digit, const platform::Vec2& position, float delay)>;
 void rollUpScore(int score, const DigitRoll& changScore);
 
-// Lives a level costs; with fewer the result screens open the lives popup instead.
-constexpr int kLevelLives = 5;
-bool livesPayForALevel();
 // The out-of-lives popup over `screen`.
 void openLivesPopup(platform::Node* screen);
 // Plays the current level again in a new level scene, or opens the lives popup when the lives

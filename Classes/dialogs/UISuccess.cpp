@@ -75,6 +75,23 @@ int UISuccess::goldReward(int runScore, bool firstPass) {
     return 0;
 }
 
+int UISuccess::recordPass() {
+    EGameData* run = EGameData::getInstance();
+    EManual* profile = EManual::getInstance();
+    const int level = run->getNowLevel();
+    const int score = run->getRunScore();
+    const int gold = goldReward(score, !profile->hasPassed(level));
+    profile->recordPass(level, score, gold);
+    return gold;
+}
+
+UISuccess* UISuccess::create(int gold) {
+    return eCreate<UISuccess>("UISuccess", "create", [gold](UISuccess* screen) {
+        screen->m_iReward = gold;
+        return screen->init();
+    });
+}
+
 bool UISuccess::init() {
     using namespace platform;
     if (!UILayer::init()) return false;
@@ -94,21 +111,8 @@ bool UISuccess::init() {
         }
     }
 
-    EGameData* run = EGameData::getInstance();
-    EManual* profile = EManual::getInstance();
-    int level = run->getNowLevel();
-    int score = run->getRunScore();
-    auto best = profile->m_mapLevelScore.find(level);
-    bool firstPass = best == profile->m_mapLevelScore.end();
-    if (firstPass) {
-        profile->m_mapLevelScore[level] = score;
-    } else if (best->second < score) {
-        best->second = score;
-    }
-    int reward = goldReward(score, firstPass);
-    profile->m_iGold += reward;
-    // A pass is worth keeping at once, not only at the next once-a-second save.
-    profile->save();
+    const int level = EGameData::getInstance()->getNowLevel();
+    const int reward = m_iReward;
 
     if (m_pPlaque) {
         float middle = m_pPlaque->getContentSize().height / 2;
@@ -238,7 +242,7 @@ void UISuccess::restart(platform::Ref*, TouchType type) {
 void UISuccess::next(platform::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     ESound::playClick();
-    if (result::livesPayForALevel()) {
+    if (EManual::getInstance()->canPayForLevel()) {
         flow::openLevelMap(false);
     } else {
         result::openLivesPopup(this);

@@ -1,8 +1,9 @@
 #pragma once
-// The level-passed screen, laid over the level screen when the end bonus is over. On opening
-// it stores the run score as the level's best when it is higher (or the first), pays the gold
-// of the stars earned (twice as much on a first pass), reports the pass and, from the fifth
-// level on, asks for a full-screen advertisement. Then, on its own timeline: the stars light
+// The level-passed screen, laid over the level screen when the end bonus is over. The level
+// screen first keeps the pass (recordPass: the run score as the level's best when it is higher
+// or the first, the gold of the stars earned, twice as much on a first pass) and hands the
+// gold to the screen, which shows it, reports the pass and, from the fifth level on, asks for a
+// full-screen advertisement. Then, on its own timeline: the stars light
 // one by one, the buttons fade in and the score rolls up, and the celebration turns behind the
 // board until a button leaves the screen.
 #include "base/ECreate.h"
@@ -19,7 +20,10 @@ class UISuccess final : public UILayer {
 public:
     using TouchType = platform::Button::TouchEventType;
 
-    E_CREATE_FUNC(UISuccess)
+    // The screen of a pass that paid `gold`.
+    static UISuccess* create(int gold);
+    // Keeps the pass of the level just played in the profile and returns the gold it paid.
+    static int recordPass();
 
     UISuccess() = default;
     ~UISuccess() override;
@@ -52,6 +56,7 @@ public:
     platform::Button* getNextButton() const { return m_pNextButton; }
 
 private:
+    int m_iReward = 0;
     int m_iStarChecks = 0;
     int m_iStarsShown = 0;
     platform::Sprite* m_pEmptyStars[3] = {};

@@ -29,9 +29,6 @@ constexpr float kBonusDelay = 3.0f;
 constexpr int kBannerZ = 100000;
 constexpr int kTokenZ = 10060;
 constexpr float kTokenInterval = 0.3f;
-constexpr int kLevelLives = 5;
-// At or above this many lives a pass fills them up to the cap instead of adding all five.
-constexpr int kFullLivesFrom = EManual::kMaxLife - kLevelLives;
 
 float windowHeight() { return platform::Director::getInstance().getWinSize().height; }
 
@@ -163,14 +160,10 @@ void EItemLayer::outOfMoves() {
 
 void EItemLayer::openPassedScreen() {
     m_bSuccessShown = true;
-    if (UISuccess* screen = UISuccess::create()) addChild(screen);
+    const int gold = UISuccess::recordPass();
     // Only lives this level took come back: a level won without a single tap cost nothing.
-    if (!m_bChargeLife) {
-        EManual* profile = EManual::getInstance();
-        profile->m_iLife =
-            profile->m_iLife < kFullLivesFrom ? profile->m_iLife + kLevelLives : EManual::kMaxLife;
-        profile->save();
-    }
+    if (!m_bChargeLife) EManual::getInstance()->refundLevel();
+    if (UISuccess* screen = UISuccess::create(gold)) addChild(screen);
 }
 
 void EItemLayer::Fail(platform::Ref*) {

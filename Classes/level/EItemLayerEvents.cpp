@@ -116,11 +116,9 @@ void EItemLayer::tickItemWiggle() {
 }
 
 void EItemLayer::gameRestart() {
-    if (m_iSelectItem >= 0 && m_iSelectItem < kItemCount) {
-        // Never below zero: a reshuffle reached without an item left must not leave a debt.
-        int& count = EManual::getInstance()->m_iItem[m_iSelectItem];
-        if (count > 0) --count;
-    }
+    // Never below zero (the profile sees to it): a reshuffle reached without an item left must
+    // not leave a debt.
+    if (m_iSelectItem >= 0 && m_iSelectItem < kItemCount) EManual::getInstance()->useItem(m_iSelectItem);
     m_fIceTimer = kIceAfterRestart;
     m_iSelectItem = -1;
     runAction(platform::Sequence::create(platform::DelayTime::create(kSortDelay),

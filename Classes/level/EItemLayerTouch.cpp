@@ -24,7 +24,6 @@ using platform::Vec2;
 namespace {
 
 constexpr int kColourItem = 3;
-constexpr int kLivesPerLevel = 5;
 constexpr int kItemEffectZ = 10060;
 constexpr int kBeamZ = 11000;
 constexpr int kBlastZ = 10001;
@@ -92,10 +91,7 @@ void EItemLayer::touch(platform::Ref* object) {
     m_bIceMaySpread = true;
     m_bBeforeFirstMove = false;
     if (m_bChargeLife) {
-        // A level opened straight from the command line skips the start dialog's lives check:
-        // the count stops at zero rather than going negative in the profile.
-        EManual* profile = EManual::getInstance();
-        profile->m_iLife = std::max(0, profile->m_iLife - kLivesPerLevel);
+        EManual::getInstance()->chargeLevel();
         m_bChargeLife = false;
     }
 

@@ -115,8 +115,7 @@ void UIPropLayer::update(float) {
         }
         if (m_pCountdownColon) m_pCountdownColon->setVisible(false);
         if (m_pCountdownIcon) m_pCountdownIcon->setVisible(false);
-        // The regeneration clock starts when a life is next spent.
-        profile->m_iAddLifeTime = nowSeconds();
+        profile->holdLifeClockWhileFull();
     } else {
         showCountdown();
     }

@@ -250,15 +250,7 @@ void EShopScene::BuyItemClick(platform::Ref* sender, TouchType type) {
     if (item < 0 || item >= EManual::kItemCount) return;
     const std::optional<int> price = itemPrice(item);
     if (!price) return;
-    EManual* profile = EManual::getInstance();
-    if (profile->m_iGold < *price) {
-        addGoldMes();
-        return;
-    }
-    profile->m_iGold -= *price;
-    profile->m_iItem[item] += 1;
-    // Bought is kept, even if the game is closed before the next tick.
-    profile->save();
+    if (!EManual::getInstance()->buyItem(item, *price)) addGoldMes();
 }
 
 void EShopScene::playVideo(platform::Ref*, TouchType type) {

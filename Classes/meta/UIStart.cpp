@@ -33,7 +33,6 @@ constexpr int kCloseZ = 10000;
 // Targets stand on the inset behind them ("start_bg2.png", z 10), like the steps on theirs.
 constexpr int kTargetZ = 11;
 // Lives a level takes at its first move; the dialog starts it only when the player has them.
-constexpr int kLevelLives = 5;
 constexpr float kPopInSeconds = 0.25f;
 constexpr float kFlightSeconds = 0.5f;
 constexpr float kSceneDelay = 0.5f;
@@ -204,7 +203,7 @@ void UIStart::StartClick(platform::Ref*, TouchType type) {
     using namespace platform;
     if (type != TouchType::ENDED) return;
     ESound::playClick();
-    if (EManual::getInstance()->m_iLife >= kLevelLives) {
+    if (EManual::getInstance()->canPayForLevel()) {
         // Once: the pressed button goes deaf while the life flies.
         if (m_pStartButton) m_pStartButton->setTouchEnabled(false);
         if (m_pFlyingLife && m_pPanel) {
@@ -241,18 +240,13 @@ void UIStart::ShopClick(platform::Ref* sender, TouchType type) {
     const std::optional<int> price = EShopScene::itemPrice(item);
     if (!price) return;
 
-    EManual* profile = EManual::getInstance();
-    if (profile->m_iGold < *price) {
+    if (!EManual::getInstance()->buyItem(item, *price)) {
         EShopScene* shop = EShopScene::create();
         if (!shop) return;
         shop->addGoldMes();
         if (platform::Node* parent = getParent()) parent->addChild(shop, shop->getLocalZOrder());
         return;
     }
-    profile->m_iGold -= *price;
-    profile->m_iItem[item] += 1;
-    // Bought is kept, even if the game is closed before the next tick.
-    profile->save();
     if (m_pItemMarks[slot]) m_pItemMarks[slot]->setSpriteFrame("Point_finish.png");
     button->setTouchEnabled(false);
 }

@@ -99,6 +99,13 @@ protected:
         audio().clear();
     }
 
+    // The passed screen as the level screen opens it: the pass kept first, then its screen.
+    UISuccess* openPassed() {
+        UISuccess* screen = UISuccess::create(UISuccess::recordPass());
+        m_menu->addChild(screen);
+        return screen;
+    }
+
     template <class Screen>
     Screen* open() {
         Screen* screen = Screen::create();
@@ -137,7 +144,7 @@ class PassPayment : public ResultScreensTest, public ::testing::WithParamInterfa
 TEST_P(PassPayment, PaysTheGoldOfItsStarsKeepsTheBestScoreAndLightsTheStars) {
     const PassCase& c = GetParam();
     playedLevel(c.score, c.storedBest, 2);
-    UISuccess* screen = open<UISuccess>();
+    UISuccess* screen = openPassed();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(goldPaid(), c.gold);
     EXPECT_EQ(EManual::getInstance()->m_mapLevelScore[2], c.bestAfter);
@@ -188,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ResultScreensTest, APassIsInTheStoreAtOnceNotOnlyAtTheNextSave) {
     playedLevel(2500, std::nullopt, 0);
     int gold = EManual::getInstance()->m_iGold;
-    open<UISuccess>();
+    openPassed();
     EManual::destroyInstance();  // the next profile loads from the store
     EXPECT_EQ(EManual::getInstance()->m_mapLevelScore[0], 2500);
     EXPECT_EQ(EManual::getInstance()->m_iGold, gold + 10);
@@ -199,7 +206,7 @@ TEST_F(ResultScreensTest, APassIsReportedAndFromTheFifthLevelOnFollowedByAnAdver
         SCOPED_TRACE(level);
         playedLevel(1500, std::nullopt, level);
         int before = hostCalls("Advertisement(3)");
-        open<UISuccess>();
+        openPassed();
         EXPECT_EQ(hostCalls("SuccessLevel(" + std::to_string(level + 1) + ")"), 1);
         EXPECT_EQ(hostCalls("Advertisement(3)") - before, level >= 4 ? 1 : 0);
         EXPECT_EQ(audio().countFile("playEffect", "success.ogg"), 1);
@@ -224,7 +231,7 @@ TEST_F(ResultScreensTest, TheScoreRollsUpDigitByDigitFromTheRight) {
     for (const RollUp& c : cases) {
         SCOPED_TRACE(c.score);
         playedLevel(c.score);
-        UISuccess* screen = open<UISuccess>();
+        UISuccess* screen = openPassed();
         float y = std::floor(halfHeight() + 195);
         int n = static_cast<int>(c.xs.size());
         // Digit i settles (n − i) × 0.3 s + 0.5 s after the roll-up starts, 0.5 s after opening.
@@ -258,7 +265,7 @@ TEST_F(ResultScreensTest, TheScoreRollsUpDigitByDigitFromTheRight) {
 
 TEST_F(ResultScreensTest, ThePassedScreenBuildsItsButtonsAndCelebratesOnItsTimeline) {
     playedLevel(2500);
-    UISuccess* screen = open<UISuccess>();
+    UISuccess* screen = openPassed();
     EXPECT_EQ(screen->getLocalZOrder(), 10000000);
     EXPECT_EQ(screen->getHomeButton(), nullptr);
     stepSeconds(0.55f);
@@ -344,7 +351,7 @@ TEST_P(ResultButtons, LeadWhereTheLivesAllow) {
     Node* screen = nullptr;
     platform::Button* button = nullptr;
     if (c.screen == Screen::Passed) {
-        UISuccess* passed = open<UISuccess>();
+        UISuccess* passed = openPassed();
         stepSeconds(2.0f);
         button = c.press == Press::Home      ? passed->getHomeButton()
                  : c.press == Press::Restart ? passed->getRestartButton()
