@@ -1,6 +1,8 @@
 #include "dialogs/ResultScreen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "base/SceneFlow.h"
 #include "base/ScreenKit.h"
@@ -11,6 +13,7 @@
 #include "dialogs/PopupLayer.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 
 namespace result {
@@ -20,6 +23,14 @@ using platform::Vec2;
 namespace {
 constexpr const char* kScoreDigit = "score_%d.png";
 constexpr int kScoreDigitZ = 10000;
+constexpr int kHeadlineZ = 10001;
+constexpr float kHeadlineSize = 44;
+// Above the stars (their tops reach half the height + 400), and clear of the window's top.
+constexpr float kHeadlineRise = 440;
+constexpr float kHeadlineRoom = 40;
+const platform::Color4B kHeadlineInk(255, 250, 235, 255);
+const platform::Color4B kHeadlineShadow(70, 30, 10, 200);
+const platform::Color4B kBoardInk(138, 74, 26, 255);
 
 float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
 
@@ -68,6 +79,44 @@ void rollUpScore(int score, const DigitRoll& changScore) {
     for (int i = 0; i < count; ++i)
         changScore(digits[i], scoreDigitPosition(i, count), scoreDigitDelay(i, count));
     ESound::getInstance()->playEffect("scoreChange.mp3", false, 1, 0, 1);
+}
+
+std::string headline(int level, bool passed) {
+    char text[48];
+    std::snprintf(text, sizeof text, passed ? "Level %d passed!" : "Level %d failed", level + 1);
+    return text;
+}
+
+platform::Label* addHeadline(platform::Node* screen, bool passed) {
+    using namespace platform;
+    if (!screen) return nullptr;
+    const float height = Director::getInstance().getWinSize().height;
+    const float y = std::min(std::floor(halfHeight() + kHeadlineRise), height - kHeadlineRoom);
+    const std::string text = headline(EGameData::getInstance()->getNowLevel(), passed);
+    // A shadow a little down and right keeps the light words legible over any dimmed board.
+    if (Label* shadow = Label::createWithSystemFont(text, "Arial", kHeadlineSize)) {
+        shadow->setTextColor(kHeadlineShadow);
+        shadow->setPosition(322, y - 3);
+        screen->addChild(shadow, kHeadlineZ);
+    }
+    Label* label = Label::createWithSystemFont(text, "Arial", kHeadlineSize);
+    if (!label) return nullptr;
+    label->setTextColor(kHeadlineInk);
+    label->setPosition(320, y);
+    screen->addChild(label, kHeadlineZ);
+    return label;
+}
+
+platform::Label* addBoardLine(platform::Node* screen, const std::string& text, const Vec2& position,
+                              float fontSize) {
+    if (!screen) return nullptr;
+    platform::Label* label = platform::Label::createWithSystemFont(text, "Arial", fontSize);
+    if (!label) return nullptr;
+    label->setTextColor(kBoardInk);
+    label->setHorizontalAlignment(platform::TextHAlignment::Center);
+    label->setPosition(position);
+    screen->addChild(label, kHeadlineZ);
+    return label;
 }
 
 void openLivesPopup(platform::Node* screen) {

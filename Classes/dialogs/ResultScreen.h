@@ -2,12 +2,14 @@
 // What the passed and the failed screen share: the star rule, the score roll-up and the way
 // back into the level (or to the lives popup when the lives do not pay for it).
 #include <functional>
+#include <string>
 
 #include "platform/base/Geometry.h"
 
 namespace platform {
+class Label;
 class Node;
-}
+}  // namespace platform
 
 namespace result {
 
@@ -31,6 +33,15 @@ void rollDigit(platform::Node* screen, int digit, const platform::Vec2& position
 // roll sound.
 using DigitRoll = std::function<void(int digit, const platform::Vec2& position, float delay)>;
 void rollUpScore(int score, const DigitRoll& changScore);
+
+// The headline over a result screen, with the level numbered as the map numbers it:
+// "Level 3 passed!" or "Level 3 failed".
+std::string headline(int level, bool passed);
+// The headline of the level just played, above the screen's stars; returns its label.
+platform::Label* addHeadline(platform::Node* screen, bool passed);
+// A line of dark ink on the result board at `position`, centred.
+platform::Label* addBoardLine(platform::Node* screen, const std::string& text, const platform::Vec2& position,
+                              float fontSize);
 
 // The out-of-lives popup over `screen`.
 void openLivesPopup(platform::Node* screen);

@@ -1,7 +1,11 @@
 #include "dialogs/UIFail.h"
 
+#include <string>
+#include <vector>
+
 #include "base/SceneFlow.h"
 #include "base/ScreenKit.h"
+#include "board/TargetIcon.h"
 #include "data/EGameData.h"
 #include "data/ESound.h"
 #include "dialogs/ResultScreen.h"
@@ -16,6 +20,12 @@ namespace {
 constexpr int kScreenZ = 10000000;
 constexpr int kButtonZ = 10;
 constexpr int kStarZ = 10;
+constexpr int kTargetZ = 11;
+// The open targets stand between the score and the sad mascot, at most four in a row.
+constexpr float kTargetsCaptionRise = 150;
+constexpr float kTargetsRise = 98;
+constexpr float kTargetSpacing = 120;
+constexpr size_t kMostTargetsShown = 4;
 
 float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
 
@@ -42,6 +52,9 @@ bool UIFail::init() {
     popIn(this, "bg_jiaoxia.png", Vec2(320, M - 135), 9);
     popIn(this, "success_bg.png", Vec2(315, M - 5), 0);
     screen::addModalBackdrop(this);
+
+    result::addHeadline(this, false);
+    addOpenTargets();
 
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { AddSpri(); })));
     ESound::getInstance()->playEffect("fail.ogg", false, 1, 0, 1);
@@ -70,6 +83,31 @@ void UIFail::AddSpri() {
     result::rollUpScore(
         EGameData::getInstance()->getRunScore(),
         [this](int digit, const Vec2& position, float delay) { changScore(digit, position, delay); });
+}
+
+void UIFail::addOpenTargets() {
+    using namespace platform;
+    std::vector<std::pair<int, int>> open;
+    for (const auto& [code, count] : EGameData::getInstance()->m_mapTarget) {
+        if (count > 0 && open.size() < kMostTargetsShown) open.emplace_back(code, count);
+    }
+    if (open.empty()) return;
+    const float M = halfHeight();
+    result::addBoardLine(this, "Still to clear", Vec2(315, M + kTargetsCaptionRise), 24);
+    // Each target is its picture with its count beside it; the row is centred on the board.
+    const float first = 315 - kTargetSpacing * static_cast<float>(open.size() - 1) / 2;
+    for (size_t i = 0; i < open.size(); ++i) {
+        const float x = first + kTargetSpacing * static_cast<float>(i);
+        const float y = M + kTargetsRise;
+        if (const auto picture = board::targetIcon(open[i].first, 0.8f, "monster0.png")) {
+            if (Sprite* icon = screen::addPicture(this, picture->frame, Vec2(x - 22, y), kTargetZ)) {
+                icon->setScale(picture->scale);
+                m_vecTargetIcons.push_back(icon);
+            }
+        }
+        if (Label* count = result::addBoardLine(this, std::to_string(open[i].second), Vec2(x + 26, y), 30))
+            m_vecTargetCounts.push_back(count);
+    }
 }
 
 void UIFail::changScore(int digit, const Vec2& position, float delay) {

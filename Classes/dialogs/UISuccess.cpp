@@ -1,5 +1,6 @@
 #include "dialogs/UISuccess.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -102,8 +103,12 @@ bool UISuccess::init() {
     popIn(this, "bg_jiaoxia.png", Vec2(340, M - 135), 9);
     Sprite* board = popIn(this, "success_bg.png", Vec2(315, M - 5), 0);
     screen::addModalBackdrop(this);
+    result::addHeadline(this, true);
+    // A pass below the first star earns neither stars nor gold: the screen says so instead of
+    // showing an empty row of stars and a plaque of 0 gold as if they were a prize.
+    m_bStarEarned = result::starEarned(1);
 
-    if (board) {
+    if (board && m_bStarEarned) {
         m_pPlaque = Sprite::createWithSpriteFrameName("success_price.png");
         if (m_pPlaque) {
             m_pPlaque->setPosition(board->getContentSize().width / 2, 400);
@@ -114,6 +119,12 @@ bool UISuccess::init() {
     const int level = EGameData::getInstance()->getNowLevel();
     const int reward = m_iReward;
 
+    if (!m_bStarEarned) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Score over %d for a star", EGameData::getInstance()->m_iStarScore[0]);
+        result::addBoardLine(this, "Passed, without a star", Vec2(315, M + 120), 28);
+        result::addBoardLine(this, line, Vec2(315, M + 82), 24);
+    }
     if (m_pPlaque) {
         float middle = m_pPlaque->getContentSize().height / 2;
         float shift = screen::decimalDigits(reward).size() > 2 ? -10.0f : 0.0f;
@@ -156,7 +167,7 @@ void UISuccess::AddSpri() {
         button->runAction(FadeTo::create(1.5f, 255));
     }
 
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3 && m_bStarEarned; ++k) {
         m_pEmptyStars[k] = Sprite::createWithSpriteFrameName(screen::digitFrame("star_0_%d.png", k + 1));
         if (!m_pEmptyStars[k]) continue;
         m_pEmptyStars[k]->setPosition(emptyStarPlace(k));

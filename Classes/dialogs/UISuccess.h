@@ -5,7 +5,9 @@
 // gold to the screen, which shows it, reports the pass and, from the fifth level on, asks for a
 // full-screen advertisement. Then, on its own timeline: the stars light
 // one by one, the buttons fade in and the score rolls up, and the celebration turns behind the
-// board until a button leaves the screen.
+// board until a button leaves the screen. The headline names the level ("Level 3 passed!"); a
+// pass below the first star shows no star row and no gold plaque, only the pass and the score
+// a star needs.
 #include "base/ECreate.h"
 #include "base/UILayer.h"
 #include "platform/base/Geometry.h"
@@ -29,7 +31,7 @@ public:
     ~UISuccess() override;
     bool init() override;
 
-    // Buttons, empty stars and the score roll-up (0.5 s after opening).
+    // Buttons, empty stars (when a star was earned) and the score roll-up (0.5 s after opening).
     void AddSpri();
     void changScore(int digit, const platform::Vec2& position, float delay);
     // One star check each (0.3, 0.8 and 1.3 s): the burst and its sound, the star 0.4 s later.
@@ -50,7 +52,9 @@ public:
     int getStarChecks() const { return m_iStarChecks; }
     int getStarsShown() const { return m_iStarsShown; }
     platform::Sprite* getEmptyStar(int i) const { return m_pEmptyStars[i]; }
+    // Null on a pass without a star.
     platform::Sprite* getPlaque() const { return m_pPlaque; }
+    bool starEarned() const { return m_bStarEarned; }
     platform::Button* getHomeButton() const { return m_pHomeButton; }
     platform::Button* getRestartButton() const { return m_pRestartButton; }
     platform::Button* getNextButton() const { return m_pNextButton; }
@@ -59,6 +63,7 @@ private:
     int m_iReward = 0;
     int m_iStarChecks = 0;
     int m_iStarsShown = 0;
+    bool m_bStarEarned = false;
     platform::Sprite* m_pEmptyStars[3] = {};
     platform::Sprite* m_pPlaque = nullptr;
     platform::Button* m_pHomeButton = nullptr;

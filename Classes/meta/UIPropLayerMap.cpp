@@ -30,6 +30,7 @@ constexpr int kMarkerZ = 10000;
 constexpr int kStoneZ = 2;
 constexpr int kHighlightZ = 1;
 constexpr float kStarScale = 0.22f;
+const Vec2 kPassedTickOffset(40, 84);
 constexpr float kWalkSeconds = 0.7f;
 const Vec2 kMarkerOffset(40, 95);
 const Vec2 kHighlightOffset(40, 35);
@@ -208,14 +209,21 @@ void UIPropLayer::addLevel(const LevelMapLayout& layout, int level, bool arrival
     if (finished) {
         button->loadTextures("finish.png", "finish.png", "finish.png", TextureResType::PLIST);
         button->addTouchEventListener(onStart);
-        for (int n = 1; n <= 3; ++n) {
-            static const Vec2 kStarPlaces[3] = {Vec2(6, 75), Vec2(36, 90), Vec2(66, 75)};
-            const std::vector<int>& thresholds = layout.starScores[level];
-            const bool earned = n <= static_cast<int>(thresholds.size()) && best->second >= thresholds[n - 1];
-            Sprite* star =
-                screen::addPicture(map, screen::digitFrame(earned ? "star_1_%d.png" : "star_0_%d.png", n),
-                                   pos + kStarPlaces[n - 1], kStarZ);
-            if (star) star->setScale(kStarScale);
+        const std::vector<int>& thresholds = layout.starScores[level];
+        auto earned = [&](int n) {
+            return n <= static_cast<int>(thresholds.size()) && best->second >= thresholds[n - 1];
+        };
+        if (earned(1)) {
+            for (int n = 1; n <= 3; ++n) {
+                static const Vec2 kStarPlaces[3] = {Vec2(6, 75), Vec2(36, 90), Vec2(66, 75)};
+                Sprite* star = screen::addPicture(
+                    map, screen::digitFrame(earned(n) ? "star_1_%d.png" : "star_0_%d.png", n),
+                    pos + kStarPlaces[n - 1], kStarZ);
+                if (star) star->setScale(kStarScale);
+            }
+        } else {
+            // Passed without a star: a tick, so it never reads as a level still to play.
+            screen::addPicture(map, "Point_finish.png", pos + kPassedTickOffset, kStarZ);
         }
         *last = pos;
     } else if (current) {

@@ -25,6 +25,7 @@
 #include "platform/base/Log.h"
 #include "platform/host/HostBridge.h"
 #include "platform/scene/Armature.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "support/game/LevelSceneTest.h"
 #include "support/game/NodeQueries.h"
@@ -60,6 +61,18 @@ std::vector<Sprite*> scoreSpritesAt(Node* screen, float x) {
         if (sprite && sprite->getPictureName().rfind("score_", 0) == 0 &&
             std::abs(sprite->getPositionX() - x) < 0.01f)
             found.push_back(sprite);
+    }
+    return found;
+}
+
+// Every label below `root` reading exactly `text`.
+std::vector<platform::Label*> labelsBelow(const Node* root, const std::string& text) {
+    std::vector<platform::Label*> found;
+    for (Node* child : root->getChildren()) {
+        auto* label = dynamic_cast<platform::Label*>(child);
+        if (label && label->getString() == text) found.push_back(label);
+        std::vector<platform::Label*> deeper = labelsBelow(child, text);
+        found.insert(found.end(), deeper.begin(), deeper.end());
     }
     return found;
 }
@@ -149,16 +162,22 @@ TEST_P(PassPayment, PaysTheGoldOfItsStarsKeepsTheBestScoreAndLightsTheStars) {
     EXPECT_EQ(goldPaid(), c.gold);
     EXPECT_EQ(EManual::getInstance()->m_mapLevelScore[2], c.bestAfter);
 
-    // The plaque: the reward's digits, then the five lives given back.
-    std::string digits = std::to_string(c.gold);
-    const std::vector<Node*>& plaque = screen->getPlaque()->getChildren();
-    ASSERT_EQ(plaque.size(), digits.size() + 1);
-    for (size_t i = 0; i < digits.size(); ++i) {
-        EXPECT_EQ(static_cast<Sprite*>(plaque[i])->getPictureName(), std::string(1, digits[i]) + ".png");
-        EXPECT_FLOAT_EQ(plaque[i]->getPositionX(), 163.0f + 16.0f * i);
+    // The plaque: the reward's digits, then the five lives given back. A pass without a star
+    // has no plaque of 0 gold and no row of empty stars: it says what a star needs instead.
+    EXPECT_EQ(screen->starEarned(), c.stars > 0);
+    EXPECT_EQ(screen->getPlaque() != nullptr, c.stars > 0);
+    EXPECT_EQ(labelsBelow(screen, "Score over 1000 for a star").size(), c.stars > 0 ? 0u : 1u);
+    if (screen->getPlaque()) {
+        std::string digits = std::to_string(c.gold);
+        const std::vector<Node*>& plaque = screen->getPlaque()->getChildren();
+        ASSERT_EQ(plaque.size(), digits.size() + 1);
+        for (size_t i = 0; i < digits.size(); ++i) {
+            EXPECT_EQ(static_cast<Sprite*>(plaque[i])->getPictureName(), std::string(1, digits[i]) + ".png");
+            EXPECT_FLOAT_EQ(plaque[i]->getPositionX(), 163.0f + 16.0f * i);
+        }
+        EXPECT_EQ(static_cast<Sprite*>(plaque.back())->getPictureName(), "5.png");
+        EXPECT_FLOAT_EQ(plaque.back()->getPositionX(), 245.0f);
     }
-    EXPECT_EQ(static_cast<Sprite*>(plaque.back())->getPictureName(), "5.png");
-    EXPECT_FLOAT_EQ(plaque.back()->getPositionX(), 245.0f);
 
     stepSeconds(2.0f);
     int lit = 0;
@@ -166,7 +185,10 @@ TEST_P(PassPayment, PaysTheGoldOfItsStarsKeepsTheBestScoreAndLightsTheStars) {
         bool earned = k <= c.stars;
         std::string frame = "star_1_" + std::to_string(k) + ".png";
         lit += static_cast<int>(spritesBelow(screen, frame).size());
-        EXPECT_EQ(screen->getEmptyStar(k - 1)->isVisible(), !earned) << "star " << k;
+        if (c.stars == 0)
+            EXPECT_EQ(screen->getEmptyStar(k - 1), nullptr) << "star " << k;
+        else
+            EXPECT_EQ(screen->getEmptyStar(k - 1)->isVisible(), !earned) << "star " << k;
         EXPECT_EQ(audio().countFile("playEffect", "starMusic" + std::to_string(k) + ".mp3"), earned ? 1 : 0);
     }
     EXPECT_EQ(lit, c.stars);
@@ -323,6 +345,46 @@ TEST_F(ResultScreensTest, TheFailedScreenShowsTheStarsTheScorePassedAndStoresNot
     EXPECT_EQ(EManual::getInstance()->m_mapLevelScore[1], 800);
     EXPECT_EQ(hostCalls("SuccessLevel(2)"), 0);
     EXPECT_EQ(hostCalls("Advertisement(3)"), 0);
+}
+
+TEST_F(ResultScreensTest, BothScreensNameTheLevelAsTheMapNumbersIt) {
+    playedLevel(2500, std::nullopt, 2);
+    UISuccess* passed = open<UISuccess>();
+    // The light headline and its shadow, above the stars and inside the window.
+    std::vector<platform::Label*> headline = labelsBelow(passed, "Level 3 passed!");
+    ASSERT_EQ(headline.size(), 2u);
+    for (platform::Label* label : headline) {
+        EXPECT_GT(label->getPositionY(), halfHeight() + 400);
+        EXPECT_LT(label->getPositionY(), platform::Director::getInstance().getWinSize().height - 20);
+    }
+    passed->removeFromParent();
+
+    playedLevel(450, std::nullopt, 11);
+    UIFail* failed = open<UIFail>();
+    EXPECT_EQ(labelsBelow(failed, "Level 12 failed").size(), 2u);
+    EXPECT_TRUE(labelsBelow(failed, "Level 12 passed!").empty());
+}
+
+TEST_F(ResultScreensTest, TheFailedScreenListsTheTargetsStillOpenWithTheirCounts) {
+    playedLevel(450, std::nullopt, 1);
+    // Red cleared, 12 blue and 3 ice still to go.
+    EGameData::getInstance()->m_mapTarget = {{1, 0}, {2, 12}, {10, 3}};
+    UIFail* screen = open<UIFail>();
+    EXPECT_EQ(labelsBelow(screen, "Still to clear").size(), 1u);
+    ASSERT_EQ(screen->getTargetIcons().size(), 2u);
+    ASSERT_EQ(screen->getTargetCounts().size(), 2u);
+    EXPECT_EQ(screen->getTargetIcons()[0]->getPictureName(), "item_star_2_0.png");
+    EXPECT_EQ(screen->getTargetIcons()[1]->getPictureName(), "item_star_10_0.png");
+    EXPECT_EQ(screen->getTargetCounts()[0]->getString(), "12");
+    EXPECT_EQ(screen->getTargetCounts()[1]->getString(), "3");
+    // Each count beside its own picture, the row centred on the board.
+    const float icons =
+        screen->getTargetIcons()[0]->getPositionX() + screen->getTargetIcons()[1]->getPositionX();
+    const float counts =
+        screen->getTargetCounts()[0]->getPositionX() + screen->getTargetCounts()[1]->getPositionX();
+    EXPECT_NEAR((icons + counts) / 4, 315, 4);
+    EXPECT_LT(screen->getTargetIcons()[0]->getPositionX(), screen->getTargetCounts()[0]->getPositionX());
+    EXPECT_LT(screen->getTargetCounts()[0]->getPositionX(), screen->getTargetIcons()[1]->getPositionX());
 }
 
 // --- buttons

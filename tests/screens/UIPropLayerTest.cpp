@@ -272,11 +272,12 @@ TEST_F(UIPropLayerTest, AFreshProfileShowsLevelZeroCurrentAndTheRestLockedAndUnn
 
 TEST_F(UIPropLayerTest, MidCampaignTheMapScrollsToTheCurrentLevelAndShowsTheStarsEarned) {
     writeLevels(30);
-    // A score equal to a threshold earns that star.
+    // A score equal to a threshold earns that star; a pass without one shows a tick instead of
+    // three empty stars, so it does not look unplayed.
     const struct {
         int best;
         const char* stars[3];
-    } levels[] = {{999, {"star_0_1.png", "star_0_2.png", "star_0_3.png"}},
+    } levels[] = {{999, {}},
                   {1000, {"star_1_1.png", "star_0_2.png", "star_0_3.png"}},
                   {2500, {"star_1_1.png", "star_1_2.png", "star_0_3.png"}},
                   {3000, {"star_1_1.png", "star_1_2.png", "star_1_3.png"}}};
@@ -292,11 +293,16 @@ TEST_F(UIPropLayerTest, MidCampaignTheMapScrollsToTheCurrentLevelAndShowsTheStar
             for (platform::Sprite* star : onMap("star_")) {
                 if (star->getPosition() != corner(i) + places[n]) continue;
                 found = true;
-                EXPECT_EQ(star->getPictureName(), levels[i].stars[n]) << "level " << i << " star " << n + 1;
+                EXPECT_EQ(star->getPictureName(), levels[i].stars[n] ? levels[i].stars[n] : "no star")
+                    << "level " << i << " star " << n + 1;
                 EXPECT_FLOAT_EQ(star->getScale(), 0.22f);
             }
-            EXPECT_TRUE(found) << "level " << i << " star " << n + 1;
+            EXPECT_EQ(found, levels[i].stars[n] != nullptr) << "level " << i << " star " << n + 1;
         }
+        int ticks = 0;
+        for (platform::Sprite* tick : onMap("Point_finish.png"))
+            ticks += tick->getPosition() == corner(i) + Vec2(40, 84) ? 1 : 0;
+        EXPECT_EQ(ticks, levels[i].stars[0] ? 0 : 1) << "level " << i;
     }
     EXPECT_EQ(numberAt(9), "10");
     EXPECT_EQ(numberAt(11), "12");
@@ -305,7 +311,7 @@ TEST_F(UIPropLayerTest, MidCampaignTheMapScrollsToTheCurrentLevelAndShowsTheStar
     EXPECT_EQ(picture(map.getLevelButton(12)), "nowPlay.png");
     EXPECT_EQ(picture(map.getLevelButton(13)), "notOpen.png");
     EXPECT_EQ(map.getScrollView()->getContentOffset(), Vec2(0, -(corner(12).y - 500)));
-    EXPECT_EQ(onMap("star_").size(), 36u);
+    EXPECT_EQ(onMap("star_").size(), 33u);
 }
 
 TEST_F(UIPropLayerTest, AllLevelsFinishedLeaveNoMarkerAndNoScroll) {
