@@ -121,7 +121,8 @@ bool UISuccess::init() {
 
     if (!m_bStarEarned) {
         char line[64];
-        std::snprintf(line, sizeof line, "Score over %d for a star", EGameData::getInstance()->m_iStarScore[0]);
+        std::snprintf(line, sizeof line, "Score over %d for a star",
+                      EGameData::getInstance()->m_iStarScore[0]);
         result::addBoardLine(this, "Passed, without a star", Vec2(315, M + 120), 28);
         result::addBoardLine(this, line, Vec2(315, M + 82), 24);
     }

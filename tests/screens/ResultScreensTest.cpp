@@ -349,7 +349,7 @@ TEST_F(ResultScreensTest, TheFailedScreenShowsTheStarsTheScorePassedAndStoresNot
 
 TEST_F(ResultScreensTest, BothScreensNameTheLevelAsTheMapNumbersIt) {
     playedLevel(2500, std::nullopt, 2);
-    UISuccess* passed = open<UISuccess>();
+    UISuccess* passed = openPassed();
     // The light headline and its shadow, above the stars and inside the window.
     std::vector<platform::Label*> headline = labelsBelow(passed, "Level 3 passed!");
     ASSERT_EQ(headline.size(), 2u);
