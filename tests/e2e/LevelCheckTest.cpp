@@ -105,7 +105,7 @@ TEST_F(LevelCheck, APlayIsRepeatableAndTheReportHoldsTheTableAndTheCurve) {
     const std::string first = out.substr(0, out.find("speed:"));
     ASSERT_EQ(run(args), 0) << err;
     EXPECT_EQ(out.substr(0, out.find("speed:")), first) << "the same seeds play the same games";
-    for (const char* player : {"random", "greedy", "planner"})
+    for (const char* player : {"random", "greedy", "planner", "lookahead", "casual"})
         EXPECT_NE(first.find(std::string(" 7 ") + player), std::string::npos) << player << "\n" << first;
     EXPECT_NE(out.find("times real time"), std::string::npos);
 

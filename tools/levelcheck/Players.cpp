@@ -368,6 +368,32 @@ public:
 };
 
 // What a move does for the open targets beyond the little every cleared cell is worth.
+double serves(const Candidate& m);
+double collects(const Candidate& m);
+
+// The way a new player taps: a prop that reaches a target, else the largest group that touches
+// one, else any group of three or more, else a pair. No items, no thought of the next move.
+class CasualPlayer final : public Player {
+public:
+    const char* name() const override { return "casual"; }
+    Move choose(const BoardView& board) override {
+        std::vector<Candidate> moves = levelcheck::candidates(board);
+        if (moves.empty()) return {};
+        std::shuffle(moves.begin(), moves.end(), m_random);
+        for (const Candidate& m : moves)
+            if (m.prop && serves(m) > 0.05) return m.move;
+        const Candidate* best = nullptr;
+        for (const Candidate& m : moves)
+            if (!m.prop && collects(m) > 0.05 && (!best || m.cleared > best->cleared)) best = &m;
+        if (best) return best->move;
+        for (const Candidate& m : moves)
+            if (!m.prop && m.cleared >= 3) return m.move;
+        for (const Candidate& m : moves)
+            if (!m.prop) return m.move;
+        return moves.front().move;
+    }
+};
+
 double serves(const Candidate& m) { return m.value - 0.1 * m.cleared; }
 // The same without what a group's leftover prop is worth: what the tap itself collects.
 double collects(const Candidate& m) { return serves(m) - (m.prop ? 0 : leftoverPropWorth(m.cleared)); }
@@ -452,10 +478,12 @@ std::unique_ptr<Player> makePlayer(const std::string& name) {
     if (name == "random") return std::make_unique<RandomPlayer>();
     if (name == "greedy") return std::make_unique<GreedyPlayer>();
     if (name == "planner") return std::make_unique<PlannerPlayer>();
+    if (name == "lookahead") return levelcheck::makeLookaheadPlayer();
+    if (name == "casual") return std::make_unique<CasualPlayer>();
     return nullptr;
 }
 
 const std::vector<std::string>& playerNames() {
-    static const std::vector<std::string> names = {"random", "greedy", "planner"};
+    static const std::vector<std::string> names = {"random", "greedy", "planner", "lookahead", "casual"};
     return names;
 }

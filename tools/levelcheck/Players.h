@@ -63,7 +63,7 @@ protected:
     std::mt19937_64 m_random;
 };
 
-// "random", "greedy" or "planner"; null for another name.
+// "random", "greedy", "planner", "lookahead" or "casual"; null for another name.
 std::unique_ptr<Player> makePlayer(const std::string& name);
 const std::vector<std::string>& playerNames();
 
@@ -79,4 +79,6 @@ std::vector<Candidate> candidates(const BoardView& board);
 // The item uses the player's items allow on this board, `value` rated like a move's. A colour
 // change is rated by the group it makes (which a later tap clears), a reshuffle not at all (0).
 std::vector<Candidate> itemCandidates(const BoardView& board);
+// The look-ahead player (LookaheadPlayer.cpp).
+std::unique_ptr<Player> makeLookaheadPlayer();
 }  // namespace levelcheck

@@ -30,9 +30,10 @@ std::string format(const char* pattern, ...) {
 struct Colour {
     Uint8 r, g, b;
 };
-// random, greedy, planner, then others.
-const Colour kLine[] = {{200, 60, 60}, {230, 150, 20}, {40, 90, 200}, {40, 160, 80}};
-const char* kLineName[] = {"red", "orange", "blue", "green"};
+// random, greedy, planner, lookahead, casual, then others.
+const Colour kLine[] = {{200, 60, 60}, {230, 150, 20}, {40, 90, 200}, {40, 160, 80}, {150, 60, 180}};
+const char* kLineName[] = {"red", "orange", "blue", "green", "violet"};
+constexpr size_t kLines = sizeof kLine / sizeof kLine[0];
 
 void plot(SDL_Surface* s, int x, int y, Colour c, int thick) {
     for (int dy = -thick; dy <= thick; ++dy)
@@ -101,7 +102,7 @@ bool drawCurve(const std::string& file, const std::vector<LevelStats>& stats,
     for (size_t i = 0; i < levels.size(); ++i)
         if (levels[i] % 10 == 0) line(surface, xOf(i), top + plotH, xOf(i), top + plotH + 8, {80, 80, 80}, 0);
     for (size_t p = 0; p < players.size(); ++p) {
-        const Colour colour = kLine[std::min<size_t>(p, 3)];
+        const Colour colour = kLine[std::min(p, kLines - 1)];
         int lastX = -1, lastY = -1;
         for (size_t i = 0; i < levels.size(); ++i) {
             for (const LevelStats& s : stats) {
@@ -133,13 +134,15 @@ std::string writeReport(const std::string& dir, const CheckPlan& plan, const std
        << " to " << plan.seed + plan.plays - 1 << ", the same boards for every player).\n\n"
        << "Players: `random` taps any legal group or prop; `greedy` the largest group, a prop first when it "
           "reaches a target; `planner` rates every move one step ahead on a copy of the board by what it "
-          "does "
-          "for the remaining targets and steps.\n\n";
+          "does for the remaining targets and steps; `lookahead` tries every legal tap on a model of the "
+          "board with a few short random continuations each and keeps the best mean outcome against the "
+          "targets and steps; `casual` taps as a new player does: a prop that reaches a target, else the "
+          "largest group touching one, else a random group of three or more.\n\n";
     md << "![difficulty curve](" << picture
        << ")\n\n*Win rate by level (0-100 %, grid every 10 %, the 60 % and "
           "85 % lines marked); ";
     for (size_t p = 0; p < plan.players.size(); ++p)
-        md << (p ? ", " : "") << plan.players[p] << " " << kLineName[std::min<size_t>(p, 3)];
+        md << (p ? ", " : "") << plan.players[p] << " " << kLineName[std::min(p, kLines - 1)];
     md << ".*\n\n";
     md << format(
         "Speed: one play runs %.0f times faster than real time on one core (game time over wall time, "

@@ -265,7 +265,9 @@ int main(int argc, char** argv) {
     CLI::App* check =
         app.add_subcommand("check", "win rate, steps left, scores and stars per level and player");
     addCommon(*check, settings);
-    check->add_option("--player", settings.players, "random, greedy or planner (default: all three)")
+    check
+        ->add_option("--player", settings.players,
+                     "random, greedy, planner, lookahead or casual (default: all five)")
         ->check(CLI::IsMember(playerNames()));
     check->add_option("--report", settings.reportDir, "write BALANCE.md and difficulty.png into DIR");
     check
