@@ -31,6 +31,16 @@ inline platform::Vec2 cellCentre(int column, int row, float height) {
 }
 inline platform::Vec2 cellCentre(int column, int row) { return cellCentre(column, row, windowHeight()); }
 
+// The cells of the whole board as one rectangle of the level screen: the window through which
+// the pieces are seen, so a new piece enters at the board's top edge.
+inline platform::Rect boardRect(float height) {
+    const platform::Vec2 topLeft = cellCentre(0, 0, height);
+    const platform::Vec2 bottomRight = cellCentre(kColumns - 1, kRows - 1, height);
+    const float half = kCellSize / 2;
+    return platform::Rect(topLeft.x - half, bottomRight.y - half, bottomRight.x - topLeft.x + kCellSize,
+                          topLeft.y - bottomRight.y + kCellSize);
+}
+
 // The cell under a point of the level screen; false (and the outputs untouched) off the board.
 // Compared before any conversion, so a point far off (or not a number) never reaches an int it
 // cannot fit in.

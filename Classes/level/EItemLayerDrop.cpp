@@ -64,6 +64,8 @@ void EItemLayer::drop() {
             state->setNewItem(false);
         }
         state->setLocked(true);
+        // New pieces start above the window: they are seen only once inside the board.
+        item->setClipRect(board::boardRect(height));
         const Vec2 target = state->getTargetPosition();
         const float seconds =
             (item->getPositionY() - target.y) * kScreenFallSeconds / static_cast<float>(wholeHeight);
@@ -145,6 +147,7 @@ void EItemLayer::dropFinish(Node* node) {
         --m_iFallingCount;
     }
     state->setLocked(false);
+    piece->clearClipRect();
     m_fIceTimer = 0.4f;
     fallsSettled();
 

@@ -414,10 +414,12 @@ void EItemLayer::openingAnimationStep() {
         EItemBase* piece = board::inBoard(column, row) ? m_pItemLogic->getItem(column, row) : nullptr;
         if (!piece) continue;
         piece->setPosition(Vec2(board::cellCentre(column, row, height).x, height + 50));
+        piece->setClipRect(board::boardRect(height));
         if (!piece->getParent()) addChild(piece);
         piece->runAction(platform::Sequence::create(
             platform::DelayTime::create(0.1f * column),
-            platform::MoveTo::create(0.1f, piece->getEItemBaseLogic()->getTargetPosition())));
+            platform::MoveTo::create(0.1f, piece->getEItemBaseLogic()->getTargetPosition()),
+            platform::CallFuncN::create([](platform::Node* node) { node->clearClipRect(); })));
     }
     m_pItemLogic->setStepIndex(m_pItemLogic->getStepIndex() + 1);
     if (m_pItemLogic->getStepIndex() >= board::kRows) {

@@ -363,6 +363,16 @@ void Node::visit(RenderTarget& target, const AffineTransform& parentToWorld, uin
     if (!m_visible) return;
     const AffineTransform world = parentToWorld.after(getNodeToParentTransform());
     const auto displayed = static_cast<uint8_t>(static_cast<unsigned>(m_opacity) * parentOpacity / 255);
+    if (!m_clipped) {
+        visitInOrder(target, world, displayed);
+        return;
+    }
+    target.pushClip(parentToWorld.applyToRect(m_clipRect));
+    visitInOrder(target, world, displayed);
+    target.popClip();
+}
+
+void Node::visitInOrder(RenderTarget& target, const AffineTransform& world, uint8_t displayed) {
     if (m_children.empty()) {
         draw(target, world, displayed);
         return;
@@ -378,6 +388,11 @@ void Node::visit(RenderTarget& target, const AffineTransform& parentToWorld, uin
         if (child->m_parent == this) child->visit(target, world, displayed);
     }
     if (!drewSelf) draw(target, world, displayed);
+}
+
+void Node::setClipRect(const Rect& rectInParent) {
+    m_clipRect = rectInParent;
+    m_clipped = true;
 }
 
 void Node::draw(RenderTarget&, const AffineTransform&, uint8_t) {}

@@ -145,6 +145,13 @@ public:
     virtual void visit(RenderTarget& target, const AffineTransform& parentToWorld, uint8_t parentOpacity);
     // Draws this node alone (nothing for a plain node). `world` maps content space to world.
     virtual void draw(RenderTarget& target, const AffineTransform& world, uint8_t displayedOpacity);
+    // Draws the node and its subtree only inside `rect`, a rectangle of the parent's space: a
+    // node moving in its parent stays seen through the same window (a piece dropping into a
+    // frame). The clip rectangle does not move, scale or turn with the node.
+    void setClipRect(const Rect& rectInParent);
+    void clearClipRect() { m_clipped = false; }
+    bool hasClipRect() const { return m_clipped; }
+    const Rect& getClipRect() const { return m_clipRect; }
 
 protected:
     Node();
@@ -172,6 +179,10 @@ protected:
 
 private:
     void detachChild(Node* child, bool cleanup);
+    void visitInOrder(RenderTarget& target, const AffineTransform& world, uint8_t displayed);
+
+    bool m_clipped = false;
+    Rect m_clipRect;
 };
 
 constexpr int kInvalidTag = -1;

@@ -226,6 +226,34 @@ TEST_F(NodeTree, InvisibleNodesHideTheirSubtreeAndOpacityCascades) {
     EXPECT_FALSE(child->isVisibleInTree());
 }
 
+TEST_F(NodeTree, AClippedNodeDrawsItsSubtreeInsideAFixedRectangleOfItsParent) {
+    Node* frame = Node::create();
+    frame->setPosition(100, 50);  // a plain node's anchor is its lower-left corner here (size 0)
+    scene->addChild(frame);
+    LayerColor* piece = LayerColor::create(Color4B(255, 0, 0, 255), 20, 20);
+    piece->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 5, 5));
+    frame->addChild(piece);
+    piece->setClipRect(Rect(10, 10, 60, 40));
+
+    // The clip is the parent's rectangle in the world, wherever the node itself has moved to,
+    // and it holds the node's children too.
+    for (float y : {0.0f, 200.0f}) {
+        piece->setPosition(20, y);
+        testing_support::RecordingTarget target;
+        scene->visit(target, AffineTransform::identity(), 255);
+        std::vector<std::string> what;
+        for (const auto& d : target.draws) what.push_back(d.what);
+        EXPECT_EQ(what, (std::vector<std::string>{"pushClip", "solid", "solid", "popClip"})) << y;
+        EXPECT_TRUE(target.draws.front().clip.equals(Rect(110, 60, 60, 40))) << y;
+    }
+
+    piece->clearClipRect();
+    testing_support::RecordingTarget target;
+    scene->visit(target, AffineTransform::identity(), 255);
+    ASSERT_EQ(target.draws.size(), 2u);
+    EXPECT_EQ(target.draws.front().what, "solid");
+}
+
 TEST_F(NodeTree, EnterAndExitReachTheWholeSubtreeOnce) {
     Marker* parent = Marker::create("P", &journal);
     Marker* a = Marker::create("A", &journal);
