@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -223,10 +225,15 @@ TEST_F(HostHardening, AProfileFileThatCannotBeWrittenStopsTheStart) {
     fs::permissions(dir, fs::perms::all);
     ASSERT_EQ(chmod(profile.c_str(), 0444), 0);
     RunSetup setup;
-    // As an ordinary user, so the file's mode holds even when the tests run as root.
-    setup.beforeExec = [] { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); };
+    // Root writes a read-only file anyway, through its power to override file modes. The
+    // game keeps running as root (an ordinary user might not reach the binary: a clone in a
+    // folder only its owner can enter) but without that power, which is dropped from the
+    // bounding set so the game does not get it back when it is started.
+    setup.beforeExec = [] {
+        return geteuid() != 0 || prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0;
+    };
     RunResult result = run({"--headless", "--frames", "1"}, setup);
-    if (result.exitCode == 99) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    ASSERT_NE(result.exitCode, 99) << "could not drop the power to override file modes";
     EXPECT_EQ(result.exitCode, 1) << result.errors;
     EXPECT_NE(result.errors.find("read-only"), std::string::npos) << result.errors;
 }
