@@ -22,6 +22,7 @@
 
 #include "base/UILayer.h"
 #include "board/EItemLogic.h"
+#include "level/LevelPhase.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Armature.h"
@@ -154,11 +155,13 @@ public:
     bool getBeforeFirstMove() const { return m_bBeforeFirstMove; }
     bool getIceMaySpread() const { return m_bIceMaySpread; }
     float getIceTimer() const { return m_fIceTimer; }
-    bool getChargeLife() const { return m_bChargeLife; }
+    // The level charges its lives with its first move.
+    bool getChargeLife() const { return m_bBeforeFirstMove; }
     bool getMonsterAlive() const { return m_bMonsterAlive; }
-    bool getSuccessShown() const { return m_bSuccessShown; }
-    bool getFailPosted() const { return m_bFailPosted; }
-    bool getSuccessStarted() const { return m_bSuccessStarted; }
+    LevelPhase getPhase() const { return m_ePhase; }
+    bool getSuccessShown() const { return m_ePhase == LevelPhase::Passed; }
+    bool getFailPosted() const { return levelPhaseFailed(m_ePhase); }
+    bool getSuccessStarted() const { return levelPhaseWon(m_ePhase); }
     float getHitTime() const { return m_fHitTime; }
     float getDropDelay() const { return m_fDropDelay; }
 
@@ -263,6 +266,8 @@ private:
     void outOfMoves();
     // The passed screen over this layer, and the lives of the level given back.
     void openPassedScreen();
+    // The one way the level's phase changes: a move that cannot happen is reported and refused.
+    bool enterPhase(LevelPhase next);
     // -- EItemLayerItems.cpp
     // The colour change after the flyer's flight (the paint) and after the paint (the recolour).
     void paintChangItem(platform::Sprite* flyer, EItemBase* piece);
@@ -333,18 +338,13 @@ private:
     platform::Sprite* m_pIgnoreBadge = nullptr;
     float m_fHitTime = 0;
     bool m_bMonsterHit = false;
-    bool m_bChargeLife = true;
-    bool m_bSuccessShown = false;
-    bool m_bFailPosted = false;
-    bool m_bGivenUp = false;
+    LevelPhase m_ePhase = LevelPhase::Playing;
     EItemList m_vecTong;
     platform::RefPtr<EItemLogic> m_pItemLogic;
     bool m_bMonsterAlive = true;
     platform::Sprite* m_pMonsterBarBg = nullptr;
     int m_iLastWiggleTime = 0;
     int m_iLastMascotTime = 0;
-    bool m_bSuccessStarted = false;
-    bool m_bBonusStarted = false;  // the props on the board have been set off after a win
     // The empty picture that holds the board's frame pieces (set-up step 13).
     platform::Node* m_pFrameContainer = nullptr;
 };

@@ -83,7 +83,7 @@ void EItemLayer::drop() {
     }
     // The end bonus belongs to a won level: the rules also pause for an item (the colour
     // change's paint, the reshuffle), and a late refill landing then must not spend the steps.
-    if (moving.empty() && logic->getPause() && m_bSuccessStarted) logic->endChangeType();
+    if (moving.empty() && logic->getPause() && levelPhaseWon(m_ePhase)) logic->endChangeType();
     // Nothing fell (blockers hold the gap): no landing will check the board, so check it now.
     if (moving.empty() && boardSettled()) checkForMove();
 

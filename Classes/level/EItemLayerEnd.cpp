@@ -3,6 +3,7 @@
 // too, and the passed screen opens once the board is quiet. Failing: out of steps, the board is
 // paused and the extra-steps offer opens.
 #include <cstdlib>
+#include <string>
 
 #include "base/Notices.h"
 #include "board/EItemBase.h"
@@ -17,6 +18,7 @@
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
+#include "platform/base/Assert.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Sprite.h"
@@ -44,14 +46,15 @@ void after(platform::Node* node, float seconds, const std::function<void()>& the
 
 void EItemLayer::Success(platform::Ref*) {
     m_pItemLogic->setPause(true);
-    if (m_bSuccessStarted) return;
-    m_bSuccessStarted = true;
+    // The rules say so every frame they run on a met target, the bonus's frames too.
+    if (levelPhaseWon(m_ePhase) || !enterPhase(LevelPhase::Won)) return;
     showSettings(false);
     after(this, kBonusDelay, [this] { endDel(); });
 }
 
 void EItemLayer::endDel() {
-    m_bBonusStarted = true;
+    // Won on the last step, the passed screen may already be up: the props left still go off.
+    if (m_ePhase != LevelPhase::Passed && !enterPhase(LevelPhase::Bonus)) return;
     m_pItemLogic->endLogic();
 }
 
@@ -63,7 +66,7 @@ void EItemLayer::useEndStep(platform::Ref*) {
         // Fewer colour pieces than steps left: the rules pick none, so no token would ever land
         // to spend a step, and the won level would wait for ever. Once the board's props have
         // gone off, the steps left are spent without props and the level ends.
-        if (m_bBonusStarted) {
+        if (m_ePhase == LevelPhase::Bonus || m_ePhase == LevelPhase::Passed) {
             EGameData* run = EGameData::getInstance();
             run->setRunSteps(run->getRunSteps() + run->getStep());
             NotificationCenter::getInstance().postNotification(notice::kStepRefresh);
@@ -134,7 +137,7 @@ void EItemLayer::addFailUI() { checkEnd(false); }
 void EItemLayer::checkEnd(bool withExtraWait) {
     bool outOfSteps = EGameData::getInstance()->getStep() <= 0;
     bool passed = m_pItemLogic->getTargetsDone();
-    if (m_pItemLogic->getPause() && outOfSteps && passed && !m_bSuccessShown) {
+    if (m_pItemLogic->getPause() && outOfSteps && passed && m_ePhase != LevelPhase::Passed) {
         openPassedScreen();
         return;
     }
@@ -142,16 +145,15 @@ void EItemLayer::checkEnd(bool withExtraWait) {
         after(this, 1.0f, [this] { addFailUI(); });
         return;
     }
-    if (outOfSteps && !m_bSuccessShown && !m_bFailPosted && !passed) {
-        m_bFailPosted = true;
+    if (outOfSteps && !passed && m_ePhase != LevelPhase::Passed && !levelPhaseFailed(m_ePhase) &&
+        enterPhase(LevelPhase::OutOfSteps)) {
         platform::NotificationCenter::getInstance().postNotification(notice::kFail);
     }
 }
 
 void EItemLayer::outOfMoves() {
-    if (m_bSuccessShown || m_bFailPosted || m_pItemLogic->getTargetsDone()) return;
-    m_bFailPosted = true;
-    m_bGivenUp = true;
+    if (m_ePhase != LevelPhase::Playing || m_pItemLogic->getTargetsDone()) return;
+    enterPhase(LevelPhase::GivenUp);
     m_pItemLogic->setPause(true);
     platform::logWarning("EItemLayer: no move left with %d steps, level failed",
                          EGameData::getInstance()->getStep());
@@ -159,27 +161,43 @@ void EItemLayer::outOfMoves() {
 }
 
 void EItemLayer::openPassedScreen() {
-    m_bSuccessShown = true;
+    if (!enterPhase(LevelPhase::Passed)) return;
     const int gold = UISuccess::recordPass();
     // Only lives this level took come back: a level won without a single tap cost nothing.
-    if (!m_bChargeLife) EManual::getInstance()->refundLevel();
+    if (!m_bBeforeFirstMove) EManual::getInstance()->refundLevel();
     if (UISuccess* screen = UISuccess::create(gold)) addChild(screen);
 }
 
 void EItemLayer::Fail(platform::Ref*) {
     m_pItemLogic->setPause(true);
+    if (!levelPhaseCanMove(m_ePhase, LevelPhase::Offered)) {
+        enterPhase(LevelPhase::Offered);  // reported: only a level out of steps is offered more
+        return;
+    }
     PopupLayer* offer = PopupLayer::create(false);
     if (!offer) return;
     offer->AddStep();
-    offer->setCallbackFunc(this, [this](platform::Node*) { m_bGivenUp = true; });
+    offer->setCallbackFunc(this, [this](platform::Node*) { enterPhase(LevelPhase::GivenUp); });
     addChild(offer);
+    enterPhase(LevelPhase::Offered);
 }
 
 void EItemLayer::AddStep(platform::Ref*) {
     // Extra steps only resume a level whose failure was announced; a stray grant during the end
     // bonus or over the passed screen must not let the board run again.
     // Nor a video watched before the player gave up, whose reward comes in over the failed screen.
-    if (!m_bFailPosted || m_bGivenUp) return;
+    if (m_ePhase != LevelPhase::OutOfSteps && m_ePhase != LevelPhase::Offered) return;
     m_pItemLogic->setPause(false);
-    m_bFailPosted = false;
+    enterPhase(LevelPhase::Playing);
+}
+
+bool EItemLayer::enterPhase(LevelPhase next) {
+    if (!levelPhaseCanMove(m_ePhase, next)) {
+        const std::string message = std::string("EItemLayer: a level cannot go from ") +
+                                    levelPhaseName(m_ePhase) + " to " + levelPhaseName(next);
+        PLATFORM_REPORT(message.c_str());
+        return false;
+    }
+    m_ePhase = next;
+    return true;
 }

@@ -176,7 +176,7 @@ void EItemLayer::closeClick(platform::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     ESound::playClick();
     // A won level is only left through its passed screen, which stores the win.
-    showSettings(!m_bSuccessStarted && m_pEffectButton && !m_pEffectButton->isVisible());
+    showSettings(!levelPhaseWon(m_ePhase) && m_pEffectButton && !m_pEffectButton->isVisible());
 }
 
 void EItemLayer::soundClick(platform::Ref*, TouchType type) {
@@ -204,7 +204,7 @@ void EItemLayer::musicClick(platform::Ref*, TouchType type) {
 }
 
 void EItemLayer::backClick(platform::Ref*, TouchType type) {
-    if (type != TouchType::ENDED || m_bSuccessStarted) return;
+    if (type != TouchType::ENDED || levelPhaseWon(m_ePhase)) return;
     ESound::playClick();
     if (PopupLayer* confirm = PopupLayer::create(true)) {
         // The popup is this layer's child, so the layer outlives the callback.
@@ -216,7 +216,7 @@ void EItemLayer::backClick(platform::Ref*, TouchType type) {
 
 void EItemLayer::returnChoice(platform::Node*) {
     // Confirmed over a move that won: the end bonus and the passed screen go on instead.
-    if (m_bSuccessStarted) return;
+    if (levelPhaseWon(m_ePhase)) return;
     flow::openLevelMap(true);
 }
 

@@ -89,10 +89,9 @@ void EItemLayer::touch(platform::Ref* object) {
     }
 
     m_bIceMaySpread = true;
-    m_bBeforeFirstMove = false;
-    if (m_bChargeLife) {
+    if (m_bBeforeFirstMove) {
         EManual::getInstance()->chargeLevel();
-        m_bChargeLife = false;
+        m_bBeforeFirstMove = false;
     }
 
     Vec2 point;

@@ -25,6 +25,7 @@
 #include "level/EItemLayer.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/host/HostBridge.h"
 #include "platform/scene/Sprite.h"
@@ -447,6 +448,62 @@ TEST_F(EItemLayerEndTest, FoodLeavingTheBoardDelaysTheFailureByASecond) {
     EXPECT_EQ(notices.count(notice::kFail), 1);
     stepSeconds(4.0f);
     EXPECT_EQ(notices.count(notice::kFail), 1);
+}
+
+// --- the level's phase
+
+TEST_F(EItemLayerEndTest, APhaseMovesOnlyAlongTheLevelsWayToItsEnd) {
+    // A win with steps left: won at once, the bonus after its delay, then the passed screen.
+    play(pairBoard(), colourTarget(2, 5));
+    EXPECT_EQ(layer().getPhase(), LevelPhase::Playing);
+    tapCell(4, 4);
+    stepFrames(2);
+    EXPECT_EQ(layer().getPhase(), LevelPhase::Won);
+    stepSeconds(3.1f);
+    EXPECT_EQ(layer().getPhase(), LevelPhase::Bonus);
+    for (int second = 0; second < 20 && !passedScreen(); ++second) stepSeconds(1.0f);
+    ASSERT_NE(passedScreen(), nullptr);
+    EXPECT_EQ(layer().getPhase(), LevelPhase::Passed);
+    EXPECT_EQ(platform::AssertHook::count(), 0);
+
+    // Out of steps: the offer, then giving up.
+    play(pairBoard(), openTarget(1));
+    tapCell(4, 4);
+    stepSeconds(2.0f);
+    ASSERT_NE(offer(), nullptr);
+    EXPECT_EQ(layer().getPhase(), LevelPhase::Offered);
+    tapPoint(offer()->getPanel()->convertToWorldSpace(Vec2(410, 200)));
+    stepSeconds(0.5f);
+    EXPECT_EQ(layer().getPhase(), LevelPhase::GivenUp);
+    EXPECT_EQ(platform::AssertHook::count(), 0);
+}
+
+TEST_F(EItemLayerEndTest, AnEndThatCannotFollowIsReportedAndRefused) {
+    // A failure announced over the passed screen would open the extra-steps offer over a win.
+    play(pairBoard(), colourTarget(2, 1));
+    tapCell(4, 4);
+    stepSeconds(1.5f);
+    ASSERT_NE(passedScreen(), nullptr);
+    platform::NotificationCenter::getInstance().postNotification(notice::kFail);
+    stepFrames(1);
+    EXPECT_EQ(offer(), nullptr);
+    EXPECT_EQ(layer().getPhase(), LevelPhase::Passed);
+    EXPECT_TRUE(platform::AssertHook::reported("cannot go from passed to offered"));
+
+    // A win announced over the failed screen would open the passed screen over a loss.
+    platform::AssertHook::reset();
+    play(pairBoard(), openTarget(1));
+    tapCell(4, 4);
+    stepSeconds(2.0f);
+    ASSERT_NE(offer(), nullptr);
+    tapPoint(offer()->getPanel()->convertToWorldSpace(Vec2(410, 200)));
+    stepSeconds(0.5f);
+    ASSERT_NE(failedScreen(), nullptr);
+    platform::NotificationCenter::getInstance().postNotification(notice::kSuccess);
+    stepSeconds(5.0f);
+    EXPECT_EQ(passedScreen(), nullptr);
+    EXPECT_EQ(layer().getPhase(), LevelPhase::GivenUp);
+    EXPECT_TRUE(platform::AssertHook::reported("cannot go from given up to won"));
 }
 
 }  // namespace
