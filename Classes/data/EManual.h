@@ -4,6 +4,7 @@
 // store. Screens read the fields; what a level, a pass or a purchase does to them is one named
 // operation here, and the once-a-second bookkeeping (open/update) makes every change durable
 // and regenerates lives.
+#include <cstdint>
 #include <map>
 
 #include "platform/base/Ref.h"
@@ -14,7 +15,11 @@ class KeyValueStore;
 
 class EManual final : public platform::Ref {
 public:
+    // What a profile can hold. Values read from the store are brought into these ranges (a
+    // hand-edited file cannot make them overflow), and sums stop at the top.
     static constexpr int kMaxLife = 30;
+    static constexpr int kMaxGold = 999999999;
+    static constexpr int kMaxItems = 999;
     static constexpr int kLifeSeconds = 600;
     static constexpr int kItemCount = 5;
     // Host reward codes the profile acts on.
@@ -33,7 +38,8 @@ public:
     bool init();
     void initProData();
     void loadProData();
-    // Writes the numbers and the level scores, then flushes the store.
+    // Writes what changed since the last save (the numbers and the level scores), then
+    // flushes the store.
     void save();
     // Starts the once-a-second bookkeeping on the director's scheduler.
     void open();
@@ -63,14 +69,19 @@ public:
     bool buyItem(int item, int price);
     // Uses one of item `item`; a count never goes below zero.
     void useItem(int item);
+    // Adds `gold`, stopping at kMaxGold.
+    void addGold(int gold);
+    // The current time in Unix seconds.
+    static int64_t now();
 
     std::map<int, int> m_mapLevelScore;
     bool m_bVideoPending = false;
     bool m_bFirstInGame = false;
-    int m_iVideoTime = 0;
+    // Times are Unix seconds in 64 bits: they pass 2^31 in 2038.
+    int64_t m_iVideoTime = 0;
     bool m_bFirstExitGame = false;
-    int m_iFirstInLevel = 0;
-    int m_iAddLifeTime = 0;
+    int64_t m_iFirstInLevel = 0;
+    int64_t m_iAddLifeTime = 0;
     int m_iLife = 0;
     int m_iGold = 0;
     int m_iItem[kItemCount] = {0, 0, 0, 0, 0};
@@ -83,6 +94,8 @@ private:
     // Milliseconds since the last tick. A member rather than a function static, so a fresh
     // profile (tests, destroyInstance) starts counting from zero.
     float m_fTickMilliseconds = 0;
+    // The level scores as the store holds them, so a save writes only the changed ones.
+    std::map<int, int> m_mapSavedScore;
 
     static EManual* s_Instance;
 };

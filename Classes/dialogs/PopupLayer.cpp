@@ -61,9 +61,8 @@ float targetShift(std::size_t count) {
 int secondsToNextLife() {
     EManual* profile = EManual::getInstance();
     if (!profile) return 0;
-    const long remaining =
-        static_cast<long>(profile->m_iAddLifeTime) + EManual::kLifeSeconds - platform::Clock::seconds();
-    return static_cast<int>(std::clamp<long>(remaining, 0, EManual::kLifeSeconds));
+    const int64_t remaining = profile->m_iAddLifeTime + EManual::kLifeSeconds - platform::Clock::seconds();
+    return static_cast<int>(std::clamp<int64_t>(remaining, 0, EManual::kLifeSeconds));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ EItemLayer::EItemLayer() {
         m_pItemLogic = rules;
         rules->release();
     }
-    m_iLastTouchTime = static_cast<int>(platform::Clock::seconds());
+    m_iLastTouchTime = platform::Clock::seconds();
 }
 
 EItemLayer::~EItemLayer() = default;

@@ -17,6 +17,7 @@
 // (end of a level), EItemLayerItems.cpp (item bar and colour change), EItemLayerGuide.cpp (the
 // new-player guide).
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -324,7 +325,7 @@ private:
     platform::Button* m_pGuideButton = nullptr;
     int m_iGuideStep = 0;
     platform::Sprite* m_pGuideLayer = nullptr;
-    int m_iLastTouchTime = 0;
+    int64_t m_iLastTouchTime = 0;
     platform::Armature* m_pHitEffect = nullptr;
     platform::Sprite* m_pMascot = nullptr;
     int m_iChangeColor = -1;
@@ -343,8 +344,8 @@ private:
     platform::RefPtr<EItemLogic> m_pItemLogic;
     bool m_bMonsterAlive = true;
     platform::Sprite* m_pMonsterBarBg = nullptr;
-    int m_iLastWiggleTime = 0;
-    int m_iLastMascotTime = 0;
+    int64_t m_iLastWiggleTime = 0;
+    int64_t m_iLastMascotTime = 0;
     // The empty picture that holds the board's frame pieces (set-up step 13).
     platform::Node* m_pFrameContainer = nullptr;
 };

@@ -104,7 +104,7 @@ void EItemLayer::tickIce(float dt) {
 }
 
 void EItemLayer::tickItemWiggle() {
-    int now = static_cast<int>(platform::Clock::seconds());
+    const int64_t now = platform::Clock::seconds();
     if (now - m_iLastWiggleTime <= kWiggleSeconds) return;
     m_iLastWiggleTime = now;
     platform::Sprite* slot = m_pItemSlot[lrand48() % kItemCount];

@@ -28,7 +28,7 @@ float monsterScale(int score) {
     return 1.0f;
 }
 
-int nowSeconds() { return static_cast<int>(platform::Clock::seconds()); }
+int64_t nowSeconds() { return platform::Clock::seconds(); }
 
 }  // namespace
 
@@ -209,7 +209,7 @@ void EItemLayer::NullReturn(Node*) {}
 
 void EItemLayer::tickMascot() {
     if (!m_pMascot) return;
-    const int now = nowSeconds();
+    const int64_t now = nowSeconds();
     if (m_pMascot->getTag() == kMascotHoldTag) m_iLastMascotTime = now;
     if (now - m_iLastMascotTime > 9) {
         m_iLastMascotTime = now;

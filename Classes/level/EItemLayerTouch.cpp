@@ -50,7 +50,7 @@ void EItemLayer::touch(platform::Ref* object) {
     }
 
     EItemLogic* logic = m_pItemLogic.get();
-    const int now = static_cast<int>(platform::Clock::seconds());
+    const int64_t now = platform::Clock::seconds();
     if (now - m_iLastTouchTime < 1 && !logic->getPause()) return;
     m_iLastTouchTime = now;
 

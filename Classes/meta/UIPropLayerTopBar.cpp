@@ -1,6 +1,7 @@
 // The map's top bar (lives with the time to the next one, gold) and its corner buttons (the
 // shop icon, back), all on the layer above the scrolling map.
 #include <algorithm>
+#include <cstdint>
 
 #include "base/ScreenKit.h"
 #include "data/EManual.h"
@@ -33,7 +34,7 @@ void showDigit(platform::Sprite* sprite, int digit) {
     if (sprite) sprite->setSpriteFrame(screen::digitFrame("addTiliNum_%d.png", digit));
 }
 
-int nowSeconds() { return static_cast<int>(platform::Clock::now()); }
+int64_t nowSeconds() { return platform::Clock::seconds(); }
 
 }  // namespace
 
@@ -149,7 +150,8 @@ void UIPropLayer::showGold(int gold) {
 void UIPropLayer::showCountdown() {
     const EManual* profile = EManual::getInstance();
     // A clock set back or a stored time from the future would count beyond what four digits hold.
-    const int rem = std::clamp(profile->m_iAddLifeTime - nowSeconds() + EManual::kLifeSeconds, 0, 5999);
+    const int rem = static_cast<int>(
+        std::clamp<int64_t>(profile->m_iAddLifeTime - nowSeconds() + EManual::kLifeSeconds, 0, 5999));
     const int digits[4] = {rem / 600, rem / 60 % 10, rem % 60 / 10, rem % 60 % 10};
     for (int i = 0; i < 4; ++i) showDigit(m_pCountdownDigit[i], digits[i]);
 }

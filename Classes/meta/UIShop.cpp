@@ -261,15 +261,15 @@ void EShopScene::playVideo(platform::Ref*, TouchType type) {
         if (m_pWaitLabel) m_pWaitLabel->setVisible(true);
         return;
     }
-    profile->m_iVideoTime = static_cast<int>(platform::Clock::seconds());
+    profile->m_iVideoTime = platform::Clock::seconds();
     profile->m_bVideoPending = true;
     Advertisement::sharedAdvertisement()->OpenFullScreen(kAdShopVideo);
 }
 
 void EShopScene::update(float) {
     EManual* profile = EManual::getInstance();
-    const long wait = static_cast<long>(profile->m_iVideoTime) - platform::Clock::seconds() + kVideoCoolDown;
-    m_iVideoWait = static_cast<int>(std::clamp<long>(wait, -1, kVideoCoolDown));
+    const int64_t wait = profile->m_iVideoTime - platform::Clock::seconds() + kVideoCoolDown;
+    m_iVideoWait = static_cast<int>(std::clamp<int64_t>(wait, -1, kVideoCoolDown));
     if (profile->m_iVideoTime != 0 && m_iVideoWait >= 0 && m_pWaitLabel) {
         char text[64];
         std::snprintf(text, sizeof text, kWaitText, m_iVideoWait);

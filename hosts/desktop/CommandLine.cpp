@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <string>
+
+#include "platform/base/Clock.h"
 
 namespace desktop {
 
@@ -149,8 +152,10 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
          }},
         {"--clock",
          [&](const std::string& v, std::string& why) {
-             why = "a whole number of seconds since 1970, at least 0";
-             if (!parseWholeNumber(v, o.clock) || o.clock < 0) return false;
+             why = "a whole number of seconds since 1970, from 0 to " +
+                   std::to_string(platform::Clock::kLatestSecond) + " (the end of the year 9999)";
+             if (!parseWholeNumber(v, o.clock) || o.clock < 0 || o.clock > platform::Clock::kLatestSecond)
+                 return false;
              o.hasClock = true;
              return true;
          }},

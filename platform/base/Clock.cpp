@@ -1,6 +1,7 @@
 #include "platform/base/Clock.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <mutex>
 
@@ -23,7 +24,14 @@ double Clock::now() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-long Clock::seconds() { return static_cast<long>(std::floor(now())); }
+long long Clock::seconds() {
+    const double whole = std::floor(now());
+    // 2^63 is exactly representable; every double below it converts.
+    constexpr double kEnd = 9223372036854775808.0;
+    if (!(whole < kEnd)) return std::isnan(whole) ? 0 : LLONG_MAX;
+    if (whole < -kEnd) return LLONG_MIN;
+    return static_cast<long long>(whole);
+}
 
 void Clock::setFake(double secondsSinceEpoch) {
     std::lock_guard<std::mutex> lock(g_clockMutex);

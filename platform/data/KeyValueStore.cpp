@@ -5,12 +5,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "platform/base/Log.h"
@@ -34,7 +37,7 @@ bool pathExists(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, error));
 }
 
-int clampToInt(sqlite3_int64 value) {
+int clampToInt(int64_t value) {
     if (value < INT_MIN) return INT_MIN;
     if (value > INT_MAX) return INT_MAX;
     return static_cast<int>(value);
@@ -73,18 +76,58 @@ bool walHeaderChecksOut(const std::string& walPath) {
     return s0 == readWord(header + 24, true) && s1 == readWord(header + 28, true);
 }
 
-// Why the store's files must be kept aside before SQLite opens them, or "" when they are
-// fine: recent commits that live only in the write-ahead log would be discarded unseen.
-std::string reasonToKeepAside(const std::string& file) {
+enum class LogState { Fine, OnlyInTheLog, DamagedHeader };
+
+// What SQLite would do with the store's write-ahead log, seen before it opens the files:
+// recent commits that live only in the log would be discarded unseen. `reason` says why.
+LogState checkTheLog(const std::string& file, std::string& reason) {
     const fs::path wal = file + "-wal";
     const std::uintmax_t walBytes = pathExists(wal) ? sizeOf(wal) : 0;
-    if (walBytes == 0) return "";
+    if (walBytes == 0) return LogState::Fine;
     if (!pathExists(file) || sizeOf(file) == 0) {
-        return "the file is missing or empty but its write-ahead log holds " + std::to_string(walBytes) +
-               " bytes";
+        reason = "the file is missing or empty but its write-ahead log holds " + std::to_string(walBytes) +
+                 " bytes";
+        return LogState::OnlyInTheLog;
     }
-    if (!walHeaderChecksOut(wal.string())) return "its write-ahead log has a damaged header";
-    return "";
+    if (walHeaderChecksOut(wal.string())) return LogState::Fine;
+    reason = "its write-ahead log has a damaged header";
+    return LogState::DamagedHeader;
+}
+
+// Whether the main file, read as SQLite reads it past a log it ignores (immutable: no log, no
+// lock, nothing written), is a sound store holding at least one value.
+bool mainFileHoldsValues(const std::string& file) {
+    sqlite3* db = nullptr;
+    // An URI filename: the path's own characters are percent-encoded so none of them is read as
+    // a query or a fragment.
+    std::string uri = "file:";
+    for (unsigned char c : file) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    uri += "?immutable=1";
+    bool holds = false;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            holds = text && std::string(reinterpret_cast<const char*>(text)) == "ok";
+        }
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        holds = holds &&
+                sqlite3_prepare_v2(db, "SELECT 1 FROM kv LIMIT 1", -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW;
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return holds;
 }
 
 // An exclusive lock on "<file>.lock", held while the store is open: two processes on one
@@ -122,9 +165,11 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     std::string path;
-    std::map<std::string, int> values;
+    std::map<std::string, int64_t> values;
+    // Keys present in the file whose value is not a whole number: they read as absent.
+    std::set<std::string> odd;
     // Keys changed since the last flush; no value means the key was deleted.
-    std::map<std::string, std::optional<int>> dirty;
+    std::map<std::string, std::optional<int64_t>> dirty;
     std::string lastError;
     std::string openError;  // why the last open() fell back to memory
     int lockFd = -1;
@@ -260,15 +305,26 @@ OpenResult KeyValueStore::Impl::loadValues() {
     sqlite3_stmt* statement = nullptr;
     int code = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &statement, nullptr);
     if (code != SQLITE_OK) return failWith(code, "read");
-    std::map<std::string, int> loaded;
+    std::map<std::string, int64_t> loaded;
+    std::set<std::string> oddLoaded;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        const unsigned char* key = sqlite3_column_text(statement, 0);
-        if (!key) continue;
-        loaded[reinterpret_cast<const char*>(key)] = clampToInt(sqlite3_column_int64(statement, 1));
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        if (!text) continue;
+        const std::string key = reinterpret_cast<const char*>(text);
+        if (sqlite3_column_type(statement, 1) == SQLITE_INTEGER) {
+            loaded[key] = sqlite3_column_int64(statement, 1);
+        } else {
+            oddLoaded.insert(key);
+            logWarning(
+                "KeyValueStore: \"%s\" holds \"%s\" as something other than a whole number; it reads as "
+                "absent",
+                path.c_str(), key.c_str());
+        }
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE) return failWith(code, "read");
     values = std::move(loaded);
+    odd = std::move(oddLoaded);
     return OpenResult::Ok;
 }
 
@@ -306,12 +362,19 @@ bool KeyValueStore::Impl::writeDirty() {
 
 // Moves a file that is not a readable store out of the way, keeping it: the first free
 // "<file>.corrupt-<n>". Its write-ahead log goes with it, so the fresh store does not
-// replay someone else's pages. Returns the new name, or "" when nothing could be moved.
-static std::string moveAside(const std::string& file) {
+// replay someone else's pages; with `logOnly` the log alone goes. Returns the new name of
+// what was moved, or "" when nothing could be moved.
+static std::string moveAside(const std::string& file, bool logOnly = false) {
     for (int n = 1; n < 100000; ++n) {
         std::string target = file + ".corrupt-" + std::to_string(n);
         if (pathExists(target) || pathExists(target + "-wal")) continue;
         std::error_code error;
+        if (logOnly) {
+            fs::rename(file + "-wal", target + "-wal", error);
+            if (error) return "";
+            fs::remove(file + "-shm", error);
+            return target + "-wal";
+        }
         if (pathExists(file)) {
             fs::rename(file, target, error);
             if (error) return "";
@@ -345,6 +408,7 @@ bool KeyValueStore::open(const std::string& path) {
         impl.unlock();
         impl.path.clear();
         impl.values.clear();
+        impl.odd.clear();
         logError("KeyValueStore: cannot use \"%s\" (%s); values are kept in memory only", path.c_str(),
                  why.c_str());
         return false;
@@ -366,9 +430,20 @@ bool KeyValueStore::open(const std::string& path) {
     impl.path = path;
 
     // Checked before SQLite sees the files: it would discard such a log without a word.
-    std::string reason = reasonToKeepAside(path);
+    std::string reason;
+    LogState logState = checkTheLog(path, reason);
+    if (logState == LogState::DamagedHeader && mainFileHoldsValues(path)) {
+        // What SQLite itself would read: the main file as it stands, without the log.
+        const std::string logMovedTo = moveAside(path, true);
+        if (logMovedTo.empty()) return inMemory(reason + " and it cannot be moved aside");
+        logError(
+            "KeyValueStore: \"%s\": %s; kept the log as \"%s\" and opened the file without it (changes "
+            "since its last checkpoint are lost)",
+            path.c_str(), reason.c_str(), logMovedTo.c_str());
+        logState = LogState::Fine;
+    }
     OpenResult result = OpenResult::NotAStore;
-    if (reason.empty()) {
+    if (logState == LogState::Fine) {
         result = impl.openDatabase(path);
         reason = impl.lastError;
     }
@@ -393,6 +468,7 @@ bool KeyValueStore::close() {
     impl.unlock();
     impl.path.clear();
     impl.values.clear();
+    impl.odd.clear();
     impl.dirty.clear();
     impl.flushFailing = false;
     return saved;
@@ -413,6 +489,11 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
     auto found = m_impl->values.find(key);
+    return found == m_impl->values.end() ? defaultValue : clampToInt(found->second);
+}
+
+int64_t KeyValueStore::getInteger64ForKey(const std::string& key, int64_t defaultValue) {
+    auto found = m_impl->values.find(key);
     return found == m_impl->values.end() ? defaultValue : found->second;
 }
 
@@ -420,8 +501,11 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     setIntegerForKey(key, value ? 1 : 0);
 }
 
-void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) { setInteger64ForKey(key, value); }
+
+void KeyValueStore::setInteger64ForKey(const std::string& key, int64_t value) {
     Impl& impl = *m_impl;
+    impl.odd.erase(key);
     auto found = impl.values.find(key);
     // Callers may flush every second; unchanged values need no transaction.
     if (found != impl.values.end() && found->second == value) return;
@@ -429,11 +513,21 @@ void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     impl.dirty[key] = value;
 }
 
-bool KeyValueStore::hasKey(const std::string& key) { return m_impl->values.count(key) != 0; }
+bool KeyValueStore::hasKey(const std::string& key) {
+    return m_impl->values.count(key) != 0 || m_impl->odd.count(key) != 0;
+}
+
+std::vector<std::string> KeyValueStore::keysStartingWith(const std::string& prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = m_impl->values.lower_bound(prefix);
+         it != m_impl->values.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        keys.push_back(it->first);
+    return keys;
+}
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
     Impl& impl = *m_impl;
-    if (impl.values.erase(key) == 0) return;
+    if (impl.values.erase(key) == 0 && impl.odd.erase(key) == 0) return;
     impl.dirty[key] = std::nullopt;
 }
 

@@ -1,15 +1,22 @@
 #pragma once
-// Values kept between runs: bool and int by key, with a default for absent keys.
+// Values kept between runs: bool and 64-bit integers by key, with a default for absent keys.
 //
 // SQLite in WAL mode with prepared statements. Sets are kept in memory and written by
 // flush() in one transaction, so a crash or kill leaves either the previous or the new
 // state, never half of it. A file that is not a readable store is moved aside (renamed to
 // "<file>.corrupt-<n>", kept, with its write-ahead log) and a fresh store is started, with a
 // log line; so is a store whose main file is empty or missing while its write-ahead log
-// holds data, or whose log's header is damaged, since SQLite would discard that log.
+// holds data, since SQLite would discard that log. A write-ahead log whose header is damaged
+// (a power cut while SQLite restarts its log) is what SQLite ignores too: the log alone is
+// kept aside as "<file>.corrupt-<n>-wal" and the main file is opened as it stands, unless
+// the main file holds no values (then everything is only in that log, and the whole store
+// is kept aside as above). A stored value that is not a whole number (a hand edit) is
+// present for hasKey() but reads as its default, with a log line.
 // Without open() the store works in memory only (nothing is kept).
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -28,10 +35,15 @@ public:
     bool isOpen() const;
     const std::string& getPath() const;
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    // A stored value beyond int's range reads as the nearest int.
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    int64_t getInteger64ForKey(const std::string& key, int64_t defaultValue = 0);
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
+    void setInteger64ForKey(const std::string& key, int64_t value);
     bool hasKey(const std::string& key);
+    // Every key holding a whole number that starts with `prefix`, in key order.
+    std::vector<std::string> keysStartingWith(const std::string& prefix) const;
     void deleteValueForKey(const std::string& key);
     // Writes every change since the last flush in one durable transaction. On failure (a
     // full disk) the changes stay pending for the next flush; the first failure in a row is

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -241,6 +242,68 @@ TEST_F(KeyValueStoreTest, UnreadableFilesAreKeptAsideAndAFreshStoreStarts) {
         EXPECT_EQ(store().getIntegerForKey("GOLD", -1), 77);
         store().close();
     }
+}
+
+// What a power cut leaves while SQLite restarts its log: a checkpointed store and a log whose
+// header is garbage. SQLite reads the main file and ignores such a log; so does the store.
+TEST_F(KeyValueStoreTest, ATornLogHeaderKeepsTheMainFileAndSetsAsideOnlyTheLog) {
+    ASSERT_TRUE(store().open(path));
+    store().setIntegerForKey("GOLD", 777);
+    for (int i = 0; i < 3; ++i) store().setIntegerForKey("LEVEL" + std::to_string(i), 9000);
+    ASSERT_TRUE(store().close());  // the last connection checkpoints
+    std::string torn = garbageBytes().substr(0, 32);
+    torn.resize(32 + 4064, '\0');
+    writeBytes(path + "-wal", torn);
+
+    LogCapture log;
+    ASSERT_TRUE(store().open(path));
+    EXPECT_EQ(log.count("damaged header", LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains("kept the log as \"" + path + ".corrupt-1-wal\""));
+    EXPECT_EQ(store().getIntegerForKey("GOLD", -1), 777);
+    EXPECT_EQ(store().getIntegerForKey("LEVEL2", -1), 9000);
+    EXPECT_EQ(readBytes(path + ".corrupt-1-wal"), torn);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1")) << "the main file stays where it is";
+    store().setIntegerForKey("GOLD", 778);
+    ASSERT_TRUE(store().close());
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("GOLD", -1), 778);
+    EXPECT_EQ(readBytes(path + ".corrupt-1-wal"), torn);
+}
+
+TEST_F(KeyValueStoreTest, SixtyFourBitValuesSurviveAndReadAsTheNearestInt) {
+    ASSERT_TRUE(store().open(path));
+    store().setInteger64ForKey("AddLifeTime", int64_t{1} << 33);
+    store().setInteger64ForKey("low", INT64_MIN);
+    store().setIntegerForKey("old", 2147483000);  // a time stored in 32 bits
+    ASSERT_TRUE(store().flush());
+    reopen();
+    EXPECT_EQ(store().getInteger64ForKey("AddLifeTime", 0), int64_t{1} << 33);
+    EXPECT_EQ(store().getIntegerForKey("AddLifeTime", 0), INT_MAX);
+    EXPECT_EQ(store().getIntegerForKey("low", 0), INT_MIN);
+    EXPECT_EQ(store().getInteger64ForKey("old", 0), 2147483000);
+}
+
+// A hand edit (sqlite3 on the file) can put text where a number belongs.
+TEST_F(KeyValueStoreTest, AValueThatIsNoWholeNumberIsPresentButReadsAsItsDefault) {
+    ASSERT_TRUE(store().open(path));
+    store().setIntegerForKey("isExisted", 1);
+    store().setIntegerForKey("GOLD", 5);
+    ASSERT_TRUE(store().close());
+    makeDatabase(path,
+                 "UPDATE kv SET value = 'yes' WHERE key = 'isExisted';"
+                 "UPDATE kv SET value = 2.5 WHERE key = 'GOLD';");
+    LogCapture log;
+    ASSERT_TRUE(store().open(path));
+    EXPECT_EQ(log.count("other than a whole number", LogLevel::Warning), 2);
+    EXPECT_TRUE(store().hasKey("isExisted"));
+    EXPECT_EQ(store().getIntegerForKey("isExisted", -7), -7);
+    EXPECT_EQ(store().getIntegerForKey("GOLD", -1), -1);
+    EXPECT_TRUE(store().keysStartingWith("GOLD").empty());
+    store().setIntegerForKey("GOLD", 6);
+    ASSERT_TRUE(store().flush());
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("GOLD", -1), 6);
+    EXPECT_EQ(log.count("other than a whole number", LogLevel::Warning), 3) << "only isExisted is still odd";
 }
 
 TEST_F(KeyValueStoreTest, EarlierCorruptCopiesAreNeverOverwritten) {

@@ -3,7 +3,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <climits>
+#include <cstdint>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,14 +95,131 @@ TEST_F(EManualTest, LoadingCatchesUpOnLivesEarnedWhileClosedUpToThirty) {
     }
 }
 
-TEST_F(EManualTest, LevelScoresAreLoadedUpToTheFirstLevelWithoutOne) {
+TEST_F(EManualTest, EveryLevelRecordIsLoadedWhateverTheGapsAndOtherKeysAreIgnored) {
     storeProfile(30, kNow);
     store().setIntegerForKey("LEVEL0", 1500);
     store().setIntegerForKey("LEVEL1", 900);
-    store().setIntegerForKey("LEVEL3", 700);
+    store().setIntegerForKey("LEVEL3", 700);  // level 2 never passed: --level plays any level
+    store().setIntegerForKey("LEVEL250000", 5);
+    store().setIntegerForKey("LEVEL4", -1);   // the "no entry" value
+    store().setIntegerForKey("LEVEL5", -40);  // a hand edit: no score is below zero
+    for (const char* odd : {"LEVEL01", "LEVEL-2", "LEVELX", "LEVEL", "LEVEL99999999999"})
+        store().setIntegerForKey(odd, 12);
 
+    platform::LogCapture log(true);
     EManual* profile = EManual::getInstance();
-    EXPECT_EQ(profile->m_mapLevelScore, (std::map<int, int>{{0, 1500}, {1, 900}}));
+    EXPECT_EQ(profile->m_mapLevelScore,
+              (std::map<int, int>{{0, 1500}, {1, 900}, {3, 700}, {5, 0}, {250000, 5}}));
+    EXPECT_EQ(log.count("is no level's record", platform::LogLevel::Warning), 5);
+}
+
+// What a hand-edited profile can hold, brought into range as it is read.
+TEST_F(EManualTest, HandEditedNumbersAreReadIntoTheirRanges) {
+    const struct {
+        const char* key;
+        int64_t stored;
+        int EManual::*field;
+        int loaded;
+    } cases[] = {
+        {"Life", -5, &EManual::m_iLife, 0},    {"Life", 500, &EManual::m_iLife, 30},
+        {"GOLD", -100, &EManual::m_iGold, 0},  {"GOLD", 5'000'000'000, &EManual::m_iGold, EManual::kMaxGold},
+        {"GOLD", 123, &EManual::m_iGold, 123},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        storeProfile(30, kNow);
+        store().setInteger64ForKey(c.key, c.stored);
+        store().setIntegerForKey("ITEM3", INT_MAX);
+        store().setIntegerForKey("ITEM4", -3);
+        EManual* profile = EManual::getInstance();
+        EXPECT_EQ(profile->*c.field, c.loaded);
+        EXPECT_EQ(profile->m_iItem[2], EManual::kMaxItems);
+        EXPECT_EQ(profile->m_iItem[3], 0);
+        EManual::destroyInstance();
+    }
+}
+
+TEST_F(EManualTest, LifeClocksAnywhereInSixtyFourBitsLoadWithoutOverflow) {
+    for (int64_t stored : {INT64_MIN, int64_t{-1}, int64_t{kNow} + 1'000'000'000'000, INT64_MAX}) {
+        SCOPED_TRACE(stored);
+        storeProfile(3, kNow);
+        store().setInteger64ForKey("AddLifeTime", stored);
+        EManual* profile = EManual::getInstance();
+        EXPECT_GE(profile->m_iLife, 3);
+        EXPECT_LE(profile->m_iLife, 30);
+        // Whole periods from the clock: never more than one period away from now on the way back.
+        EXPECT_LE(profile->m_iAddLifeTime, platform::Clock::kLatestSecond);
+        EManual::destroyInstance();
+    }
+}
+
+// Past 2^31 s (2038-01-19): a 32-bit time wraps negative and the lives stop coming back.
+TEST_F(EManualTest, LivesComeBackAfterTwentyThirtyEightAndAStored32BitTimeStillCounts) {
+    const int64_t later = int64_t{1} << 31;
+    platform::Clock::setFake(static_cast<double>(later - 200));
+    storeProfile(0, static_cast<int>(later - 200 - 1800));  // three periods ago, still 32 bits
+    EManual* profile = EManual::getInstance();
+    EXPECT_EQ(profile->m_iLife, 3);
+    profile->open();
+    for (int frame = 0; frame < 40 * 60 * 4; ++frame) stepFrames(1, 0.25f);  // 40 minutes
+    EXPECT_EQ(profile->m_iLife, 7);
+    EXPECT_GT(profile->m_iAddLifeTime, later);
+    EXPECT_EQ(store().getInteger64ForKey("AddLifeTime", 0), profile->m_iAddLifeTime);
+}
+
+TEST_F(EManualTest, SumsStopAtTheCaps) {
+    EManual* profile = EManual::getInstance();
+    profile->m_iGold = EManual::kMaxGold - 3;
+    profile->recordPass(0, 5000, 15);
+    EXPECT_EQ(profile->m_iGold, EManual::kMaxGold);
+    profile->addGold(EManual::kRewardGoldAmount);
+    EXPECT_EQ(profile->m_iGold, EManual::kMaxGold);
+
+    profile->m_iItem[1] = EManual::kMaxItems;
+    platform::LogCapture log(true);
+    EXPECT_FALSE(profile->buyItem(1, 10)) << "a full count is not bought";
+    EXPECT_EQ(profile->m_iItem[1], EManual::kMaxItems);
+    EXPECT_EQ(profile->m_iGold, EManual::kMaxGold) << "and costs nothing";
+    EXPECT_EQ(log.count("at its cap", platform::LogLevel::Warning), 1);
+    EXPECT_FALSE(profile->buyItem(1, -10)) << "a price below zero pays nobody";
+
+    profile->m_iLife = EManual::kMaxLife - 2;
+    profile->refundLevel();
+    EXPECT_EQ(profile->m_iLife, EManual::kMaxLife);
+    profile->m_iLife = 3;
+    profile->chargeLevel();
+    EXPECT_EQ(profile->m_iLife, 0);
+}
+
+TEST_F(EManualTest, ABestScoreNeverGoesDownAndOnlyAFirstPassIsOne) {
+    storeProfile(30, kNow);
+    store().setIntegerForKey("LEVEL1", 12895);
+    EManual* profile = EManual::getInstance();
+    EXPECT_FALSE(profile->hasPassed(0));
+    EXPECT_TRUE(profile->hasPassed(1));
+    profile->recordPass(1, 7740, 2);
+    EXPECT_EQ(profile->m_mapLevelScore[1], 12895);
+    EXPECT_EQ(store().getIntegerForKey("LEVEL1", -1), 12895);
+    profile->recordPass(1, 13000, 2);
+    EXPECT_EQ(store().getIntegerForKey("LEVEL1", -1), 13000);
+}
+
+// The once-a-second save writes what changed, not every level record again.
+TEST_F(EManualTest, ASaveWritesOnlyTheRecordsThatChanged) {
+    storeProfile(30, kNow);
+    for (int level = 0; level < 5; ++level) store().setIntegerForKey("LEVEL" + std::to_string(level), 100);
+    EManual* profile = EManual::getInstance();
+    // Gone from the store behind the profile's back: only a save that rewrites it brings it back.
+    store().deleteValueForKey("LEVEL2");
+    profile->m_mapLevelScore[3] = 300;
+    profile->m_mapLevelScore[7] = 700;
+    profile->save();
+    EXPECT_FALSE(store().hasKey("LEVEL2")) << "an unchanged record is not written again";
+    EXPECT_EQ(store().getIntegerForKey("LEVEL3", -1), 300);
+    EXPECT_EQ(store().getIntegerForKey("LEVEL7", -1), 700);
+    store().deleteValueForKey("LEVEL7");
+    profile->save();
+    EXPECT_FALSE(store().hasKey("LEVEL7")) << "written once";
 }
 
 TEST_F(EManualTest, RunningGameAddsALifeAtTheFirstTickAfterSixHundredSeconds) {
