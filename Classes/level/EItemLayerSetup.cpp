@@ -30,6 +30,10 @@ constexpr float kLoadingSeconds = 3.0f;
 constexpr float kGuideDelay = 1.9f;
 constexpr int kItemBadgeTag = 10;
 constexpr int kIgnoreIconTag = 1;
+// A target's count stands close beside its icon (which ends near x 63), its digits as far
+// apart as they are wide, so "12" reads as one number.
+constexpr float kTargetDigitX = 80;
+constexpr float kTargetDigitStep = 19;
 
 // Digits beyond the counters' slots would be dropped and show a smaller number: such counts
 // are drawn as the largest number the slots hold.
@@ -39,18 +43,18 @@ int clampToSlots(int value) {
     return std::min(std::max(value, 0), largest - 1);
 }
 
-// x of the first steps digit. One and two digits keep their places; a three-digit number
-// moves left by one step, so that it ends where a two-digit number ends instead of running
-// under the score bar (frame from x 600, drawn over the counter).
-float firstStepDigitX(int digitCount) {
-    switch (digitCount) {
-        case 1:
-            return 573.0f + 2.0f;
-        case 2:
-            return 573.0f - 5.0f;
-        default:
-            return 573.0f - 5.0f - 25.0f;
-    }
+// Where the steps digits stand on their 40-point tab (x 560 to 600, centre 580). One or two
+// digits 15 apart, centred: their outlines meet, so "12" reads as one number, not as "1 2".
+// Three are drawn smaller and closer, so they stay on the tab instead of running under the
+// score bar (frame from x 600, drawn over the counter).
+struct StepDigitsLayout {
+    float firstX, step, scale;
+};
+
+StepDigitsLayout stepDigitsLayout(int digitCount) {
+    if (digitCount >= 3) return {568.0f, 12.0f, 0.8f};
+    const float step = 15.0f;
+    return {580.0f - step * static_cast<float>(digitCount - 1) / 2, step, 1.0f};
 }
 
 platform::Button* makeButton(const std::string& normal, const std::string& pressed,
@@ -284,12 +288,14 @@ void EItemLayer::layoutStepDigits() {
         digit = nullptr;
     }
     int steps = clampToSlots(EGameData::getInstance()->getStep());
-    int count = static_cast<int>(screen::decimalDigits(steps).size());
+    const StepDigitsLayout place = stepDigitsLayout(static_cast<int>(screen::decimalDigits(steps).size()));
     std::vector<platform::Sprite*> digits =
-        screen::addDigits(this, "start_step_%d.png", steps,
-                          Vec2(firstStepDigitX(count), board::windowHeight() - 50), Vec2(25, 0));
-    for (size_t i = 0; i < digits.size() && i < static_cast<size_t>(kDigitSlots); ++i)
+        screen::addDigits(this, "start_step_%d.png", steps, Vec2(place.firstX, board::windowHeight() - 50),
+                          Vec2(place.step, 0));
+    for (size_t i = 0; i < digits.size() && i < static_cast<size_t>(kDigitSlots); ++i) {
+        digits[i]->setScale(place.scale);
         m_pStepDigit[i] = digits[i];
+    }
 }
 
 void EItemLayer::addTargetCounters(float height) {
@@ -300,8 +306,9 @@ void EItemLayer::addTargetCounters(float height) {
             m_pTargetIcon[t] = screen::addPicture(this, icon->frame, Vec2(39, height - 40 - 53 * t), 0);
             if (m_pTargetIcon[t]) m_pTargetIcon[t]->setScale(icon->scale);
         }
-        std::vector<platform::Sprite*> digits = screen::addDigits(
-            this, "point_num%d.png", clampToSlots(remaining), Vec2(93, height - 45 - 53 * t), Vec2(15, 0));
+        std::vector<platform::Sprite*> digits =
+            screen::addDigits(this, "point_num%d.png", clampToSlots(remaining),
+                              Vec2(kTargetDigitX, height - 45 - 53 * t), Vec2(kTargetDigitStep, 0));
         for (size_t j = 0; j < digits.size() && j < static_cast<size_t>(kDigitSlots); ++j) {
             m_pTargetDigit[t][j] = digits[j];
         }

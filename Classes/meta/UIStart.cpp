@@ -36,6 +36,9 @@ constexpr int kTargetZ = 11;
 constexpr float kPopInSeconds = 0.25f;
 constexpr float kFlightSeconds = 0.5f;
 constexpr float kSceneDelay = 0.5f;
+constexpr float kLevelNumberX = 213;  // the first digit of the level number on its plate
+constexpr float kLevelDigitStep = 27;
+constexpr float kRingDigitScale = 1.3f;
 // Columns end here: at most four targets fit the panel.
 constexpr float kTargetsEnd = 380;
 
@@ -108,18 +111,24 @@ bool UIStart::init(int level) {
     Sprite* tray = screen::addPicture(m_pPanel, "start_bg3.png", Vec2(panel.width / 2, 170), 10);
 
     if (plate) {
-        const int number = m_iLevel + 1;
+        // The number follows the plate's word "Level" (which ends 193 from the plate's left
+        // edge) at one space, so "Level 12" reads as one caption.
         const Size size = plate->getContentSize();
-        const float first = std::floor(size.width / 2 + 100) - (number > 9 ? 15 : 0);
-        screen::addDigits(plate, "start_%d.png", number, Vec2(first, std::floor(size.height / 2)),
-                          Vec2(30, 0));
+        screen::addDigits(plate, "start_%d.png", m_iLevel + 1,
+                          Vec2(kLevelNumberX, std::floor(size.height / 2)), Vec2(kLevelDigitStep, 0));
     }
     if (ring) {
+        // Centred in the ring, the digits close enough for their outlines to meet; three
+        // digits are drawn at the size the level screen's tab uses, so they fit the ring.
         const int steps = EGameData::getInstance()->getStep();
         const Size size = ring->getContentSize();
-        const float first = std::floor(size.width / 2 + 3) - (steps > 9 ? 14 : 0);
-        screen::addDigits(ring, "start_step_%d.png", steps, Vec2(first, std::floor(size.height / 2)),
-                          Vec2(22, 0));
+        const int count = static_cast<int>(screen::decimalDigits(steps).size());
+        const float scale = count > 2 ? 1.0f : kRingDigitScale;
+        const float step = 15 * scale;
+        const float first = std::floor(size.width / 2) - step * static_cast<float>(count - 1) / 2;
+        for (Sprite* digit : screen::addDigits(ring, "start_step_%d.png", steps,
+                                               Vec2(first, std::floor(size.height / 2)), Vec2(step, 0)))
+            digit->setScale(scale);
     }
     addTargets();
 

@@ -225,15 +225,20 @@ TEST_F(ScreenLayout, LevelScreenElementsStandClearOfEachOtherAndOfTheBoard) {
         Picture bar = pic("fight_bg_down.png");
         add("bottom bar", "bottom bar", place(bar, 0.5f, 0.5f, 320, 149), Role::Backdrop);
 
-        // Steps left: the tab and one or two digits on it.
+        // Steps left: the tab and one, two or three digits on it (three drawn at 0.8).
         add("steps tab", "steps", place(pic("lastStep.png"), 0.5f, 0.5f, 580, H - 18));
         Picture stepDigit = pic("start_step_%d.png", kDigits);
-        add("steps: single digit", "steps", place(stepDigit, 0.5f, 0.5f, 575, H - 50), Role::Foreground, "",
-            "steps tab");
-        add("steps: tens", "steps", place(stepDigit, 0.5f, 0.5f, 568, H - 50), Role::Foreground, "",
-            "steps tab");
-        add("steps: units", "steps", place(stepDigit, 0.5f, 0.5f, 593, H - 50), Role::Foreground, "",
-            "steps tab");
+        const struct {
+            const char* label;
+            float x, scale;
+        } stepDigits[] = {{"single digit", 580, 1},
+                          {"tens", 572.5f, 1},
+                          {"units", 587.5f, 1},
+                          {"hundreds of three", 568, 0.8f},
+                          {"units of three", 592, 0.8f}};
+        for (const auto& d : stepDigits)
+            add(std::string("steps: ") + d.label, "steps", place(stepDigit, 0.5f, 0.5f, d.x, H - 50, d.scale),
+                Role::Foreground, "", "steps tab");
 
         // The score bar, its glow at the start and near the full mark, and the star marks
         // (two-star and one-star scores at a third and two thirds of the three-star score).
@@ -253,10 +258,10 @@ TEST_F(ScreenLayout, LevelScreenElementsStandClearOfEachOtherAndOfTheBoard) {
             add(group + " piece icon", group, place(pic("item_star_8_0.png"), 0.5f, 0.5f, 39, y, 0.76f));
             add(group + " fruit icon", group, place(pic("item_star_1001_0.png"), 0.5f, 0.5f, 39, y, 0.38f));
             add(group + " monster icon", group, place(pic("monster1.png"), 0.5f, 0.5f, 39, y, 0.38f));
-            for (int j = 0; j < 2; ++j)
+            for (int j = 0; j < 3; ++j)
                 add(group + " digit " + std::to_string(j), group,
-                    place(pic("point_num%d.png", kDigits), 0.5f, 0.5f, 93 + 15.0f * j, H - 45 - 53 * t));
-            add(group + " tick", group, place(pic("Point_finish.png"), 0.5f, 0.5f, 103, H - 45 - 53 * t));
+                    place(pic("point_num%d.png", kDigits), 0.5f, 0.5f, 80 + 19.0f * j, H - 45 - 53 * t));
+            add(group + " tick", group, place(pic("Point_finish.png"), 0.5f, 0.5f, 90, H - 45 - 53 * t));
         }
 
         // A monster level: the monster at each of its scales with its badge on its top left

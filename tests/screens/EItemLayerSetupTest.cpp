@@ -145,11 +145,11 @@ TEST_F(EItemLayerSetupTest, StepsLeftDigitsSitWhereTheirCountNeedsThem) {
         std::vector<float> xs;
         std::vector<std::string> frames;
     } cases[] = {
-        {5, {575}, {"start_step_5.png"}},
-        {25, {568, 593}, {"start_step_2.png", "start_step_5.png"}},
-        {125, {543, 568, 593}, {"start_step_1.png", "start_step_2.png", "start_step_5.png"}},
+        {5, {580}, {"start_step_5.png"}},
+        {25, {572.5f, 587.5f}, {"start_step_2.png", "start_step_5.png"}},
+        {125, {568, 580, 592}, {"start_step_1.png", "start_step_2.png", "start_step_5.png"}},
         // More than the three slots hold: the largest number they show, never a smaller one.
-        {1234, {543, 568, 593}, {"start_step_9.png", "start_step_9.png", "start_step_9.png"}},
+        {1234, {568, 580, 592}, {"start_step_9.png", "start_step_9.png", "start_step_9.png"}},
     };
     for (const auto& c : cases) {
         EItemLayer& screen = openLevel({}, {{"MaxStep", std::to_string(c.steps)}});
@@ -231,7 +231,7 @@ TEST_F(EItemLayerSetupTest, TargetCountersShowTheFirstFourTargetsInCodeOrder) {
                 }
                 ASSERT_NE(digit, nullptr) << c.what << " target " << t << " slot " << j;
                 EXPECT_EQ(digit->getPictureName(), counter.digits[j]) << c.what << " target " << t;
-                EXPECT_EQ(digit->getPosition(), Vec2(93 + 15 * j, y - 5)) << c.what << " target " << t;
+                EXPECT_EQ(digit->getPosition(), Vec2(80 + 19 * j, y - 5)) << c.what << " target " << t;
             }
         }
         // Nothing stands where a fifth counter would go.

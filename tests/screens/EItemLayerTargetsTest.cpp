@@ -50,11 +50,11 @@ TEST_F(CountersTest, TheStepsCounterRedrawsTheStepsLeft) {
         std::vector<std::pair<std::string, float>> digits;
     };
     const Case cases[] = {
-        {5, {{"start_step_5.png", 575}}},
-        {25, {{"start_step_2.png", 568}, {"start_step_5.png", 593}}},
-        {9, {{"start_step_9.png", 575}}},  // down to one digit: the old tens digit is gone
+        {5, {{"start_step_5.png", 580}}},
+        {25, {{"start_step_2.png", 572.5f}, {"start_step_5.png", 587.5f}}},
+        {9, {{"start_step_9.png", 580}}},  // down to one digit: the old tens digit is gone
         {105, threeDigits},
-        {30, {{"start_step_3.png", 568}, {"start_step_0.png", 593}}},
+        {30, {{"start_step_3.png", 572.5f}, {"start_step_0.png", 587.5f}}},
     };
     size_t before = layer().getChildrenCount();
     for (const Case& c : cases) {
@@ -70,8 +70,8 @@ TEST_F(CountersTest, TheRulesStepRefreshKeepsTheCounterOnTheStepsLeft) {
     play(BoardLayout().set({{4, 4}, {5, 4}}, 1), withOpenTarget({{"MaxStep", "12"}}));
     tapCell(4, 4);
     stepFrames(2);
-    EXPECT_EQ(stepDigits(), (std::vector<std::pair<std::string, float>>{{"start_step_1.png", 568},
-                                                                        {"start_step_1.png", 593}}));
+    EXPECT_EQ(stepDigits(), (std::vector<std::pair<std::string, float>>{{"start_step_1.png", 572.5f},
+                                                                        {"start_step_1.png", 587.5f}}));
 }
 
 TEST_F(CountersTest, TargetCountsCountDownAndTickWhenDone) {

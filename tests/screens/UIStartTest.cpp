@@ -127,23 +127,30 @@ TEST_F(UIStartTest, TheDialogIsModalOverTheMapAndPopsInBeforeItsStartButtonShows
     EXPECT_FLOAT_EQ(dialog->getPanel()->getScale(), 1);
 }
 
-TEST_F(UIStartTest, TheLevelNumberAndTheStepsAreDigitPicturesWithTwoDigitsSetFurtherLeft) {
+TEST_F(UIStartTest, TheLevelNumberFollowsItsWordAndTheStepsStandCentredInTheirRing) {
+    // The number starts one space after the plate's word "Level" whatever its length; the
+    // steps stand centred, 15 apart at their scale (1.3 for one or two digits, 1 for three).
     struct Case {
         int level;
         std::string steps;
         std::vector<std::string> levelDigits;
-        float levelShift;  // from plate width / 2 + 100
         std::vector<std::string> stepDigits;
-        float stepShift;  // from ring width / 2 + 3
+        std::vector<float> stepShifts;  // from ring width / 2
+        float stepScale;
     } cases[] = {
-        {8, "7", {"start_9.png"}, 0, {"start_step_7.png"}, 0},
-        {9, "25", {"start_1.png", "start_0.png"}, -15, {"start_step_2.png", "start_step_5.png"}, -14},
+        {8, "7", {"start_9.png"}, {"start_step_7.png"}, {0}, 1.3f},
+        {9,
+         "25",
+         {"start_1.png", "start_0.png"},
+         {"start_step_2.png", "start_step_5.png"},
+         {-9.75f, 9.75f},
+         1.3f},
         {41,
          "100",
          {"start_4.png", "start_2.png"},
-         -15,
          {"start_step_1.png", "start_step_0.png", "start_step_0.png"},
-         -14},
+         {-15, 0, 15},
+         1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -155,18 +162,18 @@ TEST_F(UIStartTest, TheLevelNumberAndTheStepsAreDigitPicturesWithTwoDigitsSetFur
 
         std::vector<Sprite*> digits = spritesStartingWith(plate, "start_");
         ASSERT_EQ(digits.size(), c.levelDigits.size());
-        const float levelX = std::floor(plate->getContentSize().width / 2 + 100) + c.levelShift;
         for (std::size_t i = 0; i < digits.size(); ++i) {
             EXPECT_EQ(digits[i]->getPictureName(), c.levelDigits[i]);
             EXPECT_EQ(digits[i]->getPosition(),
-                      Vec2(levelX + 30 * i, std::floor(plate->getContentSize().height / 2)));
+                      Vec2(213 + 27 * i, std::floor(plate->getContentSize().height / 2)));
         }
         std::vector<Sprite*> steps = spritesStartingWith(ring, "start_step_");
         ASSERT_EQ(steps.size(), c.stepDigits.size());
-        const float stepX = std::floor(ring->getContentSize().width / 2 + 3) + c.stepShift;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             EXPECT_EQ(steps[i]->getPictureName(), c.stepDigits[i]);
-            EXPECT_FLOAT_EQ(steps[i]->getPositionX(), stepX + 22 * i);
+            EXPECT_FLOAT_EQ(steps[i]->getPositionX(),
+                            std::floor(ring->getContentSize().width / 2) + c.stepShifts[i]);
+            EXPECT_FLOAT_EQ(steps[i]->getScale(), c.stepScale);
         }
     }
 }

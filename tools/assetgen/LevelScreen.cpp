@@ -423,10 +423,15 @@ void addLevelScreen(Pack& pack) {
     a.add("starScore_big.png", scoreStar(38, true));
     a.add("starScore_big1.png", scoreStar(38, false));
     a.add("lastStep.png", stepsPanel());
-    // Steps digits stand 25 apart, the second ending where the score bar begins: narrow
-    // and tall. Target counts stand 15 apart.
-    addStrokeDigitFamily(a, "start_step_%d.png", 14, 28, rgb(0xffffff), rgb(0xffd24a), rgb(0x5a2a0a));
-    addDigitFamily(a, "point_num%d.png", 14, 22, captionStyle(20));
+    // Steps digits stand 15 apart on their tab and target counts 19 apart beside their icons:
+    // as wide as their step, the outlines of neighbours meet and a count reads as one number.
+    // The target counts stand on the sky and its white clouds: a heavy dark outline keeps
+    // them legible on both.
+    addStrokeDigitFamily(a, "start_step_%d.png", 16, 28, rgb(0xffffff), rgb(0xffd24a), rgb(0x5a2a0a));
+    TextStyle count = captionStyle(27);
+    count.outline = rgb(0x1a2050);
+    count.outlineWidth = 3;
+    addDigitFamily(a, "point_num%d.png", 22, 30, count);
     TextStyle scoreFloat = titleStyle(20);
     scoreFloat.bottom = rgb(0xff9a2a);
     addDigitFamily(a, "num_score_%d.png", 16, 22, scoreFloat);

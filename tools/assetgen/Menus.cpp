@@ -177,8 +177,10 @@ Canvas levelPlate() {
     Canvas c(330, 72);
     Shape ribbon = box(6, 6, 324, 62, 26);
     glossyFill(c, ribbon, rgb(0xff5a8a), 2.5f, 3);
+    // The word stands left of centre: the level number follows it (first digit at x 213, the screen's
+    // business), and the two together sit in the middle of the ribbon.
     TextStyle style = titleStyle(34);
-    drawText(c, "Level", 118, 34, style, 150);
+    drawText(c, "Level", 140, 34, style, 150);
     return c;
 }
 
