@@ -52,6 +52,7 @@ bool UIPropLayer::init(bool normal) {
     update(0);
     schedule([this](float dt) { update(dt); }, kUpdateSeconds, "UIPropLayer.update");
     buildCorner();
+    settleScroll();
 
     EventListenerKeyboard* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int keyCode, Event* event) { onKeyReleased(keyCode, event); };

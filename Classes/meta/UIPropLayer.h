@@ -3,7 +3,8 @@
 // path of stepping stones. Finished levels show their stars, the first unfinished one is the
 // current level and carries the player's marker, later ones are locked. The top bar shows
 // lives (with the time to the next one) and gold, and leads to the shop; the back button
-// and the back key return to the title. After a passed level (arrival, `normal` false) the
+// and the back key return to the title. At rest no level button and not the marker stands
+// under the top bar or the corner buttons. After a passed level (arrival, `normal` false) the
 // marker walks on to the next level and its start dialog opens by itself.
 #include <string>
 #include <vector>
@@ -23,12 +24,17 @@ enum class MovementEventType;
 }  // namespace platform
 
 // Where the map puts what, from the level file and "level/checkPoing.xml". The positions
-// repeat every kPathRise units upwards, one page of picture is kPageHeight high.
+// repeat every kPathRise units upwards, one page of picture is kPageHeight high; everything
+// stands kApron above the scroll view's bottom.
 struct LevelMapLayout {
     static constexpr const char* kPathFile = "level/checkPoing.xml";
     static constexpr int kPathLength = 28;
     static constexpr float kPathRise = 3072;
     static constexpr float kPageHeight = 1136;
+    // The whole map stands this much higher in its scroll view than the design has it, on a strip
+    // of the last picture (which continues the first): at the bottom end the map can then rest
+    // with no level button under the top bar on the tallest window too.
+    static constexpr float kApron = 220;
     static constexpr int kPictures = 5;
 
     // Map pages for `levels` levels.
@@ -80,7 +86,16 @@ public:
                         const std::string& movementId);
     void changeScore(platform::Node* node);
 
+    // Where the marker stands for the level button with corner `corner`, and what it covers there
+    // (including its bobbing).
+    static platform::Vec2 markerPlace(const platform::Vec2& corner);
+    static platform::Rect markerBox(const platform::Vec2& at);
+    // Whether two boxes share more than an edge.
+    static bool overlaps(const platform::Rect& a, const platform::Rect& b);
+
     platform::ScrollView* getScrollView() const { return m_pScrollView; }
+    // What stands over the map in window points (the top bar, the shop icon, the back button).
+    const std::vector<platform::Rect>& getHudBoxes() const { return m_vecHudBoxes; }
     platform::Button* getNewLevelButton() const { return m_pNewLevelButton; }
     // The level's button on the map, null for a level without a place.
     platform::Button* getLevelButton(int level) const;
@@ -102,6 +117,11 @@ private:
     void addLevel(const LevelMapLayout& layout, int level, bool arrival, platform::Vec2* last);
     void addMarker(const platform::Vec2& at, const platform::Vec2& from, bool walk);
     void addStones(const LevelMapLayout& layout);
+    // The rest offset: the design's unless a button or the marker would be under the top bar or
+    // a corner button there, else the nearest offset where none is.
+    void settleScroll();
+    bool clearAtRest(float offsetY) const;
+    void keepClear(platform::Node* node);
     // UIPropLayerTopBar.cpp
     void buildTopBar();
     void showLives(int lives);
@@ -118,6 +138,7 @@ private:
     platform::Sprite* m_pCountdownDigit[4] = {nullptr, nullptr, nullptr, nullptr};
 
     std::vector<platform::Button*> m_vecLevelButtons;  // per level; null without a place
+    std::vector<platform::Rect> m_vecHudBoxes;
     platform::Sprite* m_pMarker = nullptr;
     platform::Button* m_pLivesButton = nullptr;
     platform::Button* m_pGoldButton = nullptr;

@@ -32,7 +32,21 @@ constexpr int kHighlightZ = 1;
 constexpr float kStarScale = 0.22f;
 const Vec2 kPassedTickOffset(40, 84);
 constexpr float kWalkSeconds = 0.7f;
-const Vec2 kMarkerOffset(40, 95);
+// The marker (the star with the portrait and its "You" tag to the right) stands beside the
+// current button, level with its middle, on the side with more room: above it, where it used to
+// stand, it reached into the next level's button, which is only about 110 higher.
+constexpr float kMarkerBesideLeft = -90;   // from the button's corner, when left of it
+constexpr float kMarkerBesideRight = 114;  // when right of it
+constexpr float kMarkerRise = 36;
+// The marker's drawn extent around its position: the star (60 × 60), the portrait and tag.
+constexpr float kMarkerLeft = 30, kMarkerRight = 82, kMarkerBelow = 30, kMarkerAbove = 56;
+constexpr float kMarkerBob = 10;  // ballMove lifts it this far
+// At rest the current button stands at least this far above the window's bottom edge and below
+// its top edge (under the top bar).
+constexpr float kRestBottomMargin = 24;
+constexpr float kRestTopMargin = 110;
+constexpr float kRestSearch = 1200;  // how far the rest offset may move from the design's
+constexpr float kRestStep = 4;
 const Vec2 kHighlightOffset(40, 35);
 // A level button is 80 × 72 with its corner at the level's position.
 const Vec2 kButtonCentre(40, 36);
@@ -154,7 +168,7 @@ bool LevelMapLayout::position(int level, Vec2* at) const {
     if (level < 0 || path.size() != static_cast<size_t>(kPathLength)) return false;
     const int entry = level % kPathLength;
     if (!pathValid[entry]) return false;
-    *at = path[entry] + Vec2(0, kPathRise * static_cast<float>(level / kPathLength));
+    *at = path[entry] + Vec2(0, kApron + kPathRise * static_cast<float>(level / kPathLength));
     return true;
 }
 
@@ -169,13 +183,14 @@ void UIPropLayer::buildMap(const LevelMapLayout& layout, bool normal) {
     m_pScrollView->retain();
     m_pScrollView->setAnchorPoint(Vec2(0, 0));
     m_pScrollView->setPosition(0, 0);
-    m_pScrollView->setInnerContainerSize(Size(visible.width, pages * LevelMapLayout::kPageHeight));
+    m_pScrollView->setInnerContainerSize(
+        Size(visible.width, pages * LevelMapLayout::kPageHeight + LevelMapLayout::kApron));
     m_pScrollView->setTouchEnabled(true);
     auto addPicture = [this](int picture, float y) {
         Sprite* page = Sprite::create("map_" + std::to_string(picture) + ".jpg");
         if (!page) return;
         page->setAnchorPoint(Vec2(0, 0));
-        page->setPosition(0, y);
+        page->setPosition(0, y + LevelMapLayout::kApron);
         m_pScrollView->addChild(page);
     };
     addPicture(LevelMapLayout::kPictures, -LevelMapLayout::kPageHeight);
@@ -235,7 +250,7 @@ void UIPropLayer::addLevel(const LevelMapLayout& layout, int level, bool arrival
             m_pNewLevelButton = button;
             button->loadTextures("notOpen.png", "notOpen.png", "notOpen.png", TextureResType::PLIST);
         }
-        addMarker(pos + kMarkerOffset, *last + kMarkerOffset, walk);
+        addMarker(markerPlace(pos), markerPlace(*last), walk);
         if (Armature* highlight = Armature::create("xzgq")) {
             highlight->setPosition(pos + kHighlightOffset);
             map->addChild(highlight, kHighlightZ);
@@ -304,6 +319,72 @@ void UIPropLayer::addStones(const LevelMapLayout& layout) {
             if (stone && s % 2 == 1) stone->setScale(0.85f);
         }
     }
+}
+
+platform::Vec2 UIPropLayer::markerPlace(const Vec2& corner) {
+    const bool left = corner.x + kButtonCentre.x > 320;
+    return corner + Vec2(left ? kMarkerBesideLeft : kMarkerBesideRight, kMarkerRise);
+}
+
+platform::Rect UIPropLayer::markerBox(const Vec2& at) {
+    return platform::Rect(at.x - kMarkerLeft, at.y - kMarkerBelow, kMarkerLeft + kMarkerRight,
+                          kMarkerBelow + kMarkerAbove + kMarkerBob);
+}
+
+bool UIPropLayer::overlaps(const platform::Rect& a, const platform::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+void UIPropLayer::keepClear(platform::Node* node) {
+    if (node) m_vecHudBoxes.push_back(node->getBoundingBox());
+}
+
+bool UIPropLayer::clearAtRest(float offsetY) const {
+    using platform::Rect;
+    const float height = platform::Director::getInstance().getVisibleSize().height;
+    for (size_t level = 0; level < m_vecLevelButtons.size(); ++level) {
+        const platform::Button* button = m_vecLevelButtons[level];
+        if (!button) continue;
+        Rect box = button->getBoundingBox();
+        box.origin.y += offsetY;
+        if (static_cast<int>(level) == m_iCurrentLevel &&
+            (box.getMinY() < kRestBottomMargin || box.getMaxY() > height - kRestTopMargin))
+            return false;
+        if (box.getMaxY() <= 0 || box.getMinY() >= height) continue;
+        for (const Rect& hud : m_vecHudBoxes) {
+            if (overlaps(box, hud)) return false;
+        }
+    }
+    if (m_pMarker) {
+        Rect box = markerBox(m_pMarker->getPosition());
+        box.origin.y += offsetY;
+        for (const Rect& hud : m_vecHudBoxes) {
+            if (overlaps(box, hud)) return false;
+        }
+    }
+    return true;
+}
+
+void UIPropLayer::settleScroll() {
+    if (!m_pScrollView || m_iCurrentLevel < 0) return;
+    const platform::Button* current = getLevelButton(m_iCurrentLevel);
+    if (!current) return;
+    // The design's rest: the current button 500 above the window's bottom edge. Where a button
+    // (or the marker) would then stand under the top bar or a corner button, the nearest offset
+    // that leaves everything clear is taken instead.
+    const float y = current->getPositionY();
+    const float design = y >= 500 ? -(y - 500) : 0;
+    const float lowest = std::min(
+        0.0f, m_pScrollView->getContentSize().height - m_pScrollView->getInnerContainerSize().height);
+    for (float shift = 0; shift <= kRestSearch; shift += kRestStep) {
+        for (float offset : {design - shift, design + shift}) {
+            if (offset > 0 || offset < lowest || !clearAtRest(offset)) continue;
+            m_pScrollView->setContentOffset(Vec2(0, offset));
+            return;
+        }
+    }
+    m_pScrollView->setContentOffset(Vec2(0, design));
 }
 
 platform::Button* UIPropLayer::getLevelButton(int level) const {

@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kCounterScale = 1.3f;
 constexpr int kCounterZ = 15;
+constexpr float kShopX = 46;
 
 float topY() { return platform::Director::getInstance().getVisibleSize().height; }
 
@@ -48,16 +49,19 @@ void UIPropLayer::buildTopBar() {
         m_pLivesButton->addTouchEventListener(
             [this](Ref* sender, TouchType type) { BuyTiliClick(sender, type); });
     }
-    if (Sprite* heart = screen::addPicture(this, "tili.png", Vec2(38, H - 30), 10)) {
-        screen::addPicture(heart, "start_add.png", Vec2(30, 10), 0);
-    }
+    Sprite* heart = screen::addPicture(this, "tili.png", Vec2(38, H - 30), 10);
+    if (heart) screen::addPicture(heart, "start_add.png", Vec2(30, 10), 0);
     m_pLifeDigit[0] = addCounterDigit(this, 0, Vec2(86, H - 45));
     m_pLifeDigit[1] = addCounterDigit(this, 0, Vec2(98, H - 45));
     screen::addPicture(this, "Choice_xiegang.png", Vec2(109, H - 35), kCounterZ);
     addCounterDigit(this, 3, Vec2(121, H - 45));
     addCounterDigit(this, 0, Vec2(133, H - 45));
 
-    screen::addButton(this, "shop_clod_bg_2.png", "shop_clod_bg_2.png", Vec2(535, H - 35), 9);
+    keepClear(m_pLivesButton);
+    keepClear(heart);
+    Button* goldPanel =
+        screen::addButton(this, "shop_clod_bg_2.png", "shop_clod_bg_2.png", Vec2(535, H - 35), 9);
+    keepClear(goldPanel);
     m_pGoldButton = screen::addButton(this, "clod_2.png", "clod_2.png", Vec2(475, H - 30), 10);
     if (m_pGoldButton) {
         m_pGoldButton->setTag(kShopTag);
@@ -78,23 +82,30 @@ void UIPropLayer::buildTopBar() {
             screen::addPicture(this, "addTiliNum_0.png", Vec2(kCountdownX[i], H - 70), kCounterZ);
     m_pCountdownColon = screen::addPicture(this, "Chocie_fehao.png", Vec2(52, H - 70), kCounterZ);
     m_pCountdownIcon = screen::addPicture(this, "Choice_tili.png", Vec2(138, H - 70), kCounterZ);
+    keepClear(m_pGoldButton);
+    for (Sprite* digit : m_pCountdownDigit) keepClear(digit);
+    keepClear(m_pCountdownIcon);
 }
 
 void UIPropLayer::buildCorner() {
     using namespace platform;
     const float H = topY();
-    if (Sprite* glow = screen::addPicture(this, "start_icon_bg.png", Vec2(575, H - 350), 1000)) {
+    // The shop stands in the left margin with the back button, where the map pictures grow no
+    // trees (they keep them to the right margin), so neither ever stands on one.
+    if (Sprite* glow = screen::addPicture(this, "start_icon_bg.png", Vec2(kShopX - 5, H - 350), 1000)) {
         glow->runAction(
             Sequence::create(DelayTime::create(0.1f), CallFuncN::create([this](Node* n) { butFinish(n); })));
     }
-    m_pShopButton = screen::addButton(this, "start_icon_2.png", "start_icon_2.png", Vec2(580, H - 350), 1001);
+    m_pShopButton =
+        screen::addButton(this, "start_icon_2.png", "start_icon_2.png", Vec2(kShopX, H - 350), 1001);
     if (m_pShopButton) {
         m_pShopButton->setTag(kShopTag);
         m_pShopButton->setTouchEnabled(true);
         m_pShopButton->addTouchEventListener(
             [this](Ref* sender, TouchType type) { shopClick(sender, type); });
     }
-    screen::addPicture(this, "start_txt_2.png", Vec2(580, H - 387), 1002);
+    keepClear(m_pShopButton);
+    keepClear(screen::addPicture(this, "start_txt_2.png", Vec2(kShopX, H - 387), 1002));
 
     m_pBackButton =
         screen::addButton(this, "ui_game_setting_0.png", "ui_game_setting_0_1.png", Vec2(40, 140), 99);
@@ -103,7 +114,8 @@ void UIPropLayer::buildCorner() {
         m_pBackButton->addTouchEventListener(
             [this](Ref* sender, TouchType type) { backClick(sender, type); });
     }
-    screen::addPicture(this, "fight_bg_down.png", Vec2(320, 62), 0);
+    keepClear(m_pBackButton);
+    // No bottom band: the map pictures run to the window's edge.
 }
 
 void UIPropLayer::update(float) {

@@ -82,7 +82,8 @@ protected:
 
 // Design points of the pack's map and dialogs on a 640 × 1136 window.
 constexpr const char* kTapTitle = "320 600";
-constexpr const char* kTapLevel0 = "416 110";      // the button's centre: corner (376, 74) + (40, 36)
+// The map rests with level 0's corner (376, 74) on its 220-high apron 84 below the bottom edge.
+constexpr const char* kTapLevel0 = "416 246";      // the button's centre: corner (376, 210) + (40, 36)
 constexpr const char* kTapPlay = "320 353";        // the start dialog's play button
 constexpr const char* kTapGuidedCell = "320 516";  // cell (4, 4), the guide's column of three
 constexpr const char* kTapNext = "475 343";        // the passed screen's "next"
@@ -120,15 +121,15 @@ TEST_F(Campaign, AFreshProfilePlaysLevelZeroWalksOnToLevelOneAndKeepsItsStars) {
     ASSERT_EQ(run(second.str()), 0) << errors();
     // Level 0 is finished (the blue badge), its three stars earned (gold); level 1 is the
     // current level (the orange badge).
-    const Rgb finished = colourAt("map.png", 416, 104);
+    const Rgb finished = colourAt("map.png", 416, 240);
     EXPECT_GT(finished.b, finished.r + 40) << "level 0's finished badge";
-    for (const auto& star : {std::pair{382, 149}, std::pair{412, 164}, std::pair{442, 149}}) {
+    for (const auto& star : {std::pair{382, 285}, std::pair{412, 300}, std::pair{442, 285}}) {
         const Rgb gold = colourAt("map.png", star.first, star.second);
         EXPECT_GT(gold.r, 180) << "star at " << star.first;
         EXPECT_GT(gold.g, 130) << "star at " << star.first;
         EXPECT_LT(gold.b, gold.g - 60) << "star at " << star.first;
     }
-    const Rgb current = colourAt("map.png", 497, 214);
+    const Rgb current = colourAt("map.png", 497, 350);
     EXPECT_GT(current.r, current.b + 60) << "level 1's current badge";
 }
 

@@ -1,5 +1,6 @@
 // The pictures of the pack at the places the screens put them: on the level screen, the
-// title, the map's top bar and the lives popup every element stands clear of the others, on
+// title, the map's top bar and the lives popup every element stands clear of the others (the
+// map's buttons at rest are checked on the real map, in the map's own test), on
 // the three screen heights a 640-point-wide phone can have. Each element's box is the part
 // of its picture that is drawn (alpha above 1/16), read from the atlas texture, so a picture
 // that has grown into its neighbour's place is caught wherever it is used.
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -445,6 +447,39 @@ TEST_F(ScreenLayout, ShopHaloShowsAroundThePanelOnEveryWindow) {
         EXPECT_TRUE(glow.y0 < shop.y0 || std::min(glow.y1, H) > shop.y1)
             << H << ": no glow above or below the panel " << describe(glow) << " " << describe(shop);
     }
+}
+
+TEST_F(ScreenLayout, MapPicturesGrowNoTreeUnderTheShopIconOrTheBackButton) {
+    // The map's shop icon and back button stay in the left margin (x below 91, where no level
+    // button reaches) while the pictures scroll beneath them, so no picture may draw a tree
+    // there. A tree shows its brown trunk; the right margin, where trees do grow, proves the
+    // trunks are found.
+    const int trunk[3] = {0x7a, 0x4a, 0x22};
+    auto trunkPixels = [&](SDL_Surface* picture, int x0, int x1) {
+        int found = 0;
+        for (int y = 0; y < picture->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+            for (int x = x0; x < x1; ++x) {
+                int distance = 0;
+                for (int k = 0; k < 3; ++k) distance += std::abs(row[x * 4 + k] - trunk[k]);
+                found += distance < 60 ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    int rightTrunks = 0;
+    for (int page = 1; page <= 5; ++page) {
+        const std::string name = "map_" + std::to_string(page) + ".jpg";
+        SDL_Surface* loaded = IMG_Load(platform::FileUtils::getInstance().fullPathForFilename(name).c_str());
+        ASSERT_NE(loaded, nullptr) << name;
+        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(trunkPixels(picture, 0, 91), 0) << name << " has a tree in its left margin";
+        rightTrunks += trunkPixels(picture, 555, picture->w);
+        SDL_FreeSurface(picture);
+    }
+    EXPECT_GT(rightTrunks, 500) << "no trunks found where the trees grow";
 }
 
 TEST_F(ScreenLayout, LoadingPicturesCoverEveryWindow) {

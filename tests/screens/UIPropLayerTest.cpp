@@ -45,14 +45,15 @@ using platform::Vec2;
 
 namespace {
 
-// The data pack's path: level i's corner is entry i mod 28, 3072 higher per rise.
+// The data pack's path: level i's corner is entry i mod 28, 3072 higher per rise, all on the
+// map's 220-high apron.
 const Vec2 kPath[28] = {{376, 74},   {457, 184},  {461, 293},  {387, 403},  {265, 513},  {150, 623},
                         {92, 732},   {116, 842},  {211, 952},  {337, 1061}, {437, 1171}, {469, 1281},
                         {419, 1391}, {308, 1500}, {184, 1610}, {103, 1720}, {99, 1829},  {173, 1939},
                         {295, 2049}, {410, 2159}, {468, 2268}, {444, 2378}, {349, 2488}, {223, 2597},
                         {123, 2707}, {91, 2817},  {141, 2927}, {252, 3036}};
 
-Vec2 corner(int level) { return kPath[level % 28] + Vec2(0, 3072.0f * (level / 28)); }
+Vec2 corner(int level) { return kPath[level % 28] + Vec2(0, 220 + 3072.0f * (level / 28)); }
 
 class UIPropLayerTest : public testing_support::PlatformTest {
 protected:
@@ -186,7 +187,7 @@ TEST_F(UIPropLayerTest, PagesFollowTheLevelCount) {
 TEST_F(UIPropLayerTest, SixtyLevelsMakeSevenPagesOfEightPicturesWithTheFifthBelow) {
     writeLevels(60);
     UIPropLayer& map = openMap();
-    EXPECT_EQ(map.getScrollView()->getInnerContainerSize().height, 7 * 1136);
+    EXPECT_EQ(map.getScrollView()->getInnerContainerSize().height, 7 * 1136 + 220);
     EXPECT_EQ(map.getScrollView()->getInnerContainerSize().width, 640);
     std::vector<platform::Sprite*> pictures = onMap("map_");
     pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
@@ -194,10 +195,10 @@ TEST_F(UIPropLayerTest, SixtyLevelsMakeSevenPagesOfEightPicturesWithTheFifthBelo
                    pictures.end());
     ASSERT_EQ(pictures.size(), 9u);
     EXPECT_EQ(pictures[0]->getPictureName(), "map_5.jpg");
-    EXPECT_EQ(pictures[0]->getPosition(), Vec2(0, -1136));
+    EXPECT_EQ(pictures[0]->getPosition(), Vec2(0, -1136 + 220));
     for (int k = 0; k <= 7; ++k) {
         EXPECT_EQ(pictures[k + 1]->getPictureName(), "map_" + std::to_string(k % 5 + 1) + ".jpg");
-        EXPECT_EQ(pictures[k + 1]->getPosition(), Vec2(0, 1136.0f * k));
+        EXPECT_EQ(pictures[k + 1]->getPosition(), Vec2(0, 220 + 1136.0f * k));
         EXPECT_EQ(pictures[k + 1]->getAnchorPoint(), Vec2(0, 0));
     }
 }
@@ -258,16 +259,18 @@ TEST_F(UIPropLayerTest, AFreshProfileShowsLevelZeroCurrentAndTheRestLockedAndUnn
     }
     EXPECT_EQ(onMap("star_").size(), 0u);
     ASSERT_NE(map.getMarker(), nullptr);
-    EXPECT_EQ(map.getMarker()->getPosition(), corner(0) + Vec2(40, 95));
+    const Vec2 beside = UIPropLayer::markerPlace(corner(0));
+    EXPECT_EQ(map.getMarker()->getPosition(), beside);
     EXPECT_EQ(map.getMarker()->getLocalZOrder(), 10000);
-    EXPECT_EQ(map.getScrollView()->getContentOffset(), Vec2(0, 0)) << "level 0 is in view";
+    const float shown = corner(0).y + map.getScrollView()->getContentOffset().y;
+    EXPECT_TRUE(shown >= 24 && shown <= top() - 182) << "level 0 is in view, at " << shown;
     ASSERT_GE(audio().countFile("playBackgroundMusic", "bg_music.mp3"), 1);
     EXPECT_TRUE(audio().calls().back().loop);
     // The marker bobs 10 up and back every 2 s, starting after 0.1 s.
     stepSeconds(1.1f);
-    EXPECT_NEAR(map.getMarker()->getPosition().y, corner(0).y + 105, 0.5f);
+    EXPECT_NEAR(map.getMarker()->getPosition().y, beside.y + 10, 0.5f);
     stepSeconds(1);
-    EXPECT_NEAR(map.getMarker()->getPosition().y, corner(0).y + 95, 0.5f);
+    EXPECT_NEAR(map.getMarker()->getPosition().y, beside.y, 0.5f);
 }
 
 TEST_F(UIPropLayerTest, MidCampaignTheMapScrollsToTheCurrentLevelAndShowsTheStarsEarned) {
@@ -314,6 +317,78 @@ TEST_F(UIPropLayerTest, MidCampaignTheMapScrollsToTheCurrentLevelAndShowsTheStar
     EXPECT_EQ(onMap("star_").size(), 33u);
 }
 
+// A node's box in window points, with its descendants (the marker's portrait and tag).
+platform::Rect windowBox(const platform::Node* node) {
+    const platform::Size size = node->getContentSize();
+    const Vec2 a = node->convertToWorldSpace(Vec2(0, 0)),
+               b = node->convertToWorldSpace(Vec2(size.width, size.height));
+    platform::Rect box(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    for (const platform::Node* child : node->getChildren()) {
+        const platform::Rect inner = windowBox(child);
+        const float x0 = std::min(box.getMinX(), inner.getMinX()),
+                    y0 = std::min(box.getMinY(), inner.getMinY());
+        const float x1 = std::max(box.getMaxX(), inner.getMaxX()),
+                    y1 = std::max(box.getMaxY(), inner.getMaxY());
+        box = platform::Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    return box;
+}
+
+bool share(const platform::Rect& a, const platform::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+std::string describe(const platform::Rect& r) {
+    std::ostringstream text;
+    text << "[" << r.getMinX() << "–" << r.getMaxX() << " × " << r.getMinY() << "–" << r.getMaxY() << "]";
+    return text.str();
+}
+
+TEST_F(UIPropLayerTest, AtRestTheMarkerAndTheButtonsStandClearOfEachOtherAndOfTheBars) {
+    // The shipped path with 100 levels, the player at each of them in turn, on the three window
+    // shapes: the marker (also at the top of its bob) never covers its own, the next or the last
+    // button, and no level button and not the marker stands under the top bar, the shop icon or
+    // the back button, while the current button is inside the window, clear of the top bar.
+    writeLevels(100);
+    for (float height : {960.0f, 1136.0f, 1386.0f}) {
+        Director::getInstance().setView(platform::View::create("test", platform::Size(640, height)));
+        for (int current = 0; current < 100; ++current) {
+            SCOPED_TRACE("height " + std::to_string(int(height)) + ", level " + std::to_string(current));
+            finish(current);
+            UIPropLayer& map = openMap();
+            ASSERT_NE(map.getMarker(), nullptr);
+            platform::Rect marker = windowBox(map.getMarker());
+            marker.size.height += 10;
+            for (int level : {current - 1, current, current + 1}) {
+                if (const platform::Button* button = map.getLevelButton(level)) {
+                    EXPECT_FALSE(share(marker, windowBox(button)))
+                        << "the marker " << describe(marker) << " covers level " << level << "'s button";
+                }
+            }
+            std::vector<const platform::Node*> bars = {map.getLivesButton(), map.getGoldButton(),
+                                                       map.getShopButton(), map.getBackButton(),
+                                                       map.getCountdownIcon()};
+            for (platform::Node* child : map.getChildren()) {
+                auto* button = dynamic_cast<platform::Button*>(child);
+                if (button && picture(button) == "shop_clod_bg_2.png") bars.push_back(button);  // gold panel
+            }
+            for (const platform::Node* bar : bars) {
+                const platform::Rect barBox = windowBox(bar);
+                EXPECT_FALSE(share(marker, barBox)) << "the marker under " << describe(barBox);
+                for (int level = 0; level < 100; ++level) {
+                    const platform::Rect box = windowBox(map.getLevelButton(level));
+                    EXPECT_FALSE(share(box, barBox)) << "level " << level << "'s button " << describe(box)
+                                                     << " under " << describe(barBox);
+                }
+            }
+            const platform::Rect here = windowBox(map.getLevelButton(current));
+            EXPECT_GE(here.getMinY(), 20) << describe(here);
+            EXPECT_LE(here.getMaxY(), height - 100) << describe(here);
+        }
+    }
+}
+
 TEST_F(UIPropLayerTest, AllLevelsFinishedLeaveNoMarkerAndNoScroll) {
     finish(10);
     UIPropLayer& map = openMap();
@@ -332,13 +407,14 @@ TEST_F(UIPropLayerTest, ArrivalAfterPassingLevelFourWalksToLevelFiveAndOpensItsD
     EXPECT_EQ(picture(fifth), "notOpen.png") << "shown locked until the marker arrives";
     EXPECT_FALSE(fifth->isTouchEnabled());
     ASSERT_NE(map.getMarker(), nullptr);
-    EXPECT_NEAR(map.getMarker()->getPosition().x, corner(4).x + 40, 3);
+    const Vec2 from = UIPropLayer::markerPlace(corner(4)), to = UIPropLayer::markerPlace(corner(5));
+    EXPECT_NEAR(map.getMarker()->getPosition().x, from.x, 3);
     stepSeconds(0.35f);
-    const Vec2 halfway = (corner(4) + corner(5)) * 0.5f + Vec2(40, 95);
+    const Vec2 halfway = (from + to) * 0.5f;
     EXPECT_NEAR(map.getMarker()->getPosition().x, halfway.x, 3);
     EXPECT_NEAR(map.getMarker()->getPosition().y, halfway.y, 3);
     stepSeconds(0.36f);
-    EXPECT_NEAR(map.getMarker()->getPosition().x, corner(5).x + 40, 0.5f);
+    EXPECT_NEAR(map.getMarker()->getPosition().x, to.x, 0.5f);
     EXPECT_TRUE(dialogs<UIStart>().empty()) << "the burst plays first";
     stepSeconds(3);
     ASSERT_EQ(dialogs<UIStart>().size(), 1u);
@@ -356,7 +432,7 @@ TEST_F(UIPropLayerTest, ArrivalAfterReplayingAnOlderLevelOpensTheMapNormally) {
     UIPropLayer& map = openMap(false);
     EXPECT_EQ(map.getNewLevelButton(), nullptr);
     EXPECT_EQ(picture(map.getLevelButton(5)), "nowPlay.png");
-    EXPECT_EQ(map.getMarker()->getPosition(), corner(5) + Vec2(40, 95));
+    EXPECT_EQ(map.getMarker()->getPosition(), UIPropLayer::markerPlace(corner(5)));
     stepSeconds(4);
     EXPECT_TRUE(dialogs<UIStart>().empty());
 }
@@ -461,7 +537,7 @@ TEST_F(UIPropLayerTest, TheTopBarAndTheCornerLeadToTheShopTheLivesPopupAndTheTit
     UIPropLayer& map = openMap();
     EXPECT_EQ(map.getLivesButton()->getPosition(), Vec2(103, top() - 35));
     EXPECT_EQ(map.getGoldButton()->getPosition(), Vec2(475, top() - 30));
-    EXPECT_EQ(map.getShopButton()->getPosition(), Vec2(580, top() - 350));
+    EXPECT_EQ(map.getShopButton()->getPosition(), Vec2(46, top() - 350)) << "in the left margin";
     EXPECT_EQ(map.getBackButton()->getPosition(), Vec2(40, 140));
 
     tapNode(map.getGoldButton());

@@ -210,9 +210,8 @@ constexpr float kMapCycle = kMapPages * kMapPageHeight;  // the pictures repeat 
 
 float wrapMapY(float y) { return std::fmod(std::fmod(y, kMapCycle) + kMapCycle, kMapCycle); }
 
-// The band the level buttons and the map's stones take up (level/checkPoing.xml's x range
-// plus a button's width).
-constexpr float kLevelBandLeft = 85;
+// The right edge of the band the level buttons and the map's stones take up
+// (level/checkPoing.xml's x range plus a button's width).
 constexpr float kLevelBandRight = 555;
 
 // The ground at map height y: each page keeps its own colour over most of its height and
@@ -266,7 +265,7 @@ Canvas mapPicture(int page) {
     }
     // No path is drawn: the level positions repeat every 3072 units and the pictures every
     // 5680, so the map lays its own stones between the buttons. Trees and the like keep to the
-    // margins beside the band the buttons stand in; flowers may lie anywhere.
+    // right margin beside the band the buttons stand in; flowers may lie anywhere.
     // Scenery, drawn from the top down so nearer things overlap farther
     // ones, each far enough from the top and bottom edges to be drawn whole.
     struct Spot {
@@ -274,13 +273,17 @@ Canvas mapPicture(int page) {
         bool flowers;
     };
     std::vector<Spot> spots;
-    for (int i = 0; i < 90 && spots.size() < 18; ++i) {
+    for (int i = 0; i < 120 && spots.size() < 18; ++i) {
         Spot spot{random.uniform(20, 620), random.uniform(30, 1110), random.uniform(50, 80), i % 3 == 0};
         float drawn = spot.flowers ? 24 : spot.size * 1.4f;
         if (spot.row < drawn * 0.6f + 6 || spot.row > kMapPageHeight - drawn * 0.8f - 6) continue;
-        if (!spot.flowers && spot.x + drawn * 0.5f > kLevelBandLeft &&
-            spot.x - drawn * 0.5f < kLevelBandRight)
-            continue;
+        // Trees and the like grow in the right margin only: the left one holds the map's shop
+        // icon and back button, which stay put while the pictures scroll beneath them.
+        if (!spot.flowers) {
+            const float from = kLevelBandRight + drawn * 0.45f, to = 640 - drawn * 0.4f;
+            if (from > to) continue;
+            spot.x = from + (to - from) * (spot.x - 20) / 600;
+        }
         bool crowded = false;
         for (const Spot& other : spots)
             crowded = crowded || std::hypot(other.x - spot.x, other.row - spot.row) < 90;
