@@ -1,21 +1,18 @@
 #include "data/EGameData.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "base/Notices.h"
+#include "data/LevelFile.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/base/Value.h"
-#include "platform/data/PlistReader.h"
 
-using platform::Value;
 using platform::ValueMap;
 
 EGameData* EGameData::s_Instance = nullptr;
@@ -23,47 +20,11 @@ int32_t EGameData::m_iMaxHitsEnergy = 20;
 
 namespace {
 
-// The level file's numbers: atoi semantics (leading blanks, digits up to the first other
-// character, 0 for text). A key that is missing reads as "" and so as 0.
-int readNumber(const ValueMap& dict, const char* key) {
-    auto it = dict.find(key);
-    if (it == dict.end()) return 0;
-    return std::atoi(it->second.asString().c_str());
-}
-
-// A list "5,,3" → {5, 3}: split like strtok, so consecutive separators count as one and
-// empty fields are skipped. strtok_r keeps no hidden state between calls.
-std::vector<int> splitList(const std::string& text) {
-    std::vector<int> values;
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    char* save = nullptr;
-    for (char* field = strtok_r(buffer.data(), ",", &save); field; field = strtok_r(nullptr, ",", &save)) {
-        values.push_back(std::atoi(field));
-    }
-    return values;
-}
-
-std::vector<int> readList(const ValueMap& dict, const char* key) {
-    auto it = dict.find(key);
-    if (it == dict.end()) return {};
-    return splitList(it->second.asString());
-}
-
-// The strings of an array key; a missing key (or one of another type) is empty.
-std::vector<std::string> readStrings(const ValueMap& dict, const char* key) {
-    std::vector<std::string> strings;
-    auto it = dict.find(key);
-    if (it == dict.end()) return strings;
-    for (const Value& entry : it->second.asValueVector()) strings.push_back(entry.asString());
-    return strings;
-}
-
 // Up to 9 rows of up to 9 values; anything beyond is ignored.
 void readGrid(const ValueMap& dict, const char* key, int32_t (&grid)[9][9]) {
-    std::vector<std::string> rows = readStrings(dict, key);
+    std::vector<std::string> rows = LevelFile::strings(dict, key);
     for (std::size_t row = 0; row < rows.size() && row < 9; ++row) {
-        std::vector<int> values = splitList(rows[row]);
+        std::vector<int> values = LevelFile::numberList(rows[row]);
         for (std::size_t column = 0; column < values.size() && column < 9; ++column) {
             grid[row][column] = values[column];
         }
@@ -92,8 +53,7 @@ EGameData::EGameData() {
     std::memset(m_iBlisters, 0, sizeof(m_iBlisters));
     std::memset(m_iStarScore, 0, sizeof(m_iStarScore));
     std::memset(m_iProbability, 0, sizeof(m_iProbability));
-    ValueMap root = platform::PlistReader::readDictionary(kLevelFile);
-    m_iMaxLevel = readNumber(root, "MaxLevel");
+    m_iMaxLevel = LevelFile::read(kLevelFile).levelCount();
 }
 
 EGameData::~EGameData() = default;
@@ -112,27 +72,24 @@ void EGameData::init(int level) {
     m_iNowLevel = level;
     reset();
 
-    ValueMap root = platform::PlistReader::readDictionary(kLevelFile);
-    char key[32];
-    std::snprintf(key, sizeof key, "level%d", level);
-    auto found = root.find(key);
-    bool present = found != root.end() && found->second.getType() == Value::Type::Dict;
-    if (!present) {
-        platform::logError("EGameData::init: %s has no dictionary \"%s\"; the level is empty", kLevelFile,
-                           key);
+    const LevelFile file = LevelFile::read(kLevelFile);
+    const ValueMap* found = file.level(level);
+    if (!found) {
+        platform::logError("EGameData::init: %s has no dictionary \"level%d\"; the level is empty",
+                           kLevelFile, level);
     }
     // An absent level reads as an empty dictionary: no layout, no targets, no steps.
     static const ValueMap kEmpty;
-    const ValueMap& dict = present ? found->second.asValueMap() : kEmpty;
+    const ValueMap& dict = found ? *found : kEmpty;
 
-    m_bNoSetting = readStrings(dict, "setting").empty();
+    m_bNoSetting = LevelFile::strings(dict, "setting").empty();
     readGrid(dict, "setting", m_iSetting);
     readGrid(dict, "blisters", m_iBlisters);
 
-    std::vector<std::string> monsters = readStrings(dict, "monster");
+    std::vector<std::string> monsters = LevelFile::strings(dict, "monster");
     for (std::size_t i = 0; i < monsters.size(); ++i) {
         MONSTER& monster = m_mapMonster[static_cast<int32_t>(i + 1)];
-        std::vector<int> values = splitList(monsters[i]);
+        std::vector<int> values = LevelFile::numberList(monsters[i]);
         int32_t* fields[] = {&monster.iScore, &monster.iIngore, &monster.iValue3, &monster.iValue4};
         for (std::size_t j = 0; j < values.size() && j < 4; ++j) *fields[j] = values[j];
         // The level's score is the monsters' sum: a score below 0, or one that would carry
@@ -152,14 +109,14 @@ void EGameData::init(int level) {
     m_iHitsEnergy = 0;
     m_fRunningTime = 0;
     m_fGameTime = 1000.0f;
-    m_iStps = readNumber(dict, "MaxStep");
+    m_iStps = LevelFile::number(dict, "MaxStep");
     m_iRunSteps = 0;
 
-    std::vector<int> stars = readList(dict, "starScore");
+    std::vector<int> stars = LevelFile::numbers(dict, "starScore");
     for (std::size_t i = 0; i < stars.size() && i < 3; ++i) m_iStarScore[i] = stars[i];
 
     int code = 1;
-    for (int value : readList(dict, "DelElement")) {
+    for (int value : LevelFile::numbers(dict, "DelElement")) {
         if (value > 0) m_mapTarget[code] = value;
         ++code;
     }
@@ -173,11 +130,11 @@ void EGameData::init(int level) {
                           {"foodNum1", 2003}, {"foodNum2", 2004},
                           {"foodNum3", 2005}, {"killMosterNum", kMonsterTarget}};
     for (const auto& target : kSingleTargets) {
-        int value = readNumber(dict, target.key);
+        int value = LevelFile::number(dict, target.key);
         if (value > 0) m_mapTarget[target.code] = value;
     }
 
-    std::vector<int> weights = readList(dict, "Probabily");
+    std::vector<int> weights = LevelFile::numbers(dict, "Probabily");
     for (std::size_t i = 0; i < weights.size() && i < 6; ++i) m_iProbability[i + 1] = weights[i];
 
     m_iRunScore = 0;

@@ -3,13 +3,14 @@
 // progress. A process-wide singleton; the board rules and the screens read and change the
 // public fields directly or through the accessors.
 //
-// The level file is read again by every init() (nothing is cached). Numbers are read with
-// atoi semantics, lists are split on "," with empty fields skipped. A missing number counts
-// as 0, a missing array as empty; a level number without a dictionary is one logged error
-// and an empty level. Nothing here crashes on a bad file.
+// The level file is read again by every init() (nothing is cached), through LevelFile, which
+// says how its numbers and lists read. A missing number counts as 0, a missing array as
+// empty; a level number without a dictionary is one logged error and an empty level.
+// Nothing here crashes on a bad file.
 #include <cstdint>
 #include <map>
 
+#include "data/LevelFile.h"
 #include "platform/base/Ref.h"
 
 // One monster of a level: the run score it absorbs, the piece type it ignores (0: none) and
@@ -23,7 +24,7 @@ struct MONSTER {
 
 class EGameData final : public platform::Ref {
 public:
-    static constexpr const char* kLevelFile = "level/levelPoint.xml";
+    static constexpr const char* kLevelFile = LevelFile::kFile;
     // Target code of "killMosterNum": monsters to defeat.
     static constexpr int kMonsterTarget = 3000;
 

@@ -9,6 +9,7 @@
 #include "base/ScreenKit.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
+#include "data/LevelFile.h"
 #include "meta/UIPropLayer.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
@@ -79,18 +80,6 @@ bool parsePoint(const std::string& text, Vec2* point) {
     return true;
 }
 
-std::vector<int> splitNumbers(const std::string& text) {
-    std::vector<int> values;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
-        if (comma > start) values.push_back(std::atoi(text.substr(start, comma - start).c_str()));
-        start = comma + 1;
-    }
-    return values;
-}
-
 }  // namespace
 
 // --- LevelMapLayout
@@ -129,23 +118,20 @@ LevelMapLayout LevelMapLayout::read() {
                            entries.size());
     }
 
-    const platform::ValueMap file = platform::PlistReader::readDictionary(EGameData::kLevelFile);
-    auto maxLevel = file.find("MaxLevel");
-    const int listed = maxLevel == file.end() ? 0 : maxLevel->second.asInt();
+    const LevelFile file = LevelFile::read(EGameData::kLevelFile);
+    const int listed = file.levelCount();
     layout.levels = std::clamp(listed, 0, kMostLevels);
     layout.missing.assign(layout.levels, false);
     layout.starScores.assign(layout.levels, {});
     int absent = 0;
     for (int i = 0; i < layout.levels; ++i) {
-        auto entry = file.find("level" + std::to_string(i));
-        if (entry == file.end() || entry->second.getType() != platform::Value::Type::Dict) {
+        const platform::ValueMap* level = file.level(i);
+        if (!level) {
             layout.missing[i] = true;
             ++absent;
             continue;
         }
-        const platform::ValueMap& level = entry->second.asValueMap();
-        auto stars = level.find("starScore");
-        if (stars != level.end()) layout.starScores[i] = splitNumbers(stars->second.asString());
+        layout.starScores[i] = LevelFile::numbers(*level, "starScore");
     }
     std::string fault;
     if (listed != layout.levels) {
@@ -154,7 +140,7 @@ LevelMapLayout LevelMapLayout::read() {
                     : std::string("the map shows no level");
     } else if (absent > 0) {
         fault = std::to_string(absent) + " of those levels are missing and stay locked";
-    } else if (file.count("level" + std::to_string(listed)) > 0) {
+    } else if (file.level(listed)) {
         fault = "it holds more levels; the map shows the first " + std::to_string(listed);
     }
     if (!fault.empty()) {

@@ -1,4 +1,5 @@
 // Readers that take files: the input is written to the scratch directory first.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "board/EItemBase.h"
 #include "board/EItemLogic.h"
 #include "data/EGameData.h"
+#include "data/LevelFile.h"
 #include "fuzz/targets/FuzzTargets.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
@@ -94,6 +96,20 @@ int level(const uint8_t* data, size_t size) {
     } else {
         writeInput(EGameData::kLevelFile, data, size);
     }
+    // The shared reader on its own: every key of the first levels, as number, list and rows.
+    const LevelFile file = LevelFile::read();
+    for (int number = 0; number < std::min(file.levelCount(), 4); ++number) {
+        const platform::ValueMap* dict = file.level(number);
+        if (!dict) continue;
+        for (const auto& entry : *dict) {
+            LevelFile::number(*dict, entry.first.c_str());
+            LevelFile::numbers(*dict, entry.first.c_str());
+            for (const std::string& row : LevelFile::strings(*dict, entry.first.c_str()))
+                LevelFile::numberList(row);
+        }
+    }
+    int value = 0;
+    LevelFile::parseNumber(std::string(reinterpret_cast<const char*>(data), size), value);
     if (taps.empty()) taps = {{4, 4}, {0, 0}, {8, 8}, {2, 6}, {6, 2}};
     if (taps.size() > 12) taps.resize(12);
     EGameData::getInstance()->init(0);

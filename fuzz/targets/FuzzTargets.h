@@ -13,7 +13,7 @@ namespace fuzz {
 using Entry = int (*)(const uint8_t* data, size_t size);
 
 int plist(const uint8_t* data, size_t size);        // property lists
-int level(const uint8_t* data, size_t size);        // "level/levelPoint.xml", board, taps
+int level(const uint8_t* data, size_t size);        // "level/levelPoint.xml" (LevelFile), board, taps
 int atlas(const uint8_t* data, size_t size);        // sprite atlas frame lists
 int armature(const uint8_t* data, size_t size);     // ".ExportJson" files, played a little
 int image(const uint8_t* data, size_t size);        // picture headers and the decoding limits

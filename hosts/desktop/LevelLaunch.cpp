@@ -4,11 +4,10 @@
 
 #include "base/SceneFlow.h"
 #include "data/EGameData.h"
+#include "data/LevelFile.h"
 #include "level/EGameScene.h"
 #include "platform/app/Director.h"
-#include "platform/base/Value.h"
 #include "platform/data/FileUtils.h"
-#include "platform/data/PlistReader.h"
 
 namespace desktop {
 
@@ -17,17 +16,14 @@ std::string checkLevel(long level) {
     if (!platform::FileUtils::getInstance().isFileExist(file)) {
         return "--level: the data pack has no level file '" + file + "'";
     }
-    const platform::ValueMap root = platform::PlistReader::readDictionary(file);
-    if (root.empty()) return "--level: the level file '" + file + "' cannot be read";
-    auto maxLevel = root.find("MaxLevel");
-    const int levels = maxLevel == root.end() ? 0 : maxLevel->second.asInt();
-    const std::string name = "level" + std::to_string(level);
-    if (level < 0 || level >= levels) {
+    const LevelFile levels = LevelFile::read(file);
+    if (!levels.readable()) return "--level: the level file '" + file + "' cannot be read";
+    const int count = levels.levelCount();
+    if (level < 0 || level >= count) {
         return "--level: there is no level " + std::to_string(level) + " (the level file has levels 0 to " +
-               std::to_string(levels - 1) + ")";
+               std::to_string(count - 1) + ")";
     }
-    auto entry = root.find(name);
-    if (entry == root.end() || entry->second.getType() != platform::Value::Type::Dict) {
+    if (!levels.level(static_cast<int>(level))) {
         return "--level: level " + std::to_string(level) + " cannot be read from '" + file + "'";
     }
     return "";

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/LevelFile.h"
 #include "meta/UILoadingLayer.h"
 #include "platform/data/FileUtils.h"
 #include "platform/data/ImageInfo.h"
@@ -450,24 +451,21 @@ TEST_F(AssetManifest, LevelFilesHoldWhatTheScreensRead) {
         EXPECT_LE(x + 80, 640) << point.asString();
     }
 
-    platform::ValueMap levels = PlistReader::readDictionary("level/levelPoint.xml");
-    int maxLevel = levels["MaxLevel"].asInt();
+    const LevelFile levels = LevelFile::read();
+    int maxLevel = levels.levelCount();
     ASSERT_GT(maxLevel, 0);
     const char* keys[] = {"setting",  "blisters", "monster",  "MaxStep",       "starScore", "DelElement",
                           "ice",      "wood",     "water",    "clod",          "fruitNum",  "foodNum0",
                           "foodNum1", "foodNum2", "foodNum3", "killMosterNum", "Probabily"};
     for (int level = 0; level < maxLevel; ++level) {
         std::string name = "level" + std::to_string(level);
-        ASSERT_EQ(levels.count(name), 1u) << name;
-        const platform::ValueMap& dict = levels[name].asValueMap();
+        ASSERT_NE(levels.level(level), nullptr) << name;
+        const platform::ValueMap& dict = *levels.level(level);
         for (const char* key : keys) EXPECT_EQ(dict.count(key), 1u) << name << " lacks " << key;
-        int stars[3] = {0, 0, 0};
-        ASSERT_EQ(
-            std::sscanf(dict.at("starScore").asString().c_str(), "%d,%d,%d", &stars[0], &stars[1], &stars[2]),
-            3)
-            << name;
+        const std::vector<int> stars = LevelFile::numbers(dict, "starScore");
+        ASSERT_EQ(stars.size(), 3u) << name;
         EXPECT_TRUE(0 < stars[0] && stars[0] < stars[1] && stars[1] < stars[2]) << name << " star scores";
-        EXPECT_GT(dict.at("MaxStep").asInt(), 0) << name;
+        EXPECT_GT(LevelFile::number(dict, "MaxStep"), 0) << name;
     }
 
     platform::ValueMap shop = PlistReader::readDictionary("level/shop.xml");
@@ -580,17 +578,6 @@ TEST_F(AssetManifest, MapPicturesJoinWithoutASeam) {
     for (SDL_Surface* page : pages) SDL_FreeSurface(page);
 }
 
-// atoi semantics on each field of a list split like strtok (empty fields skipped).
-std::vector<int> numbers(const std::string& list) {
-    std::vector<int> values;
-    std::stringstream stream(list);
-    std::string field;
-    while (std::getline(stream, field, ',')) {
-        if (!field.empty()) values.push_back(std::atoi(field.c_str()));
-    }
-    return values;
-}
-
 bool isPlaceableKind(int code) {
     static const std::set<int> kinds = {-1, 0,  1,    2,    3,    4,    5,    6,    7,    8,   10,
                                         11, 12, 1001, 1002, 1003, 1004, 2002, 2003, 2004, 2005};
@@ -607,17 +594,18 @@ TEST_F(AssetManifest, NoLevelAsksForMoreThanItsLayoutHolds) {
     const Fixed fixedTargets[] = {{"clod", 10},       {"wood", 11},       {"fruitNum", 1001},
                                   {"foodNum0", 2002}, {"foodNum1", 2003}, {"foodNum2", 2004},
                                   {"foodNum3", 2005}};
-    platform::ValueMap levels = platform::PlistReader::readDictionary("level/levelPoint.xml");
-    int maxLevel = levels["MaxLevel"].asInt();
+    const LevelFile levels = LevelFile::read();
+    int maxLevel = levels.levelCount();
     ASSERT_GT(maxLevel, 0);
     for (int level = 0; level < maxLevel; ++level) {
         std::string name = "level" + std::to_string(level);
-        const platform::ValueMap& dict = levels[name].asValueMap();
+        ASSERT_NE(levels.level(level), nullptr) << name;
+        const platform::ValueMap& dict = *levels.level(level);
         std::map<int, int> placed;
         std::vector<std::vector<int>> grid(9, std::vector<int>(9, -1));
         const platform::ValueVector& rows = dict.at("setting").asValueVector();
         for (size_t r = 0; r < rows.size() && r < 9; ++r) {
-            std::vector<int> row = numbers(rows[r].asString());
+            std::vector<int> row = LevelFile::numberList(rows[r].asString());
             for (size_t c = 0; c < row.size() && c < 9; ++c) {
                 grid[r][c] = row[c];
                 ++placed[row[c]];
@@ -636,25 +624,25 @@ TEST_F(AssetManifest, NoLevelAsksForMoreThanItsLayoutHolds) {
             }
         }
         int targets = 0;
-        for (int v : numbers(dict.at("DelElement").asString())) targets += v > 0;
+        for (int v : LevelFile::numbers(dict, "DelElement")) targets += v > 0;
         for (const Fixed& target : fixedTargets) {
-            int wanted = dict.at(target.key).asInt();
+            int wanted = LevelFile::number(dict, target.key);
             targets += wanted > 0;
             EXPECT_LE(wanted, placed[target.kind])
                 << name << ": " << target.key << " asks for more than the layout holds";
         }
-        int water = dict.at("water").asInt();
+        int water = LevelFile::number(dict, "water");
         int waterCells = 0;
         for (const platform::Value& row : dict.at("blisters").asValueVector()) {
-            for (int v : numbers(row.asString())) waterCells += v == 1;
+            for (int v : LevelFile::numberList(row.asString())) waterCells += v == 1;
         }
         EXPECT_LE(water, waterCells) << name << ": more water to clear than water cells";
-        int monsters = dict.at("killMosterNum").asInt();
+        int monsters = LevelFile::number(dict, "killMosterNum");
         EXPECT_LE(monsters, static_cast<int>(dict.at("monster").asValueVector().size())) << name;
-        targets += water > 0 || monsters > 0 || dict.at("ice").asInt() > 0;
+        targets += water > 0 || monsters > 0 || LevelFile::number(dict, "ice") > 0;
         EXPECT_GT(targets, 0) << name << " has no target, so it is won before the first move";
         int weights = 0, colours = 0;
-        for (int w : numbers(dict.at("Probabily").asString())) {
+        for (int w : LevelFile::numbers(dict, "Probabily")) {
             weights += w;
             colours += w > 0;
         }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "data/LevelFile.h"
 #include "support/PlatformTest.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
@@ -71,11 +72,9 @@ private:
     std::unique_ptr<testing_support::TempDir> m_dir;
 };
 
+// The files' paths take no "..": the shipped file's is made plain first.
 int levelCountOf(const std::string& path) {
-    const std::string text = readTextFile(path);
-    std::smatch m;
-    const std::regex maxLevel(R"(<key>MaxLevel</key>\s*<string>(\d+)</string>)");
-    return std::regex_search(text, m, maxLevel) ? std::stoi(m[1]) : -1;
+    return LevelFile::read(fs::weakly_canonical(path).string()).levelCount();
 }
 
 TEST_F(LevelCheck, EveryShippedLevelIsWonByThePlannerInAFewSeededPlays) {

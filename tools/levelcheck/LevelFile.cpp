@@ -4,31 +4,20 @@
 #include <sstream>
 
 #include "data/EGameData.h"
+#include "data/LevelFile.h"
 #include "platform/base/Value.h"
 #include "platform/data/FileUtils.h"
-#include "platform/data/PlistReader.h"
 
 namespace levelcheck {
 
 namespace {
 
-int number(const platform::ValueMap& dict, const char* key) {
-    auto found = dict.find(key);
-    if (found == dict.end() || found->second.getType() != platform::Value::Type::String) return 0;
-    return std::atoi(found->second.asString().c_str());
-}
-
 bool hasTarget(const platform::ValueMap& dict) {
-    auto del = dict.find("DelElement");
-    if (del != dict.end() && del->second.getType() == platform::Value::Type::String) {
-        std::stringstream list(del->second.asString());
-        std::string field;
-        while (std::getline(list, field, ','))
-            if (std::atoi(field.c_str()) > 0) return true;
-    }
+    for (int count : LevelFile::numbers(dict, "DelElement"))
+        if (count > 0) return true;
     for (const char* key : {"ice", "wood", "water", "clod", "fruitNum", "foodNum0", "foodNum1", "foodNum2",
                             "foodNum3", "killMosterNum"})
-        if (number(dict, key) > 0) return true;
+        if (LevelFile::number(dict, key) > 0) return true;
     return false;
 }
 
@@ -42,22 +31,22 @@ LevelFileCheck checkLevelFile() {
         check.problems.push_back("no level file '" + file + "'");
         return check;
     }
-    const platform::ValueMap root = platform::PlistReader::readDictionary(file);
-    if (root.empty()) {
+    const LevelFile levels = LevelFile::read(file);
+    if (!levels.readable()) {
         check.problems.push_back("the level file '" + path + "' does not parse (not a property list)");
         return check;
     }
-    check.levelCount = number(root, "MaxLevel");
+    check.levelCount = levels.levelCount();
     if (check.levelCount <= 0) check.problems.push_back("the level file '" + path + "' has no \"MaxLevel\"");
     for (int level = 0; level < check.levelCount; ++level) {
-        const std::string name = "level" + std::to_string(level);
-        auto entry = root.find(name);
-        if (entry == root.end() || entry->second.getType() != platform::Value::Type::Dict) {
-            check.problems.push_back("level " + std::to_string(level) + ": no dictionary \"" + name + "\"");
+        const platform::ValueMap* entry = levels.level(level);
+        if (!entry) {
+            check.problems.push_back("level " + std::to_string(level) + ": no dictionary \"level" +
+                                     std::to_string(level) + "\"");
             continue;
         }
-        const platform::ValueMap& dict = entry->second.asValueMap();
-        const bool steps = number(dict, "MaxStep") > 0;
+        const platform::ValueMap& dict = *entry;
+        const bool steps = LevelFile::number(dict, "MaxStep") > 0;
         const bool targets = hasTarget(dict);
         if (!steps && !targets) {
             check.problems.push_back("level " + std::to_string(level) +
