@@ -48,6 +48,8 @@ public:
     // Digit slots of the steps counter and of each target counter: the third holds counts of
     // 100 or more, which a two-slot counter would misstate.
     static constexpr int kDigitSlots = 3;
+    // Digit slots of the running score by the score bar.
+    static constexpr int kScoreDigits = 7;
 
     static EItemLayer* create();
 
@@ -188,6 +190,10 @@ public:
     platform::Sprite* getWaterMark(int row, int column) const { return m_pWaterMark[row * 9 + column]; }
     platform::Sprite* getStarMark(int i) const { return m_pStarMark[i]; }
     platform::BarIndicator* getScoreBar() const { return m_pScoreBar; }
+    platform::Sprite* getScorePlate() const { return m_pScorePlate; }
+    // The running score's digit `i` counted from the units (null past the last slot).
+    platform::Sprite* getScoreDigit(int i) const { return i < kScoreDigits ? m_pScoreDigit[i] : nullptr; }
+    int getShownScore() const { return m_iShownScore; }
     platform::Sprite* getScoreGlow() const { return m_pScoreGlow; }
     platform::Sprite* getBottomBar() const { return m_pBottomBar; }
     platform::LayerColor* getDimLayer() const { return m_pDimLayer; }
@@ -211,6 +217,7 @@ private:
     void tickIce(float dt);      // EItemLayerEvents.cpp
     void tickItemCounts();       // EItemLayerItems.cpp
     void tickScoreBar();         // EItemLayerTargets.cpp
+    void tickScoreNumber();      // EItemLayerTargets.cpp
     void tickMonster(float dt);  // EItemLayerMonster.cpp
     void tickItemWiggle();       // EItemLayerEvents.cpp
     void tickMascot();           // EItemLayerMonster.cpp
@@ -221,6 +228,8 @@ private:
     // needs no fields).
     // -- EItemLayerSetup.cpp
     void addScoreBar(float height);
+    // The running score: a plate left of the score bar, under the steps, with its digits.
+    void addScoreNumber(float height);
     void addMonster(float height);
     void addMascot(float height);
     // Removes the steps-left digits there are and draws getStep() afresh (set-up and every
@@ -258,6 +267,8 @@ private:
     // The dead-board check of a quiet board: a reshuffle, or the level lost when none helps.
     void checkForMove();
     // -- EItemLayerTargets.cpp
+    // Shows `score` on the running score's digits (right-aligned, the unused ones hidden).
+    void showScoreNumber(int score);
     // -- EItemLayerMonster.cpp
     void mascotCheer();
     // -- EItemLayerEnd.cpp
@@ -311,6 +322,11 @@ private:
     platform::Sprite* m_pWaterMark[81] = {};
     platform::Sprite* m_pStarMark[3] = {};
     platform::BarIndicator* m_pScoreBar = nullptr;
+    // The running score by the bar: its plate, its digits (units first) and what they show,
+    // which counts up to the run score a quarter of the way each tick.
+    platform::Sprite* m_pScorePlate = nullptr;
+    platform::Sprite* m_pScoreDigit[kScoreDigits] = {};
+    int m_iShownScore = 0;
     LoadingSpri* m_pLoading = nullptr;
     platform::Sprite* m_pBottomBar = nullptr;
     platform::Sprite* m_pScoreGlow = nullptr;

@@ -84,6 +84,7 @@ void EItemLayer::update(float dt) {
     tickIce(dt);
     tickItemCounts();
     tickScoreBar();
+    tickScoreNumber();
     tickMonster(dt);
     tickItemWiggle();
     tickMascot();

@@ -34,6 +34,9 @@ constexpr int kIgnoreIconTag = 1;
 // apart as they are wide, so "12" reads as one number.
 constexpr float kTargetDigitX = 80;
 constexpr float kTargetDigitStep = 19;
+// The running score's plate ends where the steps tab does, just left of the score bar.
+constexpr float kScorePlateX = 546;
+constexpr float kScoreDigitStep = 13;
 
 // Digits beyond the counters' slots would be dropped and show a smaller number: such counts
 // are drawn as the largest number the slots hold.
@@ -134,6 +137,7 @@ bool EItemLayer::init() {
 
     screen::addPicture(this, "bg_1.png", Vec2(320, height - 170), -1);
     addScoreBar(height);
+    addScoreNumber(height);
     if (!data->m_mapMonster.empty()) {
         addMonster(height);
     } else {
@@ -204,6 +208,18 @@ void EItemLayer::addScoreBar(float height) {
     m_pStarMark[1] =
         screen::addPicture(this, "starScore_small1.png", Vec2(622, height - markDepth(stars[1])), 11);
     m_pStarMark[2] = screen::addPicture(this, "starScore_big1.png", Vec2(617, height - 218), 11);
+}
+
+void EItemLayer::addScoreNumber(float height) {
+    m_pScorePlate = screen::addPicture(this, "ui_game_score_bg.png", Vec2(kScorePlateX, height - 88), 10);
+    if (!m_pScorePlate) return;
+    const platform::Size plate = m_pScorePlate->getContentSize();
+    for (int i = 0; i < kScoreDigits; ++i) {
+        m_pScoreDigit[i] =
+            screen::addPicture(m_pScorePlate, "num_score_0.png",
+                               Vec2(plate.width - 14 - kScoreDigitStep * i, plate.height / 2), 1);
+    }
+    showScoreNumber(0);
 }
 
 void EItemLayer::addMonster(float height) {

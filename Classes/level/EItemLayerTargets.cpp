@@ -18,6 +18,13 @@ constexpr int kScorePopupZ = 10022;
 constexpr int kBarClimbPerTick = 2;
 // The largest count the digit slots hold; set-up draws larger counts the same way.
 constexpr int kLargestCount = 999;
+// The largest score the running score's seven digits hold.
+constexpr int kLargestScore = 9999999;
+
+screen::DigitPictures& scoreDigits() {
+    static screen::DigitPictures pictures("num_score_%d.png");
+    return pictures;
+}
 
 }  // namespace
 
@@ -58,6 +65,28 @@ void EItemLayer::showScore(platform::Ref* object) {
     label->runAction(platform::Sequence::create(
         platform::DelayTime::create(wait), platform::ScaleTo::create(0, 1.0f),
         platform::MoveBy::create(1.0f, Vec2(0, 50)), platform::RemoveSelf::create()));
+}
+
+// Counts up with the bar rather than jumping: a quarter of the way (at least one point) a tick.
+void EItemLayer::tickScoreNumber() {
+    const int score = std::max(EGameData::getInstance()->getRunScore(), 0);
+    if (score == m_iShownScore) return;
+    const int gap = score - m_iShownScore;
+    showScoreNumber(gap > 0 ? m_iShownScore + std::max(1, gap / 4) : score);
+}
+
+void EItemLayer::showScoreNumber(int score) {
+    m_iShownScore = score;
+    int digits[10];
+    const int count = screen::decimalDigits(std::min(score, kLargestScore), digits);
+    for (int i = 0; i < kScoreDigits; ++i) {
+        platform::Sprite* digit = m_pScoreDigit[i];
+        if (!digit) continue;
+        digit->setVisible(i < count);
+        if (i >= count) continue;
+        platform::ResolvedFrame& picture = scoreDigits()[digits[count - 1 - i]];
+        digit->setSpriteFrame(picture.get(), picture.name);
+    }
 }
 
 void EItemLayer::tickScoreBar() {

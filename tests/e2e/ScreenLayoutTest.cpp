@@ -253,6 +253,13 @@ TEST_F(ScreenLayout, LevelScreenElementsStandClearOfEachOtherAndOfTheBoard) {
         add("two-star mark", "score", place(pic("starScore_small1.png"), 0.5f, 0.5f, 622, H - 156));
         add("three-star mark", "score", place(pic("starScore_big1.png"), 0.5f, 0.5f, 617, H - 218));
 
+        // The running score under the steps tab: seven digits on their plate.
+        add("score plate", "score number", place(pic("ui_game_score_bg.png"), 0.5f, 0.5f, 546, H - 88));
+        for (int i = 0; i < 7; ++i)
+            add("score digit " + std::to_string(i), "score number",
+                place(pic("num_score_%d.png", kDigits), 0.5f, 0.5f, 584 - 13.0f * i, H - 88),
+                Role::Foreground, "", "score plate");
+
         // Four targets: each row's icon (a piece, the fruit or the monster), two digits or the tick.
         for (int t = 0; t < 4; ++t) {
             std::string group = "target " + std::to_string(t);

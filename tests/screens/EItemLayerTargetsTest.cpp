@@ -2,6 +2,7 @@
 // with its star marks and the floating score.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,38 @@ TEST_F(CountersTest, AFullBarLightsEveryMarkAndHidesTheGlow) {
     EXPECT_EQ(layer().getStarMark(1)->getPictureName(), "starScore_small.png");
     EXPECT_EQ(layer().getStarMark(2)->getPictureName(), "starScore_big.png");
     EXPECT_FALSE(layer().getScoreGlow()->isVisible());
+}
+
+TEST_F(CountersTest, TheRunningScoreCountsUpToTheRunScoreRightAligned) {
+    play(BoardLayout(), withOpenTarget());
+    ASSERT_NE(layer().getScorePlate(), nullptr);
+    auto shown = [&] {
+        std::string number;
+        for (int i = EItemLayer::kScoreDigits - 1; i >= 0; --i) {
+            platform::Sprite* digit = layer().getScoreDigit(i);
+            if (digit && digit->isVisible()) number += digit->getPictureName().substr(10, 1);  // num_score_N
+        }
+        return number;
+    };
+    EXPECT_EQ(shown(), "0");
+    const Vec2 units = layer().getScoreDigit(0)->getPosition();
+
+    EGameData::getInstance()->setRunScore(1250);
+    std::vector<int> climb;
+    for (int tick = 0; tick < 40 && layer().getShownScore() != 1250; ++tick) {
+        stepSeconds(0.1f);
+        climb.push_back(layer().getShownScore());
+    }
+    ASSERT_EQ(climb.back(), 1250);
+    EXPECT_GT(climb.size(), 3u) << "the number counts up, it does not jump";
+    EXPECT_LT(climb.size(), 40u);
+    EXPECT_TRUE(std::is_sorted(climb.begin(), climb.end()));
+    EXPECT_EQ(shown(), "1250");
+    EXPECT_EQ(layer().getScoreDigit(0)->getPosition(), units) << "the units stay in place";
+
+    EGameData::getInstance()->setRunScore(123456789);  // more than seven digits hold
+    stepSeconds(5);
+    EXPECT_EQ(shown(), "9999999");
 }
 
 TEST_F(CountersTest, ALevelWithoutAThreeStarScoreLeavesTheBarEmpty) {

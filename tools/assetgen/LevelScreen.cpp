@@ -252,6 +252,16 @@ Canvas stepsPanel() {
     return c;
 }
 
+Canvas scorePlate() {
+    // The running score's plate: seven digits 13 apart, right-aligned, under the steps tab and
+    // ending with it where the score bar begins (x 494 to 598 on the screen).
+    Canvas c(104, 30);
+    Shape pill = box(2, 2, 102, 28, 13);
+    c.fill(grow(pill, 1.5f), rgb(0x4a1a7a));
+    c.fill(pill, rgb(0x2a0a5a, 0.7f));
+    return c;
+}
+
 Canvas tick() {
     Canvas c(34, 34);
     c.fill(offset(circle(17, 17, 15), 0, 1.5f), rgb(0x000000, 0.3f), 1, 2);
@@ -436,6 +446,7 @@ void addLevelScreen(Pack& pack) {
     scoreFloat.bottom = rgb(0xff9a2a);
     addDigitFamily(a, "num_score_%d.png", 16, 22, scoreFloat);
     a.add("Point_finish.png", tick());
+    a.add("ui_game_score_bg.png", scorePlate());
     a.add("fight_bg_down.png", bottomBar());
     a.add("ui_game_item_0.png", itemSlot());
     for (int item = 0; item < 5; ++item) a.add(format("ui_game_item_0_%d.png", item), itemButton(item, true));
