@@ -1,7 +1,10 @@
 #include "hosts/desktop/StartChecks.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,21 @@ std::vector<std::string> requiredFiles() {
     return files;
 }
 
+// Why `path` cannot be read, or "": it is read through to the end. A file that is there but
+// cannot be read would otherwise start a game with an empty map or no pictures. (What the
+// files hold is their readers' to judge: a level file that does not parse is the level's
+// message, as before.)
+std::string whyUnreadable(const fs::path& path) {
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return errno ? std::strerror(errno) : "it cannot be opened";
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer)) {
+    }
+    if (in.bad()) return errno ? std::strerror(errno) : "reading it failed";
+    return "";
+}
+
 }  // namespace
 
 std::string checkDataPack(const std::string& dir) {
@@ -33,7 +51,14 @@ std::string checkDataPack(const std::string& dir) {
         std::error_code error;
         if (!fs::is_regular_file(fs::path(dir) / file, error)) missing.push_back(file);
     }
-    if (missing.empty()) return "";
+    if (missing.empty()) {
+        for (const std::string& file : requiredFiles()) {
+            const fs::path path = fs::path(dir) / file;
+            const std::string why = whyUnreadable(path);
+            if (!why.empty()) return "the data pack's '" + path.string() + "' cannot be read: " + why;
+        }
+        return "";
+    }
     std::string list;
     for (std::size_t i = 0; i < missing.size() && i < 4; ++i) list += (i ? ", " : "") + missing[i];
     if (missing.size() > 4) list += " and " + std::to_string(missing.size() - 4) + " more";

@@ -9,8 +9,9 @@ namespace desktop {
 constexpr int kMaxOutputSide = 16384;
 constexpr double kMaxOutputPixels = 67108864;
 
-// "" when `dir` holds the game's level files and its main atlases; otherwise a message
-// naming what is missing and how to build the pack.
+// "" when `dir` holds the game's level files and its main atlases, each one readable;
+// otherwise a message naming what is missing and how to build the pack, or the first file
+// that cannot be read and why.
 std::string checkDataPack(const std::string& dir);
 
 // "" when an output of `width` x `height` pixels can be drawn; otherwise why not.

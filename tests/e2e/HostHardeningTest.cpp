@@ -238,6 +238,38 @@ TEST_F(HostHardening, AProfileFileThatCannotBeWrittenStopsTheStart) {
     EXPECT_NE(result.errors.find("read-only"), std::string::npos) << result.errors;
 }
 
+// A pack file that is there but cannot be read would start a game with an empty map or no
+// pictures. As root the game runs without the powers to override file modes, as above.
+TEST_F(HostHardening, APackFileThatCannotBeReadStopsTheStartNamingIt) {
+    for (const std::string file : {"level/levelPoint.xml", "ItemRes.png"}) {
+        SCOPED_TRACE(file);
+        const std::string pack = dir + "/pack-" + fs::path(file).stem().string();
+        fs::create_directories(pack);
+        for (const auto& entry : fs::recursive_directory_iterator(testing_support::dataDir())) {
+            const fs::path relative = fs::relative(entry.path(), testing_support::dataDir());
+            if (entry.is_directory()) {
+                fs::create_directories(pack / relative);
+            } else if (relative == file) {
+                fs::copy_file(entry.path(), pack / relative);  // its own copy, to take its modes away
+            } else {
+                fs::create_symlink(entry.path(), pack / relative);
+            }
+        }
+        ASSERT_EQ(chmod((pack + "/" + file).c_str(), 0), 0);
+        RunSetup setup;
+        setup.beforeExec = [] {
+            return geteuid() != 0 || (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+                                      prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0);
+        };
+        RunResult result = run({"--data", pack, "--headless", "--frames", "1"}, setup);
+        ASSERT_NE(result.exitCode, 99) << "could not drop the powers to override file modes";
+        EXPECT_EQ(result.exitCode, 1) << result.errors;
+        EXPECT_NE(result.errors.find(pack + "/" + file + "' cannot be read: Permission denied"),
+                  std::string::npos)
+            << result.errors;
+    }
+}
+
 TEST_F(HostHardening, ASecondCopyOnAProfileInUseSaysSoAndStops) {
     platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
     ASSERT_TRUE(store.open(profile));  // this process plays the first copy
