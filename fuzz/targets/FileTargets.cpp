@@ -1,7 +1,11 @@
 // Readers that take files: the input is written to the scratch directory first.
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +21,10 @@
 #include "platform/base/Log.h"
 #include "platform/base/Ref.h"
 #include "platform/data/FileUtils.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Armature.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
 
 namespace fuzz {
@@ -82,6 +89,27 @@ std::string levelFromBytes(const uint8_t* data, size_t size, std::vector<std::pa
     return xml;
 }
 
+// A 64 x 64 picture of four colours with a transparent corner, written once: the atlas the
+// fuzzed frame lists cut their frames from.
+std::string atlasPicture() {
+    static const std::string path = [] {
+        const std::string file = scratchDirectory() + "/atlas-picture.png";
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!picture) return file;
+        for (int y = 0; y < 64; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+            for (int x = 0; x < 64; ++x) {
+                const Uint8 alpha = x > 48 && y > 48 ? 0 : 255;
+                row[x] = SDL_MapRGBA(picture->format, x < 32 ? 220 : 20, y < 32 ? 200 : 40, 120, alpha);
+            }
+        }
+        IMG_SavePNG(picture, file.c_str());
+        SDL_FreeSurface(picture);
+        return file;
+    }();
+    return path;
+}
+
 }  // namespace
 
 int level(const uint8_t* data, size_t size) {
@@ -136,10 +164,42 @@ int atlas(const uint8_t* data, size_t size) {
     platform::LogCapture quiet;
     freshPlatform();
     const std::string path = writeInput("atlas.plist", data, size);
-    platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(path, path + ".png");
-    platform::SpriteFrameCache::getInstance().addSpriteFramesWithFile(path);
-    platform::SpriteFrameCache::getInstance().removeAll();
+    platform::SpriteFrameCache& cache = platform::SpriteFrameCache::getInstance();
+    // Once against a real picture (the frames' rectangles may lie anywhere on it or beyond),
+    // once against the texture the list names itself.
+    cache.addSpriteFramesWithFile(path, atlasPicture());
+    cache.addSpriteFramesWithFile(path);
+
+    // Every frame drawn as the game draws sprites: plain, flipped, scaled and turned.
+    std::unique_ptr<platform::Renderer> renderer = platform::Renderer::createOffscreen(80, 142);
+    if (renderer) {
+        platform::Director& director = platform::Director::getInstance();
+        director.setRenderTarget(renderer.get());
+        {
+            platform::RefPtr<platform::Scene> scene(platform::Scene::create());
+            std::vector<std::string> names = cache.frameNames();
+            if (names.size() > 32) names.resize(32);
+            int i = 0;
+            for (const std::string& name : names) {
+                platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(name);
+                if (!sprite) continue;
+                sprite->setPosition(platform::Vec2(80.0f * (i % 8), 140.0f * (i / 8)));
+                sprite->setFlippedX(i % 2 == 1);
+                sprite->setScale(i % 3 == 0 ? 0.5f : 2.0f);
+                sprite->setRotation(37.0f * i);
+                scene->addChild(sprite);
+                ++i;
+            }
+            director.runWithScene(scene.get());
+            director.step(1.0f / 60);
+            renderer->beginFrame();
+            director.drawScene();
+        }
+        director.setRenderTarget(nullptr);
+    }
+    cache.removeAll();
     cleanUp();
+    renderer.reset();
     return 0;
 }
 
