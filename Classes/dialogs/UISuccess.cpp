@@ -68,11 +68,24 @@ void turnRays(platform::Node* rays, float secondTurn, const std::function<void(p
 
 UISuccess::~UISuccess() = default;
 
+int UISuccess::starGold(int stars, bool firstPass) {
+    const int m = firstPass ? 2 : 1;
+    switch (stars) {
+        case 3:
+            return 75 * m / 10;
+        case 2:
+            return 5 * m;
+        case 1:
+            return 45 * m / 18;
+        default:
+            return 0;
+    }
+}
+
 int UISuccess::goldReward(int runScore, bool firstPass) {
-    int m = firstPass ? 2 : 1;
-    if (result::starEarned(runScore, 3)) return 75 * m / 10;
-    if (result::starEarned(runScore, 2)) return 5 * m;
-    if (result::starEarned(runScore, 1)) return 45 * m / 18;
+    for (int stars = 3; stars >= 1; --stars) {
+        if (result::starEarned(runScore, stars)) return starGold(stars, firstPass);
+    }
     return 0;
 }
 

@@ -48,6 +48,8 @@ public:
 
     // The gold this pass paid, for the plaque.
     static int goldReward(int runScore, bool firstPass);
+    // The gold a pass with `stars` stars (its best) pays.
+    static int starGold(int stars, bool firstPass);
 
     int getStarChecks() const { return m_iStarChecks; }
     int getStarsShown() const { return m_iStarsShown; }

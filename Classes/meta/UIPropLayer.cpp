@@ -91,7 +91,9 @@ void UIPropLayer::shopClick(platform::Ref* sender, TouchType type) {
     if (type != TouchType::ENDED) return;
     auto* button = dynamic_cast<platform::Node*>(sender);
     if (!button || button->getTag() != kShopTag) return;
-    if (EShopScene* shop = EShopScene::create()) addChild(shop, shop->getLocalZOrder());
+    // The shop icon is for buying items; the gold counter's plus is for getting gold.
+    const EShopScene::Tab tab = button == m_pShopButton ? EShopScene::Tab::Items : EShopScene::Tab::Gold;
+    if (EShopScene* shop = EShopScene::create(tab)) addChild(shop, shop->getLocalZOrder());
     ESound::playClick();
 }
 

@@ -8,6 +8,7 @@
 #include "bridge/Advertisement.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
+#include "dialogs/UISuccess.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/base/Clock.h"
@@ -30,6 +31,12 @@ constexpr float kNoticeSeconds = 2.0f;
 const platform::Size kNoticeSize(505, 43);
 const char* const kUpdateKey = "EShopScene.update";
 const char* const kWaitText = "Please click again later: %d S";
+// The rows of both pages, top down, 95 apart; the gold page fills its lower rows with what
+// earns gold and the gold held, so neither page is a near-empty panel.
+constexpr float kFirstRowY = 573;
+constexpr float kRowSpacing = 95;
+const platform::Color4B kRowInk(74, 42, 106, 255);
+const platform::Color4B kRowNote(106, 90, 138, 255);
 
 // The text under `key` in a shop data file; none when the file or the key is missing.
 std::optional<std::string> readText(const char* file, const std::string& key) {
@@ -53,17 +60,52 @@ std::string priceKey(int item) { return "needGold" + std::to_string(item + 1); }
 // A row of a page: the background, and the icon frame holding `icon`. Returns the row; the
 // frame's size goes to `frameSize`.
 platform::Sprite* addRow(platform::Node* page, const Vec2& position, const std::string& icon,
-                         platform::Size* frameSize = nullptr) {
+                         platform::Size* frameSize = nullptr, platform::Sprite** iconSprite = nullptr) {
     platform::Sprite* row = screen::addPicture(page, "shop_item_bg.png", position);
     if (!row) return nullptr;
     const platform::Size rowSize = row->getContentSize();
     platform::Sprite* frame = screen::addPicture(row, "shop_item_bg_1.png", Vec2(60, rowSize.height / 2 - 4));
     if (!frame) return row;
     const platform::Size size = frame->getContentSize();
-    screen::addPicture(frame, icon.c_str(), Vec2(size.height / 2, size.width / 2));
+    platform::Sprite* picture =
+        screen::addPicture(frame, icon.c_str(), Vec2(size.height / 2, size.width / 2));
     if (frameSize) *frameSize = size;
+    if (iconSprite) *iconSprite = picture;
     return row;
 }
+
+// A row of words on a page: `icon` (scaled to fit its frame), a title and a line under it.
+// Returns the line's label.
+platform::Label* addTextRow(platform::Node* page, float y, const std::string& icon, float iconScale,
+                            const std::string& title, const std::string& line) {
+    using namespace platform;
+    Sprite* picture = nullptr;
+    Sprite* row = addRow(page, Vec2(274, y), icon, nullptr, &picture);
+    if (!row) return nullptr;
+    if (picture) picture->setScale(iconScale);
+    const float middle = row->getContentSize().height / 2;
+    if (Label* label = Label::createWithSystemFont(title, "Arial", 24)) {
+        label->setTextColor(kRowInk);
+        label->setPosition(290, middle + 13);
+        row->addChild(label);
+    }
+    Label* note = Label::createWithSystemFont(line, "Arial", 18);
+    if (!note) return nullptr;
+    note->setTextColor(kRowNote);
+    note->setPosition(290, middle - 15);
+    row->addChild(note);
+    return note;
+}
+
+std::string goldLine(bool firstPass) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d, %d or %d gold for 1, 2 or 3 stars",
+                  UISuccess::starGold(1, firstPass), UISuccess::starGold(2, firstPass),
+                  UISuccess::starGold(3, firstPass));
+    return text;
+}
+
+std::string goldHeldLine(int gold) { return "You have " + std::to_string(gold) + " gold"; }
 
 // A page tab: `picture` in every state; the tab of the page shown takes no taps.
 void showTab(platform::Button* tab, const char* picture, bool pageShown) {
@@ -87,7 +129,13 @@ std::optional<int> EShopScene::itemPrice(int item) {
     return price;
 }
 
-bool EShopScene::init() {
+EShopScene* EShopScene::create(Tab opening) {
+    return eCreate<EShopScene>("EShopScene", "create", [opening](EShopScene* o) { return o->init(opening); });
+}
+
+bool EShopScene::init() { return init(Tab::Gold); }
+
+bool EShopScene::init(Tab opening) {
     using namespace platform;
     if (!UILayer::init()) return false;
     screen::addModalBackdrop(this);
@@ -104,21 +152,27 @@ bool EShopScene::init() {
 
     screen::addButton(m_pPanel, "shop_return_but.png", "ui_game_setting_0_1.png", Vec2(80, 95), 0,
                       [this](Ref* sender, TouchType type) { backClick(sender, type); });
+    const bool gold = opening == Tab::Gold;
     m_pGoldTab = screen::addButton(m_pPanel, "shop_gold_2.png", "shop_gold_2.png", Vec2(275, 87), 0,
                                    [this](Ref* sender, TouchType type) { GoldClick(sender, type); });
-    if (m_pGoldTab) m_pGoldTab->setTouchEnabled(false);  // the shop opens on the gold page
+    showTab(m_pGoldTab, gold ? "shop_gold_2.png" : "shop_gold_1.png", gold);
     m_pItemTab = screen::addButton(m_pPanel, "shop_but_1.png", "shop_but_1.png", Vec2(430, 87), 0,
                                    [this](Ref* sender, TouchType type) { ItemClick(sender, type); });
-    screen::addPicture(m_pPanel, "shop_name.png", Vec2(170, 695), 1);
+    showTab(m_pItemTab, gold ? "shop_but_1.png" : "shop_but_2.png", !gold);
+    screen::addPicture(m_pPanel, "shop_name.png", Vec2(panel.width / 2, 695), 1);
 
-    addGoldUI();
+    if (gold)
+        addGoldUI();
+    else
+        addItemUI();
 
     char text[64];
     std::snprintf(text, sizeof text, kWaitText, m_iVideoWait);
     m_pWaitLabel = Label::createWithSystemFont(text, "Arial", 28);
     if (m_pWaitLabel) {
         m_pWaitLabel->setHorizontalAlignment(TextHAlignment::Center);
-        m_pWaitLabel->setPosition(panel.width / 2, panel.height / 2 - 80);
+        // Under the rows of either page, above the tabs.
+        m_pWaitLabel->setPosition(panel.width / 2, 195);
         m_pWaitLabel->setVisible(false);
         // Above the page, which a tab switch adds again after it.
         m_pPanel->addChild(m_pWaitLabel, kWaitLabelZ);
@@ -166,7 +220,13 @@ void EShopScene::addGoldUI() {
     m_pPanel->addChild(m_pGoldPage);
 
     Size frame;
-    Sprite* row = addRow(m_pGoldPage, Vec2(274, 230), screen::digitFrame("shop_item_%d.png", 2), &frame);
+    Sprite* row =
+        addRow(m_pGoldPage, Vec2(274, kFirstRowY), screen::digitFrame("shop_item_%d.png", 2), &frame);
+    addTextRow(m_pGoldPage, kFirstRowY - kRowSpacing, "star_1_2.png", 0.5f, "Pass a level", goldLine(true));
+    addTextRow(m_pGoldPage, kFirstRowY - 2 * kRowSpacing, "star_1_1.png", 0.5f, "Play it again",
+               goldLine(false));
+    m_pGoldHeld = addTextRow(m_pGoldPage, kFirstRowY - 3 * kRowSpacing, "clod_2.png", 1, "Your gold",
+                             goldHeldLine(EManual::getInstance()->m_iGold));
     if (!row) return;
     const float f = frame.width / 2 + 12;
     screen::addPicture(row, "shop_cheng.png", Vec2(125, f));
@@ -236,6 +296,7 @@ void EShopScene::ItemClick(platform::Ref*, TouchType type) {
     addItemUI();
     if (m_pGoldPage) m_pGoldPage->removeFromParent();
     m_pGoldPage = nullptr;
+    m_pGoldHeld = nullptr;
     showTab(m_pGoldTab, "shop_gold_1.png", false);
     showTab(m_pItemTab, "shop_but_2.png", true);
 }
@@ -268,6 +329,8 @@ void EShopScene::playVideo(platform::Ref*, TouchType type) {
 
 void EShopScene::update(float) {
     EManual* profile = EManual::getInstance();
+    // A video's gold may arrive while the page is open.
+    if (m_pGoldHeld) m_pGoldHeld->setString(goldHeldLine(profile->m_iGold));
     const int64_t wait = profile->m_iVideoTime - platform::Clock::seconds() + kVideoCoolDown;
     m_iVideoWait = static_cast<int>(std::clamp<int64_t>(wait, -1, kVideoCoolDown));
     if (profile->m_iVideoTime != 0 && m_iVideoWait >= 0 && m_pWaitLabel) {

@@ -1,6 +1,7 @@
 #pragma once
 // The item shop, laid over the screen that opens it (the level map, or the start dialog when
-// the gold is short): a gold tab whose rewarded video pays gold after a 60 s cool-down, and an
+// the gold is short), open on the tab the player came for: a gold tab whose rewarded video
+// pays gold after a 60 s cool-down, with what passing levels pays and the gold held, and an
 // item tab selling the five player items. It owns the two data files of the shop:
 // "level/shop.xml" (prices, the video's shown amount) and "level/language.xml" (its text), both
 // read again whenever a value is needed.
@@ -25,11 +26,16 @@ public:
     static constexpr const char* kTextFile = "level/language.xml";
     static constexpr int kVideoCoolDown = 60;
 
-    E_CREATE_FUNC(EShopScene)
+    enum class Tab { Gold, Items };
+
+    // The shop open on `opening`: the items for a player who came to buy, the gold for one who
+    // came for gold or lacked it.
+    static EShopScene* create(Tab opening = Tab::Gold);
 
     EShopScene() = default;
     ~EShopScene() override;
     bool init() override;
+    bool init(Tab opening);
 
     // The price of item `item` (0–4) under "needGold<item + 1>". An item whose price is
     // missing or not plain decimal digits is not for sale: none, with a log line.
@@ -56,6 +62,7 @@ public:
     platform::Button* getGoldTab() const { return m_pGoldTab; }
     platform::Node* getGoldPage() const { return m_pGoldPage; }
     platform::Node* getItemPage() const { return m_pItemPage; }
+    platform::Label* getGoldHeld() const { return m_pGoldHeld; }
 
 private:
     int m_iVideoWait = 0;
@@ -65,4 +72,5 @@ private:
     platform::Button* m_pGoldTab = nullptr;
     platform::Node* m_pGoldPage = nullptr;
     platform::Node* m_pItemPage = nullptr;
+    platform::Label* m_pGoldHeld = nullptr;  // on the gold page
 };

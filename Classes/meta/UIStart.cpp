@@ -250,7 +250,7 @@ void UIStart::ShopClick(platform::Ref* sender, TouchType type) {
     if (!price) return;
 
     if (!EManual::getInstance()->buyItem(item, *price)) {
-        EShopScene* shop = EShopScene::create();
+        EShopScene* shop = EShopScene::create(EShopScene::Tab::Gold);  // the gold is what is short
         if (!shop) return;
         shop->addGoldMes();
         if (platform::Node* parent = getParent()) parent->addChild(shop, shop->getLocalZOrder());

@@ -541,10 +541,12 @@ TEST_F(UIPropLayerTest, TheTopBarAndTheCornerLeadToTheShopTheLivesPopupAndTheTit
     EXPECT_EQ(map.getBackButton()->getPosition(), Vec2(40, 140));
 
     tapNode(map.getGoldButton());
-    EXPECT_EQ(dialogs<EShopScene>().size(), 1u) << "the gold button";
+    ASSERT_EQ(dialogs<EShopScene>().size(), 1u) << "the gold button";
+    EXPECT_NE(dialogs<EShopScene>()[0]->getGoldPage(), nullptr) << "the gold button opens the gold tab";
     dialogs<EShopScene>()[0]->removeFromParent();
     tapNode(map.getShopButton());
-    EXPECT_EQ(dialogs<EShopScene>().size(), 1u) << "the shop icon";
+    ASSERT_EQ(dialogs<EShopScene>().size(), 1u) << "the shop icon";
+    EXPECT_NE(dialogs<EShopScene>()[0]->getItemPage(), nullptr) << "the shop icon opens the items";
     dialogs<EShopScene>()[0]->removeFromParent();
 
     tapNode(map.getLivesButton());

@@ -77,9 +77,9 @@ protected:
         testing_support::writeTextFile(tempDir(), "level/shop.xml", plist(entries));
     }
 
-    EShopScene* openShop(int gold = 0) {
+    EShopScene* openShop(int gold = 0, EShopScene::Tab tab = EShopScene::Tab::Gold) {
         EManual::getInstance()->m_iGold = gold;
-        EShopScene* shop = EShopScene::create();
+        EShopScene* shop = EShopScene::create(tab);
         EXPECT_NE(shop, nullptr);
         if (!shop) return nullptr;
         m_map->addChild(shop, shop->getLocalZOrder());
@@ -124,15 +124,44 @@ TEST_F(UIShopTest, TheShopOpensModalOnTheGoldTabWithTheVideoRow) {
     EXPECT_TRUE(shop->getItemTab()->isTouchEnabled());
     EXPECT_FALSE(shop->getWaitLabel()->isVisible());
 
+    // The title centred on the panel.
+    const std::vector<Sprite*> title = spritesStartingWith(shop->getPanel(), "shop_name.png");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_FLOAT_EQ(title[0]->getPositionX(), shop->getPanel()->getContentSize().width / 2);
+
+    // The video row on top where the items' first row is, then what passing pays and the gold
+    // held: four rows, 95 apart, like the item page's.
     std::vector<Sprite*> goldRows = rows(shop->getGoldPage());
-    ASSERT_EQ(goldRows.size(), 1u);
-    EXPECT_EQ(goldRows[0]->getPosition(), Vec2(274, 230));
+    ASSERT_EQ(goldRows.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(goldRows[i]->getPosition(), Vec2(274, 573 - 95.0f * i)) << i;
+    auto words = [](Sprite* row) {
+        std::vector<std::string> found;
+        for (platform::Label* label : childrenOf<platform::Label>(row)) found.push_back(label->getString());
+        return found;
+    };
+    EXPECT_EQ(words(goldRows[1]),
+              (std::vector<std::string>{"Pass a level", "5, 10 or 15 gold for 1, 2 or 3 stars"}));
+    EXPECT_EQ(words(goldRows[2]),
+              (std::vector<std::string>{"Play it again", "2, 5 or 7 gold for 1, 2 or 3 stars"}));
+    EXPECT_EQ(words(goldRows[3]), (std::vector<std::string>{"Your gold", "You have 0 gold"}));
     std::vector<Sprite*> digits = spritesStartingWith(goldRows[0], "shop_num_");
     EXPECT_EQ(pictures(digits),
               (std::vector<std::string>{"shop_num_1.png", "shop_num_5.png", "shop_num_0.png"}));
     EXPECT_EQ(xs(digits), (std::vector<float>{150, 168, 186}));
     ASSERT_NE(buttonOf(goldRows[0]), nullptr);
     EXPECT_EQ(buttonOf(goldRows[0])->getTag(), 4);
+}
+
+TEST_F(UIShopTest, OpenedForItemsTheShopShowsTheItemTab) {
+    EShopScene* shop = openShop(0, EShopScene::Tab::Items);
+    EXPECT_EQ(shop->getGoldPage(), nullptr);
+    ASSERT_NE(shop->getItemPage(), nullptr);
+    EXPECT_EQ(rows(shop->getItemPage()).size(), 5u);
+    EXPECT_FALSE(shop->getItemTab()->isTouchEnabled()) << "the open tab cannot be opened again";
+    EXPECT_TRUE(shop->getGoldTab()->isTouchEnabled());
+    tapNode(shop->getGoldTab());
+    EXPECT_EQ(shop->getItemPage(), nullptr);
+    EXPECT_NE(shop->getGoldPage(), nullptr);
 }
 
 TEST_F(UIShopTest, TabsSwitchPagesAndTheItemTabSellsFiveItemsAtTheirPrices) {
@@ -173,7 +202,7 @@ TEST_F(UIShopTest, TabsSwitchPagesAndTheItemTabSellsFiveItemsAtTheirPrices) {
     tapNode(shop->getGoldTab());
     EXPECT_EQ(shop->getItemPage(), nullptr);
     ASSERT_NE(shop->getGoldPage(), nullptr) << "the gold page is built again";
-    EXPECT_EQ(rows(shop->getGoldPage()).size(), 1u);
+    EXPECT_EQ(rows(shop->getGoldPage()).size(), 4u);
     EXPECT_FALSE(shop->getGoldTab()->isTouchEnabled());
 }
 
@@ -271,6 +300,9 @@ TEST_F(UIShopTest, TheVideoCoolsDownForSixtySecondsAndAWatchedVideoEndsItAtOnce)
     Advertisement::rewardCallback(EManual::kRewardGold);
     stepFrames(1);
     EXPECT_EQ(EManual::getInstance()->m_iGold, gold + 150);
+    stepSeconds(0.5f);
+    EXPECT_EQ(shop->getGoldHeld()->getString(), "You have " + std::to_string(gold + 150) + " gold")
+        << "the page shows the gold as it comes";
     tapNode(video);
     EXPECT_EQ(hostCalls("Advertisement(5)"), 3);
 }
@@ -317,7 +349,7 @@ TEST_F(UIShopTest, AMissingShownAmountLeavesTheVideoRowWithoutDigits) {
     EShopScene* shop = openShop();
     EXPECT_EQ(log.count("AddGold4", platform::LogLevel::Error), 1);
     std::vector<Sprite*> goldRows = rows(shop->getGoldPage());
-    ASSERT_EQ(goldRows.size(), 1u);
+    ASSERT_EQ(goldRows.size(), 4u);
     EXPECT_TRUE(spritesStartingWith(goldRows[0], "shop_num_").empty());
     tapNode(buttonOf(goldRows[0]));
     EXPECT_EQ(hostCalls("Advertisement(5)"), 1) << "the video still plays";
