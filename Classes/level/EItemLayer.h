@@ -24,6 +24,7 @@
 #include "base/UILayer.h"
 #include "board/EItemLogic.h"
 #include "level/LevelPhase.h"
+#include "platform/action/Action.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Armature.h"
@@ -361,6 +362,9 @@ private:
     bool m_bMonsterAlive = true;
     platform::Sprite* m_pMonsterBarBg = nullptr;
     int64_t m_iLastWiggleTime = 0;
+    // One wiggle, made once and run again on whichever slot's turn it is (it never overlaps
+    // itself: it lasts under a second, every ten), so a screen left alone allocates nothing.
+    platform::RefPtr<platform::Action> m_pWiggle;
     int64_t m_iLastMascotTime = 0;
     // The empty picture that holds the board's frame pieces (set-up step 13).
     platform::Node* m_pFrameContainer = nullptr;

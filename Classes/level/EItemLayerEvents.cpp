@@ -110,10 +110,13 @@ void EItemLayer::tickItemWiggle() {
     m_iLastWiggleTime = now;
     platform::Sprite* slot = m_pItemSlot[lrand48() % kItemCount];
     if (!slot) return;
-    slot->runAction(platform::Sequence::create(
-        platform::RotateTo::create(0.3f, 20), platform::RotateTo::create(0.4f, -15),
-        platform::RotateTo::create(0.15f, 0),
-        platform::CallFuncN::create([this](platform::Node* node) { NullReturn(node); })));
+    if (!m_pWiggle) {
+        m_pWiggle = platform::Sequence::create(
+            platform::RotateTo::create(0.3f, 20), platform::RotateTo::create(0.4f, -15),
+            platform::RotateTo::create(0.15f, 0),
+            platform::CallFuncN::create([this](platform::Node* node) { NullReturn(node); }));
+    }
+    if (!m_pWiggle->getTarget()) slot->runAction(m_pWiggle.get());
 }
 
 void EItemLayer::gameRestart() {

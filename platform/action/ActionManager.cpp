@@ -36,6 +36,15 @@ struct ActionManager::Impl {
     std::vector<std::shared_ptr<Element>> order;  // first-action order: the stepping order
     int busy = 0;                                 // > 0 while a walk over the entries runs: compaction waits
     bool needsCompaction = false;
+    // The bookkeeping of targets whose actions all finished, kept for the next target to
+    // start one: a screen that runs a short action now and then (a wiggle, a blink) allocates
+    // nothing for it. A handful is enough; more are let go.
+    static constexpr std::size_t kSpares = 16;
+    std::vector<std::shared_ptr<Element>> spareElements;
+    std::vector<decltype(byTarget)::node_type> spareNodes;
+    // update()'s list of what it steps, kept between frames so a step allocates nothing.
+    std::vector<std::pair<std::shared_ptr<Element>, std::size_t>> snapshot;
+    bool updating = false;
 
     Element* find(const Node* target) const {
         auto found = byTarget.find(target);
@@ -59,7 +68,11 @@ struct ActionManager::Impl {
         // flagged first so the target's destructor finds nothing left to remove.
         if (element.live == 0 && !element.gone) {
             element.gone = true;
-            byTarget.erase(element.target);
+            auto node = byTarget.extract(element.target);
+            if (!node.empty() && spareNodes.size() < kSpares) {
+                node.mapped().reset();
+                spareNodes.push_back(std::move(node));
+            }
         }
         target.reset();
     }
@@ -71,9 +84,40 @@ struct ActionManager::Impl {
             element->entries.erase(std::remove_if(element->entries.begin(), element->entries.end(),
                                                   [](const Entry& e) { return e.removed; }),
                                    element->entries.end());
+        for (auto& element : order) {
+            // Only an element nothing else holds (a running step may) is taken back.
+            if (element->gone && element.use_count() == 1 && spareElements.size() < kSpares)
+                spareElements.push_back(std::move(element));
+        }
         order.erase(std::remove_if(order.begin(), order.end(),
-                                   [](const std::shared_ptr<Element>& e) { return e->gone; }),
+                                   [](const std::shared_ptr<Element>& e) { return !e || e->gone; }),
                     order.end());
+    }
+
+    std::shared_ptr<Element> newElement(Node* target, bool paused) {
+        std::shared_ptr<Element> element;
+        if (spareElements.empty()) {
+            element = std::make_shared<Element>();
+        } else {
+            element = std::move(spareElements.back());
+            spareElements.pop_back();
+            element->entries.clear();  // keeps its storage
+            element->gone = false;
+            element->live = 0;
+        }
+        element->target = target;
+        element->paused = paused;
+        if (spareNodes.empty()) {
+            byTarget[target] = element;
+        } else {
+            auto node = std::move(spareNodes.back());
+            spareNodes.pop_back();
+            node.key() = target;
+            node.mapped() = element;
+            byTarget.insert(std::move(node));
+        }
+        order.push_back(element);
+        return element;
     }
 };
 
@@ -91,14 +135,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     Element* element = m_impl->find(target);
-    if (!element) {
-        auto created = std::make_shared<Element>();
-        created->target = target;
-        created->paused = paused;
-        m_impl->byTarget[target] = created;
-        m_impl->order.push_back(created);
-        element = created.get();
-    }
+    if (!element) element = m_impl->newElement(target, paused).get();
     element->entries.push_back(Entry{action, target});
     ++element->live;
     action->startWithTarget(target);
@@ -193,8 +230,13 @@ void ActionManager::update(float dt) {
     // Elements and actions added during this step start in the next one, whichever target
     // they join: each element's entries are counted before any action runs (entries are
     // only appended while busy, so the counted ones keep their places).
-    std::vector<std::pair<std::shared_ptr<Element>, std::size_t>> snapshot;
-    snapshot.reserve(m_impl->order.size());
+    // An update from inside an action's step (never done, but not forbidden) gets a list of
+    // its own.
+    std::vector<std::pair<std::shared_ptr<Element>, std::size_t>> nested;
+    const bool outermost = !m_impl->updating;
+    auto& snapshot = outermost ? m_impl->snapshot : nested;
+    m_impl->updating = true;
+    snapshot.clear();
     for (const auto& element : m_impl->order) snapshot.emplace_back(element, element->entries.size());
     for (const auto& [element, count] : snapshot) {
         if (element->gone || element->paused) continue;
@@ -208,6 +250,9 @@ void ActionManager::update(float dt) {
             if (action->isDone()) m_impl->finishEntry(*element, i, true);
         }
     }
+    // The elements are let go now: a finished target's must not wait for the next frame.
+    snapshot.clear();
+    if (outermost) m_impl->updating = false;
     --m_impl->busy;
     m_impl->compact();
 }

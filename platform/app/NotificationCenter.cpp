@@ -1,7 +1,6 @@
 #include "platform/app/NotificationCenter.h"
 
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -43,7 +42,7 @@ struct NotificationCenter::Impl {
     // Live observers per target: most nodes never observe, and their destruction asks nothing.
     std::unordered_map<const void*, int> targetCounts;
     std::mutex queueMutex;
-    std::deque<QueuedPost> queue;
+    std::vector<QueuedPost> queue;  // a vector: an empty one holds no memory
 
     ObserverList* find(std::string_view name) {
         auto found = lists.find(name);
@@ -181,7 +180,8 @@ void NotificationCenter::postFromAnyThread(std::string_view name, std::function<
 }
 
 void NotificationCenter::deliverQueued() {
-    std::deque<QueuedPost> posts;
+    // Called every frame: the common empty queue costs a lock and no allocation.
+    std::vector<QueuedPost> posts;
     {
         std::lock_guard<std::mutex> lock(m_impl->queueMutex);
         if (m_impl->queue.empty()) return;

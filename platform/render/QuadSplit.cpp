@@ -35,6 +35,13 @@ SDL_Vertex at(const SDL_Vertex (&q)[4], double s, double t) {
 QuadPieces splitForSoftwareRenderer(const SDL_Vertex (&quad)[4], int textureWidth, int textureHeight,
                                     const SDL_Rect& clip) {
     QuadPieces pieces;
+    splitForSoftwareRenderer(quad, textureWidth, textureHeight, clip, pieces);
+    return pieces;
+}
+
+void splitForSoftwareRenderer(const SDL_Vertex (&quad)[4], int textureWidth, int textureHeight,
+                              const SDL_Rect& clip, QuadPieces& pieces) {
+    pieces.corners.clear();
     const SDL_FPoint& p0 = quad[0].position;
     const double ex = double(quad[1].position.x) - p0.x, ey = double(quad[1].position.y) - p0.y;
     const double fx = double(quad[3].position.x) - p0.x, fy = double(quad[3].position.y) - p0.y;
@@ -57,7 +64,7 @@ QuadPieces splitForSoftwareRenderer(const SDL_Vertex (&quad)[4], int textureWidt
         }
         s0 = std::max(0.0, sMin), s1 = std::min(1.0, sMax);
         t0 = std::max(0.0, tMin), t1 = std::min(1.0, tMax);
-        if (s0 >= s1 || t0 >= t1) return pieces;
+        if (s0 >= s1 || t0 >= t1) return;
     }
 
     double texel = 1;
@@ -72,7 +79,7 @@ QuadPieces splitForSoftwareRenderer(const SDL_Vertex (&quad)[4], int textureWidt
     const int cuts = needed > 1 ? std::min(kMaxCuts, static_cast<int>(std::ceil(std::sqrt(needed)))) : 1;
     if (cuts == 1 && s0 == 0 && s1 == 1 && t0 == 0 && t1 == 1) {
         pieces.corners.assign(quad, quad + 4);
-        return pieces;
+        return;
     }
     pieces.corners.reserve(static_cast<std::size_t>(cuts) * cuts * 4);
     for (int j = 0; j < cuts; ++j) {
@@ -85,7 +92,6 @@ QuadPieces splitForSoftwareRenderer(const SDL_Vertex (&quad)[4], int textureWidt
             pieces.corners.push_back(at(quad, sa, tb));
         }
     }
-    return pieces;
 }
 
 }  // namespace platform

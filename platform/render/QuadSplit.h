@@ -29,5 +29,8 @@ constexpr double kSoftwareTriangleBudget = 1073741824.0;
 // needs no cutting.
 QuadPieces splitForSoftwareRenderer(const SDL_Vertex (&quad)[4], int textureWidth, int textureHeight,
                                     const SDL_Rect& clip);
+// The same into `pieces` (emptied first), whose storage a caller keeps from frame to frame.
+void splitForSoftwareRenderer(const SDL_Vertex (&quad)[4], int textureWidth, int textureHeight,
+                              const SDL_Rect& clip, QuadPieces& pieces);
 
 }  // namespace platform

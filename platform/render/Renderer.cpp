@@ -163,7 +163,8 @@ Renderer::Renderer(SDL_Renderer* renderer, void* ownedSurface, bool offscreen, b
       m_textures(std::make_unique<TextureCache>(
           renderer,
           [](const std::string& file) { return SpriteFrameCache::getInstance().isAtlasTexture(file); })),
-      m_text(std::make_unique<TextRenderer>(renderer)) {
+      m_text(std::make_unique<TextRenderer>(renderer)),
+      m_pieces(std::make_unique<QuadPieces>()) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     m_softwareTriangles =
@@ -255,9 +256,9 @@ void Renderer::execute(const Command& command) {
     }
     int width = 0, height = 0;
     if (SDL_QueryTexture(command.texture, nullptr, nullptr, &width, &height) != 0) return;
-    const QuadPieces pieces = splitForSoftwareRenderer(command.vertices, width, height, command.area);
-    for (int i = 0; i < pieces.count(); ++i)
-        renderOneQuad(m_renderer, command.texture, &pieces.corners[4 * i]);
+    splitForSoftwareRenderer(command.vertices, width, height, command.area, *m_pieces);
+    for (int i = 0; i < m_pieces->count(); ++i)
+        renderOneQuad(m_renderer, command.texture, &m_pieces->corners[4 * i]);
 }
 
 void Renderer::renderTexturedQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4], unsigned long textKey) {

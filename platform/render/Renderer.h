@@ -34,6 +34,7 @@ namespace platform {
 
 class TextureCache;
 class TextRenderer;
+struct QuadPieces;
 
 class Renderer final : public RenderTarget {
 public:
@@ -143,6 +144,7 @@ private:
     std::vector<Command> m_shownCommands;  // the frame on the screen
     std::unique_ptr<TextureCache> m_textures;
     std::unique_ptr<TextRenderer> m_text;
+    std::unique_ptr<QuadPieces> m_pieces;  // the software path's cut quad, kept between quads
 };
 
 }  // namespace platform

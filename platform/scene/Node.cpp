@@ -378,9 +378,17 @@ void Node::visitInOrder(RenderTarget& target, const AffineTransform& world, uint
         return;
     }
     RefPtr<Node> self(this);
-    RetainedChildren children(m_children);
+    // The children are held (and walked from a copy) in case a draw changes the tree; the
+    // copies of every level of the walk share one stack, which stops growing after the first
+    // frames, so drawing a frame allocates nothing.
+    static std::vector<Node*> held;
+    const std::size_t begin = held.size();
+    held.insert(held.end(), m_children.begin(), m_children.end());
+    const std::size_t end = held.size();
+    for (std::size_t i = begin; i < end; ++i) held[i]->retain();
     bool drewSelf = false;
-    for (Node* child : children.nodes()) {
+    for (std::size_t i = begin; i < end; ++i) {
+        Node* child = held[i];  // indexed afresh: a deeper level may have grown the stack
         if (!drewSelf && child->m_localZOrder >= 0) {
             draw(target, world, displayed);
             drewSelf = true;
@@ -388,6 +396,8 @@ void Node::visitInOrder(RenderTarget& target, const AffineTransform& world, uint
         if (child->m_parent == this) child->visit(target, world, displayed);
     }
     if (!drewSelf) draw(target, world, displayed);
+    for (std::size_t i = begin; i < end; ++i) held[i]->release();
+    held.resize(begin);
 }
 
 void Node::setClipRect(const Rect& rectInParent) {

@@ -400,3 +400,30 @@ TEST_F(ActionSafety, ActionsStartedFromACallbackWaitForTheNextStepWhateverTheirT
         for (Node* n : {node, busy, idle}) EXPECT_NEAR(n->getPositionX(), expectedX, 1e-3);
     }
 }
+
+TEST_F(ActionSafety, AFinishedActionRunsAgainOnAnotherNodeAndTargetsTakingTurnsKeepTheirOwnState) {
+    // The targets' bookkeeping is reused once their actions finish: each new target must
+    // start with its own pause state and none of the previous one's entries.
+    RefPtr<Action> turn(Sequence::create(RotateTo::create(0.1f, 20), RotateTo::create(0.1f, 0)));
+    Node* second = Node::create();
+    scene->addChild(second);
+    RefPtr<Node> offStage(Node::create());  // not running: its actions wait, paused
+    node->runAction(turn.get());
+    stepFrames(15);
+    ASSERT_EQ(turn->getTarget(), nullptr);
+    ASSERT_EQ(node->getNumberOfRunningActions(), 0u);
+
+    offStage->runAction(MoveBy::create(0.1f, Vec2(50, 0)));
+    second->runAction(turn.get());
+    stepFrames(6);
+    EXPECT_NEAR(second->getRotation(), 20, 1e-3) << "the same sequence ran again from its start";
+    EXPECT_NEAR(offStage->getPositionX(), 0, 1e-3) << "a paused target stays paused";
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    stepFrames(10);
+    EXPECT_NEAR(second->getRotation(), 0, 1e-3);
+    EXPECT_EQ(second->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(offStage->getNumberOfRunningActions(), 1u);
+    Director::getInstance().getActionManager().resumeTarget(offStage.get());
+    stepFrames(10);
+    EXPECT_NEAR(offStage->getPositionX(), 50, 1e-3);
+}
