@@ -190,6 +190,13 @@ int Session::run(const std::string& dataDir) {
                 totals.pixels / n /
                     (static_cast<double>(m_renderer->getOutputWidth()) * m_renderer->getOutputHeight()),
                 m_renderer->getOutputWidth(), m_renderer->getOutputHeight());
+            platform::logDebug(
+                "Desktop: a painted frame repainted %.0f pixels (%.3f outputs) in %.2f rectangles; "
+                "%ld of the frames sent only their changed parts",
+                totals.repaintedPixels / n,
+                totals.repaintedPixels / n /
+                    (static_cast<double>(m_renderer->getOutputWidth()) * m_renderer->getOutputHeight()),
+                static_cast<double>(totals.repaintedRects) / n, totals.partFrames);
         }
         platform::logDebug("Desktop: %zu pictures loaded, %.1f MB as RGBA", m_renderer->loadedTextureCount(),
                            m_renderer->loadedTextureBytes() / 1048576.0);

@@ -12,7 +12,10 @@
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
+#include "platform/render/FrameDamage.h"
+#include "platform/render/PartialPresent.h"
 #include "platform/render/QuadSplit.h"
+#include "platform/render/RenderCommand.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/TextureCache.h"
 #include "platform/scene/Label.h"
@@ -129,7 +132,9 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsy
     SDL_RendererInfo info;
     bool hasVsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     registerDefaultFonts();
-    return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, false, hasVsync));
+    std::unique_ptr<Renderer> made(new Renderer(renderer, nullptr, false, hasVsync));
+    made->attachWindow(window);
+    return made;
 }
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int widthPixels, int heightPixels) {
@@ -175,6 +180,7 @@ Renderer::Renderer(SDL_Renderer* renderer, void* ownedSurface, bool offscreen, b
 
 Renderer::~Renderer() {
     // Textures belong to the SDL renderer: free them before it goes.
+    releaseKeptPicture();
     m_text.reset();
     m_textures.reset();
     SDL_DestroyRenderer(m_renderer);
@@ -192,25 +198,6 @@ void Renderer::refreshOutputSize() {
 std::size_t Renderer::loadedTextureCount() const { return m_textures->loadedCount(); }
 std::size_t Renderer::loadedTextureBytes() const { return m_textures->loadedBytes(); }
 void Renderer::setTextureIdleFrames(std::uint64_t frames) { m_textures->setIdleFrames(frames); }
-
-// One drawing command of a recorded frame: plain data, zeroed before it is filled, so two
-// frames compare byte for byte.
-struct Renderer::Command {
-    enum Kind : int { kClear, kQuad, kSolid, kClip };
-    Kind kind;
-    int hasClip;  // kClip: 0 for none
-    SDL_Texture* texture;
-    unsigned long textKey;
-    SDL_Vertex vertices[4];
-    SDL_Rect area;  // kQuad: what the software split keeps; kClip: the clip
-    SDL_Color colour;
-    int spare;  // fills the tail: no padding, so memcmp compares only the fields
-};
-// The fields' sizes add up to the whole (floats compared bit by bit: at worst a repaint).
-static_assert(sizeof(Renderer::Command) == 2 * sizeof(int) + sizeof(SDL_Texture*) + sizeof(unsigned long) +
-                                               4 * sizeof(SDL_Vertex) + sizeof(SDL_Rect) + sizeof(SDL_Color) +
-                                               sizeof(int),
-              "frames are compared with memcmp: the command must have no padding");
 
 namespace {
 Renderer::Command blankCommand() {
@@ -289,7 +276,10 @@ void Renderer::renderSolid(const SDL_Vertex (&v)[4]) {
 }
 
 void Renderer::paintRecorded() {
+    const bool kept = ensureKeptPicture();
+    if (kept) SDL_SetRenderTarget(m_renderer, m_kept);
     for (const Command& command : m_commands) execute(command);
+    if (kept) SDL_SetRenderTarget(m_renderer, nullptr);
     m_painted = true;
     // The figures feed one debug line at exit: gathered only when it will be shown.
     if (debugLinesShown()) countPainted();
@@ -327,6 +317,8 @@ void Renderer::beginFrame(Color4B clearColour) {
     clear.colour = SDL_Color{clearColour.r, clearColour.g, clearColour.b, clearColour.a};
     if (m_recording) {
         m_commands.clear();
+        // A frame painted for a screenshot and never shown left the kept picture unlike the screen.
+        if (m_painted && m_kept) m_keptValid = false;
         m_painted = false;
         record(clear);
     } else {
@@ -339,6 +331,15 @@ void Renderer::present() {
     if (m_recording) {
         if (!m_mustPresent && sameCommands(m_commands, m_shownCommands)) {
             ++m_skippedFrames;
+            m_painted = false;  // a screenshot's painting of it left the kept picture as it was
+            return;
+        }
+        if (ensureKeptPicture()) {
+            presentKept();
+            m_shownCommands.swap(m_commands);
+            m_commands.clear();
+            m_mustPresent = false;
+            ++m_paintedFrames;
             return;
         }
         if (!m_painted) paintRecorded();
@@ -358,11 +359,14 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
         return false;
     }
     if (m_recording && !m_painted) paintRecorded();
+    // A kept picture is where the frame was painted.
+    if (m_kept) SDL_SetRenderTarget(m_renderer, m_kept);
     // Reading back ignores the clip, but SDL reads only inside the clip rectangle on some
     // backends: drop it for the read.
     SDL_RenderSetClipRect(m_renderer, nullptr);
     bool ok =
         SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    if (m_kept) SDL_SetRenderTarget(m_renderer, nullptr);
     applyClip();
     if (!ok) {
         logError("Renderer: cannot read the frame back (%s)", SDL_GetError());

@@ -29,12 +29,15 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+union SDL_Event;
 
 namespace platform {
 
 class TextureCache;
 class TextRenderer;
 struct QuadPieces;
+class FrameDamage;
+class PartialPresent;
 
 class Renderer final : public RenderTarget {
 public:
@@ -67,12 +70,24 @@ public:
     struct PaintTotals {
         long texturedQuads = 0;
         long solidQuads = 0;
-        long textureSwitches = 0;  // a quad whose texture differs from the one before it
-        double pixels = 0;         // the quads' area in output pixels, within their clips
+        long textureSwitches = 0;    // a quad whose texture differs from the one before it
+        double pixels = 0;           // the quads' area in output pixels, within their clips
+        double repaintedPixels = 0;  // the output painted again (all of it, or what changed)
+        long repaintedRects = 0;     // the rectangles that was in (a whole frame is one)
+        long partFrames = 0;         // frames whose changed parts alone went to the display
     };
     const PaintTotals& paintTotals() const { return m_paintTotals; }
     // Writes what has been drawn so far (opaque RGB). False, with one log line, on failure.
     bool saveScreenshot(const std::string& pngPath);
+
+    // A window's renderer keeps the picture on the screen in a texture of its own (where
+    // SDL's renderer can draw into textures), paints again only what a frame changed (see
+    // FrameDamage.h) and, where the display allows, sends only those parts. Off, every frame
+    // is painted whole (the comparison the tests make).
+    void setDamageRepaint(bool enabled) { m_damageRepaint = enabled; }
+    bool hasKeptPicture() const { return m_kept != nullptr; }
+    // The kept picture as RGBA rows, top row first: what the window shows. False without one.
+    bool readKeptPicture(std::vector<std::uint8_t>& rgba);
 
     int getOutputWidth() const { return m_outputWidth; }
     int getOutputHeight() const { return m_outputHeight; }
@@ -118,6 +133,13 @@ private:
     void execute(const Command& command);
     // Paints the recorded frame (window renderers).
     void paintRecorded();
+    // The kept picture (RendererKept.cpp).
+    void attachWindow(SDL_Window* window);
+    bool ensureKeptPicture();
+    void presentKept();
+    void paintDamaged();
+    void releaseKeptPicture();
+    static int onRenderReset(void* renderer, SDL_Event* event);
     void countPainted();  // adds the frame just painted to the paint totals
 
     struct PixelRect {
@@ -145,6 +167,15 @@ private:
     std::unique_ptr<TextureCache> m_textures;
     std::unique_ptr<TextRenderer> m_text;
     std::unique_ptr<QuadPieces> m_pieces;  // the software path's cut quad, kept between quads
+    SDL_Window* m_window = nullptr;
+    SDL_Texture* m_kept = nullptr;  // the picture on the screen, null where not kept
+    int m_keptWidth = 0;
+    int m_keptHeight = 0;
+    bool m_keptValid = false;  // it holds the frame on the screen (m_shownCommands)
+    bool m_damageRepaint = true;
+    bool m_keptFailed = false;
+    std::unique_ptr<FrameDamage> m_damage;
+    std::unique_ptr<PartialPresent> m_partial;
 };
 
 }  // namespace platform
