@@ -331,6 +331,7 @@ void Renderer::present() {
     if (m_recording) {
         if (!m_mustPresent && sameCommands(m_commands, m_shownCommands)) {
             ++m_skippedFrames;
+            m_lastRepainted = 0;
             m_painted = false;  // a screenshot's painting of it left the kept picture as it was
             return;
         }

@@ -85,7 +85,9 @@ public:
     // FrameDamage.h) and, where the display allows, sends only those parts. Off, every frame
     // is painted whole (the comparison the tests make).
     void setDamageRepaint(bool enabled) { m_damageRepaint = enabled; }
-    bool hasKeptPicture() const { return m_kept != nullptr; }
+    bool hasKeptPicture() const { return m_damage && !m_keptFailed; }
+    // The pixels the last present painted again (0 when it found the frame unchanged).
+    long lastRepaintedPixels() const { return m_lastRepainted; }
     // The kept picture as RGBA rows, top row first: what the window shows. False without one.
     bool readKeptPicture(std::vector<std::uint8_t>& rgba);
 
@@ -174,6 +176,7 @@ private:
     bool m_keptValid = false;  // it holds the frame on the screen (m_shownCommands)
     bool m_damageRepaint = true;
     bool m_keptFailed = false;
+    long m_lastRepainted = 0;
     std::unique_ptr<FrameDamage> m_damage;
     std::unique_ptr<PartialPresent> m_partial;
 };

@@ -115,24 +115,25 @@ void Renderer::presentKept() {
     if (useDamage) m_damage->compute(m_shownCommands, m_commands, m_outputWidth, m_outputHeight);
     const bool partial = useDamage && !m_damage->isFull();
     const bool gathering = debugLinesShown();
+    m_lastRepainted = 0;
     if (!m_painted) {
         SDL_SetRenderTarget(m_renderer, m_kept);
+        long rects = 1;
         if (partial && keptIsShown) {
             paintDamaged();
-            if (gathering) {
-                m_paintTotals.repaintedPixels += static_cast<double>(m_damage->pixels());
-                m_paintTotals.repaintedRects += static_cast<long>(m_damage->rects().size());
-            }
+            m_lastRepainted = m_damage->pixels();
+            rects = static_cast<long>(m_damage->rects().size());
         } else {
             for (const Command& command : m_commands) execute(command);
             SDL_RenderSetClipRect(m_renderer, nullptr);
-            if (gathering) {
-                m_paintTotals.repaintedPixels += static_cast<double>(m_outputWidth) * m_outputHeight;
-                m_paintTotals.repaintedRects += 1;
-            }
+            m_lastRepainted = static_cast<long>(m_outputWidth) * m_outputHeight;
         }
-        if (gathering) countPainted();
         SDL_SetRenderTarget(m_renderer, nullptr);
+        if (gathering) {
+            m_paintTotals.repaintedPixels += static_cast<double>(m_lastRepainted);
+            m_paintTotals.repaintedRects += rects;
+            countPainted();
+        }
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     if (partial && screenKnown && m_partial) {

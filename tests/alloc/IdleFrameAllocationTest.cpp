@@ -73,22 +73,35 @@ class IdleFrameAllocation : public testing_support::LevelSceneTest {
 protected:
     void SetUp() override {
         LevelSceneTest::SetUp();
-        // A window renderer records and compares its frames as the desktop's does; SDL's
-        // dummy video driver and software renderer need no display.
+        // A window renderer records and compares its frames and repaints what changed, as the
+        // desktop's does: SDL's offscreen video driver gives it GL without a display (Mesa
+        // through EGL); where it cannot, the dummy driver and SDL's software renderer.
         const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
         if (oldDriver) m_oldDriver = oldDriver;
         m_hadDriver = oldDriver != nullptr;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-            m_window = SDL_CreateWindow("idle", 0, 0, kOut, kOut * 1136 / 640, SDL_WINDOW_HIDDEN);
-        if (m_window) m_renderer = Renderer::createForWindow(m_window, false);
+        const struct {
+            const char* video;
+            const char* render;
+            Uint32 flags;
+        } drivers[] = {{"offscreen", "opengl", SDL_WINDOW_OPENGL}, {"dummy", "software", 0}};
+        for (const auto& driver : drivers) {
+            setenv("SDL_VIDEODRIVER", driver.video, 1);
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.render);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
+            m_window =
+                SDL_CreateWindow("idle", 0, 0, kOut, kOut * 1136 / 640, SDL_WINDOW_HIDDEN | driver.flags);
+            if (m_window) m_renderer = Renderer::createForWindow(m_window, false);
+            if (m_renderer) return;
+            if (m_window) SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
     }
     void TearDown() override {
         Director::getInstance().setRenderTarget(nullptr);
         m_renderer.reset();
         if (m_window) SDL_DestroyWindow(m_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (m_window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
         if (m_hadDriver) {
             setenv("SDL_VIDEODRIVER", m_oldDriver.c_str(), 1);
@@ -123,7 +136,7 @@ protected:
 }  // namespace
 
 TEST_F(IdleFrameAllocation, ALevelLeftAloneAllocatesNothingOverSixHundredFrames) {
-    if (!m_renderer) GTEST_SKIP() << "no dummy video driver here";
+    if (!m_renderer) GTEST_SKIP() << "no window renderer can be made here";
     // Every cell a piece, one pair so the board is never dead: the idle hint shows it.
     openLevel(BoardLayout().set({{1, 8}, {2, 8}}, 1).rows(), {{"DelElement", "99"}}, 3);
     Director::getInstance().setRenderTarget(m_renderer.get());
@@ -134,4 +147,9 @@ TEST_F(IdleFrameAllocation, ALevelLeftAloneAllocatesNothingOverSixHundredFrames)
     const long allocations = allocationsOver(600);
     EXPECT_EQ(allocations, 0) << "allocations in 600 idle frames of the level";
     EXPECT_GT(m_renderer->paintedFrames(), 600) << "the hint animates: the frames were drawn";
+    if (m_renderer->hasKeptPicture()) {
+        EXPECT_LT(m_renderer->lastRepaintedPixels(),
+                  m_renderer->getOutputWidth() * m_renderer->getOutputHeight())
+            << "the frames repainted only what changed";
+    }
 }
