@@ -15,6 +15,7 @@
 #include "platform/app/Director.h"
 #include "platform/base/Clock.h"
 #include "platform/render/Renderer.h"
+#include "support/GlDriver.h"
 #include "support/game/BoardTest.h"
 #include "support/game/LevelSceneTest.h"
 
@@ -79,6 +80,7 @@ protected:
         const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
         if (oldDriver) m_oldDriver = oldDriver;
         m_hadDriver = oldDriver != nullptr;
+        testing_support::keepGlDriverLoaded();
         const struct {
             const char* video;
             const char* render;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/render/Renderer.h"
+#include "support/GlDriver.h"
 #include "support/PlatformTest.h"
 
 namespace {
@@ -57,6 +58,7 @@ protected:
         m_hadDriver = oldDriver != nullptr;
         if (oldDriver) m_oldDriver = oldDriver;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        testing_support::keepGlDriverLoaded();
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         for (int i = 0; i < 2; ++i) {
