@@ -268,6 +268,16 @@ bool EManual::buyItem(int item, int price) {
     return true;
 }
 
+bool EManual::canBuyLives() const { return m_iLife <= kMaxLife - kLevelLives; }
+
+bool EManual::buyLives() {
+    if (!canBuyLives() || m_iGold < kLivesPrice) return false;
+    m_iGold -= kLivesPrice;
+    m_iLife += kLevelLives;
+    save();
+    return true;
+}
+
 void EManual::useItem(int item) {
     if (item < 0 || item >= kItemCount) return;
     if (m_iItem[item] > 0) --m_iItem[item];

@@ -29,6 +29,8 @@ public:
     static constexpr int kRewardStepsAmount = 5;
     // Lives a level costs: taken at its first move, given back when it is passed.
     static constexpr int kLevelLives = 5;
+    // The out-of-lives popup sells one level's lives for this much gold.
+    static constexpr int kLivesPrice = 40;
 
     // Creates the profile on first use (loads it from the store) and returns it.
     static EManual* getInstance();
@@ -67,6 +69,11 @@ public:
     // Buys one of item `item` for `price` gold and stores it at once; false (nothing changes)
     // when the item is unknown or the gold falls short.
     bool buyItem(int item, int price);
+    // Whether kLevelLives more lives stay within the cap.
+    bool canBuyLives() const;
+    // Buys kLevelLives lives for kLivesPrice gold and stores them at once; false (nothing
+    // changes) when the gold falls short or the lives would pass the cap.
+    bool buyLives();
     // Uses one of item `item`; a count never goes below zero.
     void useItem(int item);
     // Adds `gold`, stopping at kMaxGold.

@@ -164,8 +164,41 @@ void PopupLayer::AddTili() {
                               [this](Ref* sender, TouchType type) { closeClick(sender, type); })) {
         close->setTag(kLivesCloseTag);
     }
+    addBuyLives();
     // As often as the map's countdown beneath, so the two never show different seconds.
     schedule([this](float dt) { update(dt); }, kCountdownSeconds, kCountdownKey);
+}
+
+void PopupLayer::addBuyLives() {
+    using namespace platform;
+    // What a player out of lives wants besides waiting (the close button): a level's lives for
+    // gold, in the panel's lower third under the countdown's words.
+    m_pBuyLivesButton =
+        screen::addButton(m_pPanel, "messageBox_buy.png", "messageBox_buy1.png", Vec2(225, 46), 0,
+                          [this](Ref* sender, TouchType type) { buyLivesClick(sender, type); });
+    char text[48];
+    std::snprintf(text, sizeof text, "%d lives for %d gold", EManual::kLevelLives, EManual::kLivesPrice);
+    m_pBuyLivesLabel = Label::createWithSystemFont(text, "Arial", 26);
+    if (m_pBuyLivesLabel) {
+        m_pBuyLivesLabel->setPosition(225, 48);
+        m_pPanel->addChild(m_pBuyLivesLabel, kPictureZ);
+    }
+    // No room for a level's lives under the cap: nothing to sell.
+    if (m_pBuyLivesButton && !EManual::getInstance()->canBuyLives()) {
+        m_pBuyLivesButton->setEnabled(false);
+        if (m_pBuyLivesLabel) m_pBuyLivesLabel->setString("Your lives are nearly full");
+    }
+}
+
+void PopupLayer::buyLivesClick(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    ESound::playClick();
+    if (!EManual::getInstance()->buyLives()) {
+        if (m_pBuyLivesLabel) m_pBuyLivesLabel->setString("Not enough gold");
+        return;
+    }
+    ESound::getInstance()->playEffect("buy.mp3", false, 1, 0, 1);
+    remove();
 }
 
 void PopupLayer::AddStep() {

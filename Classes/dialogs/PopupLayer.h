@@ -1,15 +1,17 @@
 #pragma once
 // The one modal message box of the game. A fresh popup is an animated empty panel; the caller
 // fills it with one of three contents (AddPoint: the level's targets for 2 s; AddTili: the
-// time to the next life; AddStep: the offer of extra steps), or creates it in its
-// confirmation form (yes / no with a callback; the AddStep form calls it when the player gives
-// up). Every popup closes on "Other", except an offer given up: it holds the failed screen.
+// time to the next life and an offer of a level's lives for gold; AddStep: the offer of extra
+// steps), or creates it in its confirmation form (yes / no with a callback; the AddStep form
+// calls it when the player gives up). Every popup closes on "Other", except an offer given up:
+// it holds the failed screen.
 #include <functional>
 
 #include "base/UILayer.h"
 #include "platform/scene/Button.h"
 
 namespace platform {
+class Label;
 class Node;
 class Sprite;
 }  // namespace platform
@@ -35,6 +37,9 @@ public:
     void closeClick(platform::Ref* sender, TouchType type);
     void returnClick(platform::Ref* sender, TouchType type);
     void FreeAddStepClick(platform::Ref* sender, TouchType type);
+    // The out-of-lives form's offer: buys a level's lives (EManual::buyLives) and closes, or
+    // says the gold is short.
+    void buyLivesClick(platform::Ref* sender, TouchType type);
     void Closelayer(platform::Ref* object);
     void remove();
     // The countdown of the out-of-lives form, every 0.1 s (the map beneath refreshes as often).
@@ -45,8 +50,13 @@ public:
     platform::Sprite* getPanel() const { return m_pPanel; }
     // The countdown digits (minutes tens, minutes, seconds tens, seconds); null outside AddTili.
     platform::Sprite* getCountdownDigit(int i) const;
+    // The out-of-lives form's buy button and its words; null in the other forms.
+    platform::Button* getBuyLivesButton() const { return m_pBuyLivesButton; }
+    platform::Label* getBuyLivesLabel() const { return m_pBuyLivesLabel; }
 
 private:
+    void addBuyLives();
+
     platform::Sprite* m_pPanel = nullptr;
     platform::Ref* m_pCallbackTarget = nullptr;
     Callback m_pfnCallback;
@@ -54,6 +64,8 @@ private:
     platform::Sprite* m_pSecondTens = nullptr;
     platform::Sprite* m_pMinuteOnes = nullptr;
     platform::Sprite* m_pSecondOnes = nullptr;
+    platform::Button* m_pBuyLivesButton = nullptr;
+    platform::Label* m_pBuyLivesLabel = nullptr;
     bool m_bGivenUp = false;
     bool m_bVideoAsked = false;
 };

@@ -398,7 +398,8 @@ TEST_F(ScreenLayout, LivesPopupCountdownStandsClear) {
 TEST_F(ScreenLayout, PopupContentsStandClearInsideThePanel) {
     // Panel coordinates (450 × 250). Out of steps: the message, the give-up button and the
     // video button (its face scaled 0.7 across) holding its two captions. Out of lives: the
-    // title keeps a little room from the close button it stands beside.
+    // title keeps a little room from the close button it stands beside, and the buy button
+    // stands under the words.
     auto pic = [&](const std::string& name) { return m_pictures.get(name); };
     Box panel = place(pic("messageBox_bg.png"), 0, 0, 0, 0);
     add("panel", "panel", panel, Role::Backdrop);
@@ -417,6 +418,10 @@ TEST_F(ScreenLayout, PopupContentsStandClearInsideThePanel) {
         "lives");
     add("lives text", "lives text", place(pic("messageBox_addTili.png"), 0.5f, 0.5f, 225, 135),
         Role::Foreground, "lives", "panel");
+    add("lives text line 2", "lives text 2", place(pic("messageBox_addTili1.png"), 0.5f, 0.5f, 225, 100),
+        Role::Foreground, "lives", "panel");
+    add("buy lives", "buy lives", place(pic("messageBox_buy.png"), 0.5f, 0.5f, 225, 46), Role::Foreground,
+        "lives", "panel");
     expectClear("popups", nullptr, 250);
 }
 

@@ -204,6 +204,28 @@ TEST_F(EManualTest, ABestScoreNeverGoesDownAndOnlyAFirstPassIsOne) {
     EXPECT_EQ(store().getIntegerForKey("LEVEL1", -1), 13000);
 }
 
+TEST_F(EManualTest, LivesAreBoughtALevelsWorthAtATimeWhileGoldAndRoomLast) {
+    const struct {
+        int lives, gold;
+        bool bought;
+    } cases[] = {{0, 40, true},    {3, 100, true},   {25, 40, true},
+                 {26, 500, false}, {30, 500, false}, {4, 39, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lives) + " lives, " + std::to_string(c.gold) + " gold");
+        storeProfile(c.lives, kNow);
+        store().setIntegerForKey("GOLD", c.gold);
+        EManual::destroyInstance();
+        EManual* profile = EManual::getInstance();
+        EXPECT_EQ(profile->canBuyLives(), c.lives <= 25);
+        EXPECT_EQ(profile->buyLives(), c.bought);
+        const int lives = c.bought ? c.lives + 5 : c.lives, gold = c.bought ? c.gold - 40 : c.gold;
+        EXPECT_EQ(profile->m_iLife, lives);
+        EXPECT_EQ(profile->m_iGold, gold);
+        EXPECT_EQ(store().getIntegerForKey("Life", -1), lives) << "kept at once";
+        EXPECT_EQ(store().getIntegerForKey("GOLD", -1), gold) << "kept at once";
+    }
+}
+
 // The once-a-second save writes what changed, not every level record again.
 TEST_F(EManualTest, ASaveWritesOnlyTheRecordsThatChanged) {
     storeProfile(30, kNow);

@@ -211,6 +211,42 @@ TEST_F(PopupLayerTest, EachTargetHasItsPictureAndACodeWithoutOneOnlyItsCount) {
     EXPECT_EQ(labels(popup).size(), 4u);
 }
 
+TEST_F(PopupLayerTest, TheLivesPopupSellsALevelsLivesForGoldAndThenCloses) {
+    EManual* profile = EManual::getInstance();
+    profile->m_iLife = 3;
+    profile->m_iGold = 45;
+    PopupLayer* popup = open(false, &PopupLayer::AddTili);
+    ASSERT_NE(popup->getBuyLivesButton(), nullptr);
+    EXPECT_EQ(popup->getBuyLivesButton()->getPosition(), Vec2(225, 46)) << "in the panel's lower third";
+    EXPECT_EQ(popup->getBuyLivesLabel()->getString(), "5 lives for 40 gold");
+    tap(popup->getBuyLivesButton());
+    EXPECT_EQ(profile->m_iLife, 8);
+    EXPECT_EQ(profile->m_iGold, 5);
+    EXPECT_FALSE(shown(popup)) << "bought, the popup makes way for the level";
+
+    // Short of gold: nothing changes and the popup says why.
+    popup = open(false, &PopupLayer::AddTili);
+    tap(popup->getBuyLivesButton());
+    EXPECT_EQ(profile->m_iLife, 8);
+    EXPECT_EQ(profile->m_iGold, 5);
+    EXPECT_TRUE(shown(popup));
+    EXPECT_EQ(popup->getBuyLivesLabel()->getString(), "Not enough gold");
+    popup->removeFromParent();
+
+    // No room under the cap for five more: the offer is off.
+    profile->m_iLife = 26;
+    profile->m_iGold = 500;
+    popup = open(false, &PopupLayer::AddTili);
+    EXPECT_FALSE(popup->getBuyLivesButton()->isEnabled());
+    tap(popup->getBuyLivesButton());
+    EXPECT_EQ(profile->m_iLife, 26);
+    EXPECT_EQ(profile->m_iGold, 500);
+
+    // The other forms sell nothing.
+    EXPECT_EQ(open(false, &PopupLayer::AddStep)->getBuyLivesButton(), nullptr);
+    EXPECT_EQ(open(true)->getBuyLivesButton(), nullptr);
+}
+
 TEST_F(PopupLayerTest, TheCountdownShowsTheTimeToTheNextLifeAndTicksEverySecond) {
     platform::Clock::setFake(kStartTime + 0.5);  // opened in the middle of a clock second
     setSecondsToNextLife(7 * 60 + 5);

@@ -272,6 +272,9 @@ void addDialogs(Pack& pack) {
     s.add("but_2.png", wordButton(160, 64, rgb(0x3ac84a), true));
     s.add("but_3.png", wordButton(160, 64, rgb(0xf04a4a), false));
     s.add("but_4.png", wordButton(160, 64, rgb(0xf04a4a), true));
+    // The out-of-lives popup's offer; the game writes what it sells on it.
+    s.add("messageBox_buy.png", wordButton(270, 60, rgb(0x3ac84a), false));
+    s.add("messageBox_buy1.png", wordButton(270, 60, rgb(0x3ac84a), true));
     s.add("messageBos_yes.png", caption("Yes", 90, 40, captionStyle(30)));
     s.add("messageBos_no.png", caption("No", 90, 40, captionStyle(30)));
     // Both stand at (225, 140) in the popup, whose band is centred 60 points above that.
