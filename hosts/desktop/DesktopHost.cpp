@@ -164,7 +164,8 @@ int Session::run(const std::string& dataDir) {
         m_pendingAudio = pending.get();
         platform::Audio::set(std::move(pending));
     }
-    // The desktop "watches" a rewarded video at once and pays what the phone's host would.
+    // The desktop plays a stand-in for a rewarded video, as long as a phone's, and then pays
+    // what the phone's host would.
     auto bridge = std::make_unique<DesktopHostBridge>(&Advertisement::rewardCallback);
     bridge->setRewards({{kAdShopVideo, EManual::kRewardGold}, {kAdFreeSteps, EManual::kRewardSteps}});
     platform::Host::set(std::move(bridge));

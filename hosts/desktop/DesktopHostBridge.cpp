@@ -3,9 +3,11 @@
 #include <map>
 #include <memory>
 
+#include "hosts/desktop/VideoCard.h"
 #include "platform/app/Director.h"
 #include "platform/app/Scheduler.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Scene.h"
 
 namespace desktop {
 
@@ -78,13 +80,20 @@ bool DesktopHostBridge::callStaticVoidInt(const std::string&, const std::string&
 
     auto reward = m_impl->rewards.find(value);
     if (reward == m_impl->rewards.end() || !m_impl->rewardHandler) return true;
-    // The player "watches" the video for a while; the reward arrives on the frame thread.
+    // The player watches the stand-in video, a card over the running scene, for as long as a
+    // phone's would play; then it goes and the reward arrives, on the frame thread.
     RewardHandler handler = m_impl->rewardHandler;
     int code = reward->second;
     std::weak_ptr<int> alive = m_impl->alive;
+    platform::RefPtr<VideoCard> card;
+    if (platform::Scene* scene = Director::getInstance().getRunningScene()) {
+        card = VideoCard::create(m_impl->rewardDelaySeconds);
+        if (card) scene->addChild(card.get());
+    }
     std::string key = "DesktopHostBridge.reward." + std::to_string(++m_impl->pendingRewards);
     Director::getInstance().getScheduler().scheduleOnce(
-        [handler, code, alive](float) {
+        [handler, code, alive, card](float) {
+            if (card) card->removeFromParent();
             if (alive.expired()) return;
             log("host: rewarded video %d watched", code);
             handler(code);

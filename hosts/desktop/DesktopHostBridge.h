@@ -10,15 +10,19 @@
 
 namespace desktop {
 
-// Answers the game's bridge methods in-process: logs ads and analytics, and for a
-// rewarded video waits `rewardDelaySeconds` of frame time and then calls the reward
-// handler with the code (so the free-gold and free-steps offers work). "onExit" asks the
-// director to end. Unknown methods do not exist.
+// Answers the game's bridge methods in-process: logs ads and analytics, and for a rewarded
+// video shows its stand-in (a VideoCard over the running scene, taking every touch and key)
+// for `rewardDelaySeconds` of frame time, as long as a phone's advertisement plays, then
+// removes it and calls the reward handler with the code (so the free-gold and free-steps
+// offers work and cost a wait). "onExit" asks the director to end. Unknown methods do not
+// exist.
 class DesktopHostBridge final : public platform::HostBridge {
 public:
+    // How long a rewarded advertisement plays on a phone (VideoCard::kSeconds).
+    static constexpr float kVideoSeconds = 15;
     using RewardHandler = void (*)(int code);
     // `rewardHandler` is the game's inbound reward entry point.
-    explicit DesktopHostBridge(RewardHandler rewardHandler, float rewardDelaySeconds = 1.0f);
+    explicit DesktopHostBridge(RewardHandler rewardHandler, float rewardDelaySeconds = kVideoSeconds);
     ~DesktopHostBridge() override;
 
     bool hasStaticMethod(const std::string& className, const std::string& method,

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "hosts/desktop/VideoCard.h"
 #include "platform/app/Director.h"
+#include "platform/app/EventDispatcher.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Scene.h"
 #include "support/PlatformTest.h"
 
 namespace {
@@ -103,6 +107,59 @@ TEST_F(DesktopHostBridgeTest, RewardsCanComeBackWithTheGamesOwnCode) {
     std::vector<int> paid = rewardsPaid();
     std::sort(paid.begin(), paid.end());
     EXPECT_EQ(paid, (std::vector<int>{103, 302}));
+}
+
+TEST_F(DesktopHostBridgeTest, ARewardedVideoIsACardOfFifteenSecondsThatNothingGetsPast) {
+    // The game as the bridge finds it: a scene with a button and a key listener under the card.
+    platform::RefPtr<platform::Scene> scene(platform::Scene::create());
+    platform::Director& director = platform::Director::getInstance();
+    director.runWithScene(scene.get());
+    int presses = 0, keys = 0;
+    platform::Button* under = platform::Button::create();
+    under->setContentSize(platform::Size(640, 1136));
+    under->setPosition(platform::Vec2(320, 568));
+    under->setTouchEnabled(true);
+    under->addTouchEventListener([&](platform::Ref*, platform::Button::TouchEventType type) {
+        if (type == platform::Button::TouchEventType::ENDED) ++presses;
+    });
+    scene->addChild(under);
+    platform::EventListenerKeyboard* listener = platform::EventListenerKeyboard::create();
+    listener->onKeyReleased = [&](int, platform::Event*) { ++keys; };
+    director.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, under);
+    stepFrames(1);
+
+    DesktopHostBridge phoneLong(&payReward);  // as long as a phone's video, by default
+    phoneLong.setRewards({{6, 302}});
+    phoneLong.callStaticVoidInt(kClass, "Advertisement", 6);
+    auto cards = [&] {
+        std::vector<desktop::VideoCard*> found;
+        for (platform::Node* child : scene->getChildren()) {
+            if (auto* card = dynamic_cast<desktop::VideoCard*>(child)) found.push_back(card);
+        }
+        return found;
+    };
+    ASSERT_EQ(cards().size(), 1u);
+    desktop::VideoCard* card = cards()[0];
+    EXPECT_EQ(card->getContentSize(), director.getWinSize()) << "over the whole window";
+    EXPECT_EQ(card->countdownText(), "15");
+    stepSeconds(5.0f);
+    EXPECT_EQ(card->countdownText(), "10") << "it counts the seconds down";
+
+    director.getEventDispatcher().tap(platform::Vec2(320, 568));
+    director.getEventDispatcher().tap(platform::Vec2(20, 20));
+    director.getEventDispatcher().dispatchKey(8, true);
+    director.getEventDispatcher().dispatchKey(8, false);
+    EXPECT_EQ(presses, 0) << "no tap gets past the card";
+    EXPECT_EQ(keys, 0) << "nor the back key";
+
+    stepSeconds(9.8f);
+    EXPECT_TRUE(rewardsPaid().empty()) << "nothing before the 15 s are over";
+    EXPECT_EQ(cards().size(), 1u);
+    stepSeconds(0.3f);
+    EXPECT_EQ(rewardsPaid(), std::vector<int>{302});
+    EXPECT_TRUE(cards().empty()) << "the card goes when the video has played";
+    director.getEventDispatcher().tap(platform::Vec2(320, 568));
+    EXPECT_EQ(presses, 1) << "the game hears the player again";
 }
 
 TEST_F(DesktopHostBridgeTest, AReplacedBridgePaysNoPendingReward) {
