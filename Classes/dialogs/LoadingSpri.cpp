@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "base/ECreate.h"
+#include "board/EItemTypes.h"
+#include "data/EGameData.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/scene/Button.h"
@@ -76,8 +78,11 @@ bool LoadingSpri::init(bool show) {
             m_pBg2->setPosition(285, H * 150 / 960 + 240);
             addChild(m_pBg2, 1);
         }
+        // One number drawn whatever the tip, as a random tip drew: the board dealt after it
+        // stays the same.
+        const long random = lrand48();
         char tip[32];
-        std::snprintf(tip, sizeof tip, "rand_loading%ld.png", lrand48() % 3 + 1);
+        std::snprintf(tip, sizeof tip, "rand_loading%d.png", tipFor(*EGameData::getInstance(), random));
         m_pTipPic = Sprite::createWithSpriteFrameName(tip);
         if (m_pTipPic) {
             m_pTipPic->setPosition(320, H * 250 / 960);
@@ -101,6 +106,31 @@ bool LoadingSpri::init(bool show) {
     schedule([this](float dt) { update(dt); }, 0.01f, "LoadingSpri.fade");
     addTouchBlocker(this);
     return true;
+}
+
+int LoadingSpri::tipFor(const EGameData& level, long random) {
+    enum Tip { kRocket = 1, kCombine, kIce, kWoodAndMud, kWater, kFood, kFruit, kMonster };
+    auto wanted = [&](int low, int high) {
+        auto from = level.m_mapTarget.lower_bound(low);
+        return from != level.m_mapTarget.end() && from->first <= high;
+    };
+    auto onBoard = [&](int low, int high) {
+        for (const auto& row : level.m_iSetting)
+            for (int32_t code : row)
+                if (code >= low && code <= high) return true;
+        return false;
+    };
+    bool water = wanted(13, 13);
+    for (const auto& row : level.m_iBlisters)
+        for (int32_t mark : row) water = water || mark == 1;
+
+    if (wanted(3000, 3000) || !level.m_mapMonster.empty()) return kMonster;
+    if (wanted(2002, 2999) || onBoard(2002, 2999)) return kFood;
+    if (wanted(1001, 1999) || onBoard(1001, 1999)) return kFruit;
+    if (water) return kWater;
+    if (wanted(Star_Ice, Star_Ice) || onBoard(Star_Ice, Star_Ice)) return kIce;
+    if (wanted(Star_Clod, Star_Wood) || onBoard(Star_Clod, Star_Wood)) return kWoodAndMud;
+    return random % 2 == 0 ? kRocket : kCombine;
 }
 
 void LoadingSpri::update(float dt) {

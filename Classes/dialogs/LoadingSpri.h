@@ -1,7 +1,9 @@
 #pragma once
-// The overlay over a level screen while it builds: a picture with a random tip and a flying
-// star, fading through black after about two and a half seconds.
+// The overlay over a level screen while it builds: a picture with a tip about the level and a
+// flying star, fading through black after about two and a half seconds.
 #include "base/UILayer.h"
+
+class EGameData;
 
 namespace platform {
 class LayerColor;
@@ -20,6 +22,10 @@ public:
     // The fade, every 0.01 s.
     void update(float dt) override;
     void showStarEnd(platform::Node* node);
+    // The tip ("rand_loading%d.png") for what the level brings: the monster, food, the fruit,
+    // water, ice, or wood and mud, by its targets and its board, in that order; a level of
+    // colours only gets one of the two tips about props, `random` choosing which.
+    static int tipFor(const EGameData& level, long random);
 
     float getTime() const { return m_fTime; }
     platform::LayerColor* getShade() const { return m_pShade; }

@@ -121,7 +121,7 @@ const std::map<std::string, std::vector<std::vector<int>>>& patternValues() {
         {"chang_color_%d.png", range(1, 6)},
         {"ui_game_item_0_%d.png", range(0, 4)},
         {"ui_game_item_0_%d_false.png", range(1, 4)},
-        {"rand_loading%d.png", range(1, 3)},
+        {"rand_loading%d.png", range(1, 8)},
         {"tumbi%d.png", list({0, 1, 3, 4})},
         {"star_0_%d.png", range(1, 3)},
         {"star_1_%d.png", range(1, 3)},

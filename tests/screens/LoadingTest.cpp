@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,23 +179,58 @@ TEST_F(LoadingTest, OverlayPicturesStandWhereTheWindowHeightPutsThem) {
     EXPECT_EQ(overlay->getTipPic()->getPosition().x, 320);
     EXPECT_NEAR(overlay->getTipPic()->getPosition().y, 1136.0 * 250 / 960, 1e-3);  // ≈ 295.8
     const std::string& tip = overlay->getTipPic()->getPictureName();
-    EXPECT_TRUE(tip == "rand_loading1.png" || tip == "rand_loading2.png" || tip == "rand_loading3.png")
-        << tip;
+    EXPECT_EQ(tip.rfind("rand_loading", 0), 0u) << tip;
     EXPECT_TRUE(overlay->getTipPic()->hasPicture());
     EXPECT_EQ(overlay->getShade()->getContentSize(), platform::Size(640, 1136));
     EXPECT_EQ(overlay->getShade()->getOpacity(), 0);
 }
 
-TEST_F(LoadingTest, TheTipIsDrawnAtRandomAmongThree) {
-    UILoadingLayer::runResourceTick();
-    std::vector<std::string> seen;
-    for (long seed = 0; seed < 40 && seen.size() < 3; ++seed) {
-        srand48(seed);
-        LoadingSpri* overlay = LoadingSpri::create(true);
-        const std::string tip = overlay->getTipPic()->getPictureName();
-        if (std::find(seen.begin(), seen.end(), tip) == seen.end()) seen.push_back(tip);
+TEST_F(LoadingTest, TheTipIsAboutWhatTheLevelBrings) {
+    EGameData* level = EGameData::getInstance();
+    const struct {
+        const char* what;
+        std::function<void(EGameData&)> make;
+        long random;
+        int tip;
+    } cases[] = {
+        {"colours only, an even draw", [](EGameData&) {}, 4, 1},
+        {"colours only, an odd draw", [](EGameData&) {}, 7, 2},
+        {"an ice target", [](EGameData& d) { d.m_mapTarget[8] = 5; }, 0, 3},
+        {"ice on the board", [](EGameData& d) { d.m_iSetting[2][3] = 8; }, 0, 3},
+        {"wood on the board", [](EGameData& d) { d.m_iSetting[0][0] = 11; }, 0, 4},
+        {"a mud target", [](EGameData& d) { d.m_mapTarget[10] = 3; }, 0, 4},
+        {"water cells", [](EGameData& d) { d.m_iBlisters[8][8] = 1; }, 0, 5},
+        {"a food target", [](EGameData& d) { d.m_mapTarget[2003] = 2; }, 0, 6},
+        {"a fruit on the board", [](EGameData& d) { d.m_iSetting[4][4] = 1001; }, 0, 7},
+        {"a monster, and ice too",
+         [](EGameData& d) {
+             d.m_mapMonster[1] = MONSTER{500, 0, 0, 0};
+             d.m_mapTarget[8] = 5;
+         },
+         0, 8},
+    };
+    for (const auto& c : cases) {
+        level->reset();
+        for (auto& row : level->m_iSetting)
+            for (int32_t& code : row) code = -1;
+        for (auto& row : level->m_iBlisters)
+            for (int32_t& mark : row) mark = 0;
+        level->m_mapTarget = {{1, 10}};
+        level->m_mapMonster.clear();
+        c.make(*level);
+        EXPECT_EQ(LoadingSpri::tipFor(*level, c.random), c.tip) << c.what;
     }
-    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(LoadingTest, TheTipDrawsOneRandomNumberAsARandomTipDid) {
+    // The board is dealt after the overlay is made: its deal must not depend on the tip.
+    UILoadingLayer::runResourceTick();
+    srand48(11);
+    lrand48();
+    const long second = lrand48();
+    srand48(11);
+    LoadingSpri::create(true);
+    EXPECT_EQ(lrand48(), second);
 }
 
 TEST_F(LoadingTest, TheStarFliesAndShrinksThenVanishes) {

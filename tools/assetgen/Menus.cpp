@@ -342,6 +342,21 @@ void addMenus(Pack& pack) {
     dialog.add("rand_loading2.png",
                tip("Props side by side combine\ninto a bigger blast!", {propCanvas(2), propCanvas(3)}));
     dialog.add("rand_loading3.png", tip("Break ice early,\nor it spreads!", {pieceCanvas(8, 0)}));
+    // The tips of the other mechanics: the level's loading shows the one that level brings.
+    dialog.add("rand_loading4.png", tip("Clear pieces next to wood\nand mud to break them!",
+                                        {pieceCanvas(11, 0), pieceCanvas(10, 0)}));
+    dialog.add("rand_loading5.png",
+               tip("Clear the pieces that stand\nin water to dry it up!", {pieceCanvas(13, 0)}));
+    dialog.add("rand_loading6.png", tip("Bring the treats down\nto the bottom row!",
+                                        {pieceCanvas(2002, 0), pieceCanvas(2003, 0)}));
+    Canvas melon = pieceCanvas(1001, 0);
+    Canvas smallMelon(kPieceSize, kPieceSize);
+    smallMelon.draw(melon, kPieceSize / 2.0f, kPieceSize / 2.0f, 0.5f);
+    dialog.add("rand_loading7.png",
+               tip("Clear pieces next to the\nmelon three times to pick it!", {smallMelon}));
+    Canvas monster(kPieceSize, kPieceSize);
+    drawMonster(monster, kPieceSize / 2.0f, kPieceSize / 2.0f, 60, MonsterPose::Idle);
+    dialog.add("rand_loading8.png", tip("Every point you score\nhits the monster!", {monster}));
     dialog.add("run_star_loading.png", shootingStar());
 }
 
