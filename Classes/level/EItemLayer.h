@@ -166,6 +166,8 @@ public:
     bool getSuccessShown() const { return m_ePhase == LevelPhase::Passed; }
     bool getFailPosted() const { return levelPhaseFailed(m_ePhase); }
     bool getSuccessStarted() const { return levelPhaseWon(m_ePhase); }
+    bool getBoardPaused() const { return m_bBoardPaused; }
+    platform::LayerColor* getPauseVeil() const { return m_pPauseVeil; }
     float getHitTime() const { return m_fHitTime; }
     float getDropDelay() const { return m_fDropDelay; }
 
@@ -244,7 +246,15 @@ private:
     void addObservers();
     // The white flash over every board cell that holds a piece (both reshuffles).
     void flashBoard();
+    // The level is won, or its last target was met by a move whose win the rules have not
+    // announced yet (they do on their next frame): it is not to be left or paused.
+    bool wonOrWinning() const;
+    // The settings group shown or hidden; while it shows the board is paused.
     void showSettings(bool shown);
+    // Freezes the board while the settings show: the rules' update, this layer's tick and the
+    // actions, schedules and listeners of everything on it but the settings buttons; a veil
+    // dims it. Unpausing resumes exactly what was paused.
+    void pauseBoard(bool paused);
     // -- EItemLayerTouch.cpp
     void playItemEffect(EItemBase* first);
     // A prop's effect, hidden until `wait` seconds have passed (aniDelayStart).
@@ -312,6 +322,10 @@ private:
     platform::Button* m_pEffectButton = nullptr;
     platform::Button* m_pMusicButton = nullptr;
     platform::Button* m_pBackButton = nullptr;
+    // The board paused by the settings, its veil, and the nodes the pause holds.
+    bool m_bBoardPaused = false;
+    platform::LayerColor* m_pPauseVeil = nullptr;
+    std::vector<platform::RefPtr<platform::Node>> m_vecPausedNodes;
     platform::Sprite* m_pStepDigit[kDigitSlots] = {};
     // What the step digits show and where: the rules post the step notice every frame.
     int m_iShownSteps = -1;

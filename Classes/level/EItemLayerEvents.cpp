@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/Notices.h"
@@ -11,6 +12,7 @@
 #include "level/EItemLayer.h"
 #include "platform/action/Actions.h"
 #include "platform/app/NotificationCenter.h"
+#include "platform/app/Scheduler.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Clock.h"
 #include "platform/scene/Layer.h"
@@ -168,19 +170,65 @@ void EItemLayer::bgClick(platform::Ref*, TouchType) {
     if (m_pColorPanel) m_pColorPanel->setVisible(false);
 }
 
+bool EItemLayer::wonOrWinning() const {
+    if (levelPhaseWon(m_ePhase)) return true;
+    for (const auto& target : EGameData::getInstance()->m_mapTarget)
+        if (target.second > 0) return false;
+    return true;
+}
+
 void EItemLayer::showSettings(bool shown) {
     for (platform::Button* button : {m_pEffectButton, m_pMusicButton, m_pBackButton}) {
         if (!button) continue;
         button->setVisible(shown);
         button->setTouchEnabled(shown);
     }
+    pauseBoard(shown);
+}
+
+namespace {
+
+// Every node below `root` but those in `kept` (and what they hold), parents before children.
+void collectBelow(platform::Node* root, const std::vector<platform::Node*>& kept,
+                  std::vector<platform::RefPtr<platform::Node>>& into) {
+    for (platform::Node* child : root->getChildren()) {
+        if (std::find(kept.begin(), kept.end(), child) != kept.end()) continue;
+        into.emplace_back(child);
+        collectBelow(child, kept, into);
+    }
+}
+
+}  // namespace
+
+void EItemLayer::pauseBoard(bool paused) {
+    if (paused == m_bBoardPaused) return;
+    m_bBoardPaused = paused;
+    if (m_pPauseVeil) m_pPauseVeil->setVisible(paused);
+    platform::Scheduler& scheduler = platform::Director::getInstance().getScheduler();
+    if (paused) {
+        scheduler.pauseTarget(m_pItemLogic.get());
+        pauseActionsAndSchedules();
+        m_vecPausedNodes.clear();
+        collectBelow(this, {m_pPauseButton, m_pEffectButton, m_pMusicButton, m_pBackButton, m_pPauseVeil},
+                     m_vecPausedNodes);
+        for (const auto& node : m_vecPausedNodes) node->pauseActionsAndSchedules();
+        return;
+    }
+    scheduler.resumeTarget(m_pItemLogic.get());
+    if (isRunning()) resumeActionsAndSchedules();
+    // A node taken off the board meanwhile stays as leaving the scene left it.
+    for (const auto& node : m_vecPausedNodes)
+        if (node->isRunning()) node->resumeActionsAndSchedules();
+    m_vecPausedNodes.clear();
 }
 
 void EItemLayer::closeClick(platform::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     ESound::playClick();
-    // A won level is only left through its passed screen, which stores the win.
-    showSettings(!levelPhaseWon(m_ePhase) && m_pEffectButton && !m_pEffectButton->isVisible());
+    // A won level is only left through its passed screen, which stores the win. It is won
+    // from the tap that meets the last target: the rules announce it on their next frame,
+    // which the settings' pause would hold back while the player leaves.
+    showSettings(!wonOrWinning() && m_pEffectButton && !m_pEffectButton->isVisible());
 }
 
 void EItemLayer::soundClick(platform::Ref*, TouchType type) {
@@ -208,7 +256,7 @@ void EItemLayer::musicClick(platform::Ref*, TouchType type) {
 }
 
 void EItemLayer::backClick(platform::Ref*, TouchType type) {
-    if (type != TouchType::ENDED || levelPhaseWon(m_ePhase)) return;
+    if (type != TouchType::ENDED || wonOrWinning()) return;
     ESound::playClick();
     if (PopupLayer* confirm = PopupLayer::create(true)) {
         // The popup is this layer's child, so the layer outlives the callback.
@@ -220,7 +268,7 @@ void EItemLayer::backClick(platform::Ref*, TouchType type) {
 
 void EItemLayer::returnChoice(platform::Node*) {
     // Confirmed over a move that won: the end bonus and the passed screen go on instead.
-    if (levelPhaseWon(m_ePhase)) return;
+    if (wonOrWinning()) return;
     flow::openLevelMap(true);
 }
 

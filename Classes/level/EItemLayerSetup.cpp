@@ -30,6 +30,7 @@ constexpr float kLoadingSeconds = 3.0f;
 constexpr float kGuideDelay = 1.9f;
 constexpr int kItemBadgeTag = 10;
 constexpr int kIgnoreIconTag = 1;
+constexpr int kSettingsZ = 10005;
 // A target's count stands close beside its icon (which ends near x 63), its digits as far
 // apart as they are wide, so "12" reads as one number.
 constexpr float kTargetDigitX = 80;
@@ -339,7 +340,7 @@ void EItemLayer::addSettingsButtons() {
     m_pPauseButton->setTouchEnabled(true);
     m_pPauseButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { closeClick(sender, type); });
-    addChild(m_pPauseButton, 10005);
+    addChild(m_pPauseButton, kSettingsZ);
 
     ESound* sound = ESound::getInstance();
     m_pEffectButton =
@@ -350,7 +351,7 @@ void EItemLayer::addSettingsButtons() {
     m_pEffectButton->setPosition(Vec2(40, 194));
     m_pEffectButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { soundClick(sender, type); });
-    addChild(m_pEffectButton, 10005);
+    addChild(m_pEffectButton, kSettingsZ);
 
     m_pMusicButton =
         sound->getBackGroundMusic()
@@ -359,13 +360,24 @@ void EItemLayer::addSettingsButtons() {
     m_pMusicButton->setPosition(Vec2(108, 173));
     m_pMusicButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { musicClick(sender, type); });
-    addChild(m_pMusicButton, 10005);
+    addChild(m_pMusicButton, kSettingsZ);
 
     m_pBackButton = makeButton("ui_game_setting_0.png", "ui_game_setting_0_1.png", "ui_game_setting_0_1.png");
     m_pBackButton->setPosition(Vec2(130, 110));
     m_pBackButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { backClick(sender, type); });
-    addChild(m_pBackButton, 99);
+    // Over the pieces, like the other settings buttons: it stands over the board's bottom row
+    // on a short window.
+    addChild(m_pBackButton, kSettingsZ);
+
+    // Under the settings buttons and over everything else the board shows while it is paused.
+    platform::Director& director = platform::Director::getInstance();
+    const platform::Size visible = director.getVisibleSize();
+    m_pPauseVeil =
+        platform::LayerColor::create(platform::Color4B(0, 0, 0, 110), visible.width, visible.height);
+    m_pPauseVeil->setPosition(director.getVisibleOrigin());
+    m_pPauseVeil->setVisible(false);
+    addChild(m_pPauseVeil, kSettingsZ - 1);
 
     showSettings(false);
 }

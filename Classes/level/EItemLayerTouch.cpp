@@ -44,6 +44,11 @@ bool isProp(const EItemBase* item) {
 }  // namespace
 
 void EItemLayer::touch(platform::Ref* object) {
+    // A tap while the settings show only closes them, and the board goes on.
+    if (m_bBoardPaused) {
+        showSettings(false);
+        return;
+    }
     if (m_pMascot && m_pMascot->getTag() == -1) {
         m_pMascot->setSpriteFrame("tumbi1.png");
         m_pMascot->setTag(0);
@@ -69,11 +74,7 @@ void EItemLayer::touch(platform::Ref* object) {
             return;
         }
         if (m_pEffectButton && m_pEffectButton->isVisible()) {
-            for (platform::Button* settings : {m_pEffectButton, m_pMusicButton, m_pBackButton}) {
-                if (!settings) continue;
-                settings->setVisible(false);
-                settings->setTouchEnabled(false);
-            }
+            showSettings(false);
             m_iSelectItem = -1;
             return;
         }

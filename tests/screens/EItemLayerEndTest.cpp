@@ -344,18 +344,17 @@ TEST_F(EItemLayerEndTest, AWonLevelCannotBeLeftBeforeItsPassedScreenStoresIt) {
     // "This try will be lost" would throw away a win, its score, gold and lives.
     play(pairBoard(), colourTarget(2, 5));
     tapCell(4, 4);
-    // The player reached for the settings right after the winning tap, before its frame.
+    // The player reached for the settings right after the winning tap, before its frame: they
+    // would pause the board before the rules announce the win, and leave it with the try.
     tapNode(layer().getPauseButton());
-    tapNode(layer().getBackButton());
-    PopupLayer* confirmation = offer();
-    ASSERT_NE(confirmation, nullptr);
+    EXPECT_FALSE(layer().getBackButton()->isVisible()) << "no settings over a winning move";
+    EXPECT_FALSE(layer().getBoardPaused());
+    layer().backClick(layer().getBackButton(), platform::Button::TouchEventType::ENDED);
+    EXPECT_EQ(offer(), nullptr) << "and no leaving";
     stepFrames(2);
     ASSERT_TRUE(logic().getPause()) << "the end bonus has begun";
-    EXPECT_FALSE(layer().getBackButton()->isVisible()) << "the settings close with the win";
-    tapPoint(confirmation->getPanel()->convertToWorldSpace(Vec2(120, 55)));  // yes
-    stepFrames(1);
     tapNode(layer().getPauseButton());
-    EXPECT_FALSE(layer().getBackButton()->isVisible()) << "and stay closed";
+    EXPECT_FALSE(layer().getBackButton()->isVisible()) << "and the settings stay closed";
 
     for (int second = 0; second < 20 && !passedScreen(); ++second) stepSeconds(1.0f);
     ASSERT_NE(passedScreen(), nullptr);

@@ -175,6 +175,43 @@ TEST_F(EItemLayerEventsTest, ThePauseButtonOpensAndClosesTheSettingsGroup) {
     EXPECT_EQ(audio().countFile("playEffect", "butMusic.mp3"), 2);
 }
 
+TEST_F(EItemLayerEventsTest, TheSettingsPauseTheBoardUntilATapClosesThem) {
+    EItemLayer& screen = openLevel(BoardLayout().set(4, 4, 1).set(4, 5, 1).rows(), kPlaying, kNoGuideLevel);
+    skipOpening();
+    tapCell(4, 5);
+    stepSeconds(0.3f);  // the pair has gone and its refill is falling
+    ASSERT_GT(screen.getFallingCount(), 0);
+    tapNode(screen.getPauseButton());
+    ASSERT_TRUE(screen.getBoardPaused());
+    EXPECT_TRUE(screen.getPauseVeil()->isVisible());
+
+    // Nothing on the board moves and no tick runs; the switches work.
+    std::vector<std::pair<EItemBase*, Vec2>> pieces;
+    for (EItemBase* piece : childrenOf<EItemBase>(&screen)) pieces.emplace_back(piece, piece->getPosition());
+    const float iceTimer = screen.getIceTimer();
+    const int falling = screen.getFallingCount();
+    const bool effects = ESound::getInstance()->getEffect();
+    stepSeconds(5);
+    for (const auto& [piece, at] : pieces) EXPECT_EQ(piece->getPosition(), at);
+    EXPECT_FLOAT_EQ(screen.getIceTimer(), iceTimer);
+    EXPECT_EQ(screen.getFallingCount(), falling);
+    tapNode(screen.getEffectButton());
+    EXPECT_NE(ESound::getInstance()->getEffect(), effects);
+    EXPECT_TRUE(screen.getBoardPaused());
+
+    // A tap anywhere else (here on an item) only closes the settings; the refill then lands.
+    tapNode(screen.getItemButton(0));
+    EXPECT_FALSE(screen.getBoardPaused());
+    EXPECT_FALSE(screen.getPauseVeil()->isVisible());
+    EXPECT_FALSE(screen.getBackButton()->isVisible());
+    EXPECT_EQ(screen.getSelectItem(), -1);
+    EXPECT_EQ(screen.getFallingCount(), falling) << "the closing tap is no move";
+    stepSeconds(2);
+    EXPECT_EQ(screen.getFallingCount(), 0);
+    for (EItemBase* piece : childrenOf<EItemBase>(&screen))
+        EXPECT_EQ(piece->getPosition(), piece->getEItemBaseLogic()->getTargetPosition());
+}
+
 TEST_F(EItemLayerEventsTest, TheSoundButtonsSwitchTheirSettingAndShowTheNewState) {
     const struct {
         const char* what;

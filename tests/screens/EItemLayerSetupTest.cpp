@@ -351,7 +351,9 @@ TEST_F(EItemLayerSetupTest, SettingsButtonsStartClosedWithThePicturesOfTheSoundS
         ASSERT_NE(normal, nullptr);
         EXPECT_EQ(normal->getPictureName(), c.picture);
     }
-    EXPECT_EQ(screen.getBackButton()->getLocalZOrder(), 99);
+    // All four over the pieces: the back button stands over the board's bottom row on a short
+    // window.
+    EXPECT_EQ(screen.getBackButton()->getLocalZOrder(), 10005);
     EXPECT_EQ(pause->getLocalZOrder(), 10005);
 }
 
