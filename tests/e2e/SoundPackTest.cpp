@@ -73,6 +73,28 @@ protected:
         return static_cast<float>(std::sqrt(sum / std::max<size_t>(1, to - from)));
     }
 
+    // The pitch heard in `length` samples from `from`, by autocorrelation: the shortest lag
+    // (1/4000 to 1/100 s) whose normalised correlation is a peak within 5 % of the best one.
+    static float pitchOf(const std::vector<float>& s, size_t from, size_t length) {
+        const size_t shortest = kRate / 4000, longest = kRate / 100;
+        if (s.size() < from + length + longest) return 0;
+        std::vector<double> r(longest + 2, 0);
+        for (size_t lag = shortest; lag <= longest + 1; ++lag) {
+            double xy = 0, xx = 0, yy = 0;
+            for (size_t i = from; i < from + length; ++i) {
+                xy += static_cast<double>(s[i]) * s[i + lag];
+                xx += static_cast<double>(s[i]) * s[i];
+                yy += static_cast<double>(s[i + lag]) * s[i + lag];
+            }
+            r[lag] = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+        }
+        const double best = *std::max_element(r.begin() + shortest, r.begin() + longest + 1);
+        for (size_t lag = shortest + 1; lag <= longest; ++lag)
+            if (r[lag] >= 0.95 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1])
+                return static_cast<float>(kRate) / lag;
+        return 0;
+    }
+
     static bool s_open;
 };
 
@@ -128,6 +150,21 @@ TEST_F(SoundPack, MusicLoopsLastAMinuteVaryAndJoinWithoutAClick) {
                 << name << ": quarter " << q + 1 << " repeats quarter " << q;
         }
     }
+}
+
+TEST_F(SoundPack, TheThreeStarSoundsRiseInPitch) {
+    // The passed screen plays them one after another as its stars light: each is heard higher
+    // than the one before, by more than a semitone's worth (6 %) less a margin.
+    std::vector<float> pitches;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string name = "starMusic" + std::to_string(k) + ".mp3";
+        const std::vector<float> samples = decode(name);
+        ASSERT_FALSE(samples.empty()) << name;
+        pitches.push_back(pitchOf(samples, kRate / 100, kRate * 6 / 100));  // 10 to 70 ms
+        EXPECT_GT(pitches.back(), 0) << name << " has no pitch";
+    }
+    EXPECT_GT(pitches[1], pitches[0] * 1.04f) << pitches[0] << " Hz, then " << pitches[1] << " Hz";
+    EXPECT_GT(pitches[2], pitches[1] * 1.04f) << pitches[1] << " Hz, then " << pitches[2] << " Hz";
 }
 
 }  // namespace
