@@ -16,6 +16,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     platform::Director& director = platform::Director::getInstance();
     if (!director.getView()) director.setView(platform::View::create("My Game"));
     director.setDesignResolutionSize(640, 960, platform::ResolutionPolicy::FIXED_WIDTH);
+    // The night sky at the top of the title: a window of another shape gets bars of it.
+    director.setClearColour(platform::Color4B(27, 22, 58, 255));
 
     platform::FileUtils& files = platform::FileUtils::getInstance();
     const auto& paths = files.getSearchPaths();

@@ -67,17 +67,25 @@ std::string usageText() {
            "  --frames N         run exactly N fixed steps, then quit\n"
            "  --fps N            steps per second (default 60)\n"
            "  --script FILE      timed input, one line each: '1.5 tap X Y',\n"
-           "                     '2.0 drag X1 Y1 X2 Y2 SECONDS', '4.0 key back', '6.0 screenshot FILE'\n"
+           "                     '2.0 drag X1 Y1 X2 Y2 SECONDS', '4.0 key back' (or enter,\n"
+           "                     space, left, right, up, down, tab, p, 1-5), '6.0 screenshot FILE'\n"
            "  --screenshot FILE  write a PNG of the last frame at the end\n"
            "  --seed N           seed the random generator with N after start-up\n"
            "  --clock T          headless: the game's clock starts at Unix time T (levels seed from it)\n"
            "  --mute             no sound\n"
+           "  --fullscreen       start fullscreen (F11 or Alt+Enter switches)\n"
            "  --gallery          show every picture and animation of the data pack\n"
            "  --level N          play level N (from 0, as the level file counts) after the loading screen\n"
            "  --report FILE      at the end, write the level's steps left, score and targets to FILE\n"
            "  --help             this text\n"
+           "  --version          the game's version\n"
            "\n"
            "Exit codes: 0 done, 1 could not start or finish, 2 bad command line, script or level.\n";
+}
+
+std::string versionText() {
+    return std::string("starfall ") + STARFALL_VERSION +
+           "\nFree software under the zlib licence: use, change and share it; it comes with no warranty.\n";
 }
 
 ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
@@ -167,8 +175,10 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
              return true;
          }},
     };
-    const std::map<std::string, bool*> switches = {
-        {"--headless", &o.headless}, {"--mute", &o.mute}, {"--gallery", &o.gallery}};
+    const std::map<std::string, bool*> switches = {{"--headless", &o.headless},
+                                                   {"--mute", &o.mute},
+                                                   {"--gallery", &o.gallery},
+                                                   {"--fullscreen", &o.fullscreen}};
 
     // CLI11 splits the words (values after their flag or joined with "="); the values are read
     // here, in the order given, so each message names the flag and the value as typed.
@@ -177,6 +187,7 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
     app.allow_extras();
     std::map<const CLI::Option*, std::string> flagOf;
     flagOf[app.add_flag("--help,-h")] = "--help";
+    flagOf[app.add_flag("--version")] = "--version";
     for (const auto& entry : valued) {
         CLI::Option* option =
             app.add_option(entry.first)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -207,11 +218,11 @@ ParseOutcome parseCommandLine(const std::vector<std::string>& args) {
         const std::string& flag = flagOf[option];
         if (flag.empty()) continue;
         // Help wins over what follows it, as the words are read in order.
-        if (flag == "--help") {
+        if (flag == "--help" || flag == "--version") {
             ParseOutcome shown;
             shown.run = false;
             shown.exitCode = kExitOk;
-            shown.message = usageText();
+            shown.message = flag == "--help" ? usageText() : versionText();
             return shown;
         }
         auto sw = switches.find(flag);

@@ -29,8 +29,9 @@ struct Options {
     long clock = 0;
     bool mute = false;
     bool gallery = false;
-    long level = -1;         // --level N: open level N (from 0) after start-up; -1: the usual first screen
-    std::string reportPath;  // --report FILE: the level's steps, score and targets at the end
+    bool fullscreen = false;  // --fullscreen: the window starts fullscreen (F11 leaves it)
+    long level = -1;          // --level N: open level N (from 0) after start-up; -1: the usual first screen
+    std::string reportPath;   // --report FILE: the level's steps, score and targets at the end
 };
 
 struct ParseOutcome {
@@ -44,6 +45,8 @@ struct ParseOutcome {
 // or are joined to it with "=" ("--frames=60").
 ParseOutcome parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();
+// "starfall <version>" and the licence line, as --version prints it.
+std::string versionText();
 
 // Strict number reading: the whole text must be the number.
 bool parseWholeNumber(const std::string& text, long& value);

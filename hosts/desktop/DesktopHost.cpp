@@ -1,6 +1,7 @@
 #include "hosts/desktop/DesktopHost.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,8 +24,10 @@
 #include "hosts/desktop/ScriptPlayer.h"
 #include "hosts/desktop/SdlInput.h"
 #include "hosts/desktop/StartChecks.h"
+#include "hosts/desktop/WindowState.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
+#include "platform/app/WindowControl.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/PendingAudio.h"
 #include "platform/audio/sdl/SdlAudio.h"
@@ -55,13 +58,17 @@ bool isDirectory(const std::string& path) {
 
 void printError(const std::string& message) { std::fprintf(stderr, "starfall: %s\n", message.c_str()); }
 
-class Session final {
+class Session final : public platform::WindowControl {
 public:
     Session(const Options& options, std::vector<ScriptEvent> events)
         : m_options(options), m_player(std::move(events)), m_stepSeconds(1.0 / options.fps) {}
     ~Session() { shutdown(); }
 
     int run(const std::string& dataDir);
+
+    // --- WindowControl: the game's fullscreen setting
+    bool isFullscreen() const override;
+    void setFullscreen(bool fullscreen) override;
 
 private:
     bool openOutput(int width, int height);
@@ -78,6 +85,11 @@ private:
     void sleepUntilNextStep(Uint64 iterationStart);
     void present();
     void handOverAudio();
+    void openWindowPlace(int& x, int& y, int& width, int& height);
+    void noteWindowGeometry();
+    void rememberWindow();
+    void setWindowIcon();
+    void playWindowEvent(const ScriptEvent& event);
 
     Options m_options;
     ScriptPlayer m_player;
@@ -97,6 +109,8 @@ private:
     platform::PendingAudio* m_pendingAudio = nullptr;
     std::future<std::unique_ptr<platform::AudioEngine>> m_audioOpening;
     bool m_presented = false;
+    std::string m_windowStatePath;
+    WindowState m_windowState;  // as loaded, then the windowed geometry as it changes
 };
 
 int Session::run(const std::string& dataDir) {
@@ -142,21 +156,18 @@ int Session::run(const std::string& dataDir) {
                        (driver ? driver : "none") + "'); try --headless");
             return kExitFailure;
         }
-        if (scale <= 0) {
-            SDL_Rect usable{0, 0, 0, 0};
-            if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
-            scale = fitScale(m_options.designWidth, m_options.designHeight, usable.w, usable.h);
-        }
-    } else if (scale <= 0) {
-        scale = 1;
     }
-    const int width = std::max(1, static_cast<int>(std::lround(m_options.designWidth * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(m_options.designHeight * scale)));
+    // A window's size is chosen when it opens (openWindowPlace); the game's frame is its own shape.
+    if (scale <= 0) scale = 1;
+    int width = std::max(1, static_cast<int>(std::lround(m_options.designWidth * scale)));
+    int height = std::max(1, static_cast<int>(std::lround(m_options.designHeight * scale)));
 
     platform::Director& director = platform::Director::getInstance();
+    // The game's shape is the design's whatever the window's: the window letterboxes it.
     director.setView(platform::View::create(
         "Starfall", platform::Size(static_cast<float>(width), static_cast<float>(height))));
     if (!openOutput(width, height)) return kExitFailure;
+    m_renderer->setGameSize(director.getWinSize());
     director.setRenderTarget(m_renderer.get());
 
     if (!m_options.mute && !m_options.headless) {
@@ -212,15 +223,26 @@ bool Session::openOutput(int width, int height) {
     if (m_options.headless) {
         m_renderer = platform::Renderer::createOffscreen(width, height);
     } else {
-        m_window = SDL_CreateWindow("Starfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_SHOWN);
+        m_windowStatePath = windowStatePath();
+        m_windowState = loadWindowState(m_windowStatePath);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        openWindowPlace(x, y, width, height);
+        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (m_windowState.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+        if (m_options.fullscreen || m_windowState.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        m_window = SDL_CreateWindow("Starfall", x, y, width, height, flags);
         if (!m_window) {
             printError(std::string("cannot open a window (") + SDL_GetError() + "); try --headless");
             return false;
         }
+        // Small enough for any screen, large enough that the game can still be read.
+        SDL_SetWindowMinimumSize(m_window, 160, 160);
+        setWindowIcon();
         m_renderer = platform::Renderer::createForWindow(m_window, true);
-        m_input =
-            std::make_unique<SdlInput>(m_window, platform::Director::getInstance().getEventDispatcher());
+        m_input = std::make_unique<SdlInput>(m_window, platform::Director::getInstance().getEventDispatcher(),
+                                             m_renderer.get());
+        platform::WindowControl::set(this);
+        m_player.setWindowActions([this](const ScriptEvent& event) { playWindowEvent(event); });
     }
     if (!m_renderer) {
         printError("cannot draw (see the log above)");
@@ -248,7 +270,7 @@ void Session::stepOnce() {
     platform::Director& director = platform::Director::getInstance();
     m_player.dispatchInputDue(static_cast<double>(m_steps) * m_stepSeconds, director.getEventDispatcher());
     if (m_options.headless) platform::Clock::advance(m_stepSeconds);
-    m_renderer->beginFrame();
+    m_renderer->beginFrame(director.getClearColour());
     director.step(static_cast<float>(m_stepSeconds));
     ++m_steps;
     const std::vector<std::string> shots =
@@ -256,7 +278,7 @@ void Session::stepOnce() {
     if (!shots.empty() && !m_renderer->isDrawingEnabled()) {
         // A catch-up step painted nothing: paint this one for the pictures.
         m_renderer->setDrawingEnabled(true);
-        m_renderer->beginFrame();
+        m_renderer->beginFrame(director.getClearColour());
         director.drawScene();
         m_renderer->setDrawingEnabled(false);
     }
@@ -356,7 +378,17 @@ void Session::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         // Uncovered, resized, restored: the window needs its picture again even if unchanged.
-        if (event.type == SDL_WINDOWEVENT) m_renderer->invalidate();
+        if (event.type == SDL_WINDOWEVENT) {
+            m_renderer->invalidate();
+            noteWindowGeometry();
+        }
+        if (isFullscreenToggle(event)) {
+            setFullscreen(!isFullscreen());
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_app &&
+            !m_background)
+            m_app->applicationDidLoseFocus();
         switch (windowChangeFor(event)) {
             case WindowChange::Quit:
                 m_quit = true;
@@ -403,7 +435,7 @@ void Session::finalScreenshot() {
     if (m_options.screenshotPath.empty() || !m_renderer) return;
     // Drawn again rather than read back: a window's back buffer is undefined after present.
     m_renderer->setDrawingEnabled(true);
-    m_renderer->beginFrame();
+    m_renderer->beginFrame(platform::Director::getInstance().getClearColour());
     platform::Director::getInstance().drawScene();
     if (m_renderer->saveScreenshot(m_options.screenshotPath)) {
         platform::log("Desktop: screenshot %s", m_options.screenshotPath.c_str());
@@ -450,11 +482,114 @@ void Session::shutdown() {
     platform::Audio::set(nullptr);
     m_input.reset();
     m_renderer.reset();
-    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_window) {
+        rememberWindow();
+        platform::WindowControl::set(nullptr);
+        SDL_DestroyWindow(m_window);
+    }
     m_window = nullptr;
     if (m_sdlVideo) SDL_Quit();
     m_sdlVideo = false;
     if (m_options.headless) platform::Clock::useSystem();
+}
+
+bool Session::isFullscreen() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Session::setFullscreen(bool fullscreen) {
+    if (!m_window || fullscreen == isFullscreen()) return;
+    // The desktop's own mode: no mode switch, the game letterboxed on the whole screen.
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        platform::logWarning("Desktop: cannot switch fullscreen (%s)", SDL_GetError());
+        return;
+    }
+    if (m_renderer) m_renderer->invalidate();
+    platform::log("Desktop: %s", fullscreen ? "fullscreen" : "in a window");
+}
+
+// The remembered place when it is still on a display, and a size for the display the window
+// opens on (a remembered size that no longer fits it is not used).
+void Session::openWindowPlace(int& x, int& y, int& width, int& height) {
+    int display = 0;
+    if (m_windowState.hasPlace) {
+        const int displays = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < displays; ++i) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+            SDL_Point corner{m_windowState.x, m_windowState.y};
+            if (SDL_PointInRect(&corner, &bounds)) {
+                display = i;
+                x = m_windowState.x;
+                y = m_windowState.y;
+                break;
+            }
+        }
+    }
+    if (x == static_cast<int>(SDL_WINDOWPOS_CENTERED)) {
+        x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    if (m_options.scale > 0) return;  // a chosen scale gives the size
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    const WindowSize size =
+        openingSize(m_options.designWidth, m_options.designHeight, usable.w, usable.h, m_windowState);
+    width = size.width;
+    height = size.height;
+}
+
+void Session::noteWindowGeometry() {
+    if (!m_window) return;
+    const Uint32 flags = SDL_GetWindowFlags(m_window);
+    if (flags & SDL_WINDOW_MINIMIZED) return;
+    m_windowState.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    // Fullscreen and maximised windows keep the windowed geometry to come back to.
+    if (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowPosition(m_window, &m_windowState.x, &m_windowState.y);
+    SDL_GetWindowSize(m_window, &m_windowState.width, &m_windowState.height);
+    m_windowState.hasPlace = true;
+}
+
+void Session::rememberWindow() {
+    noteWindowGeometry();
+    // The next start opens the window as this one ends, fullscreen or not.
+    m_windowState.fullscreen = isFullscreen();
+    if (!m_windowStatePath.empty()) saveWindowState(m_windowStatePath, m_windowState);
+}
+
+// Through SDL's own queue, so a scripted click takes the road a player's does.
+void Session::playWindowEvent(const ScriptEvent& event) {
+    const int x = static_cast<int>(std::lround(event.from.x));
+    const int y = static_cast<int>(std::lround(event.from.y));
+    if (event.kind == ScriptEvent::Kind::Window) {
+        SDL_SetWindowFullscreen(m_window, 0);
+        SDL_RestoreWindow(m_window);
+        SDL_SetWindowSize(m_window, x, y);
+        platform::log("Desktop: script resized the window to %d x %d", x, y);
+        return;
+    }
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event click{};
+        click.type = type;
+        click.button.windowID = SDL_GetWindowID(m_window);
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        click.button.clicks = 1;
+        click.button.x = x;
+        click.button.y = y;
+        SDL_PushEvent(&click);
+    }
+}
+
+void Session::setWindowIcon() {
+    const std::string icon = platform::FileUtils::getInstance().fullPathForFilename("icons/starfall-64.png");
+    SDL_Surface* picture = icon.empty() ? nullptr : IMG_Load(icon.c_str());
+    if (!picture) {
+        platform::logWarning("Desktop: no window icon (icons/starfall-64.png in the data pack)");
+        return;
+    }
+    SDL_SetWindowIcon(m_window, picture);
+    SDL_FreeSurface(picture);
 }
 
 }  // namespace
@@ -523,6 +658,12 @@ int runDesktop(const Options& options, const std::string& executablePath) {
             return kExitUsage;
         }
         events = std::move(script.events);
+        const ScriptEvent* windowOnly = firstWindowEvent(events);
+        if (windowOnly && options.headless) {
+            printError(options.scriptPath + ":" + std::to_string(windowOnly->line) +
+                       ": window and click lines need a window (not --headless)");
+            return kExitUsage;
+        }
     }
 
     Session session(options, std::move(events));

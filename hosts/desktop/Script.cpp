@@ -103,18 +103,33 @@ bool parseLine(const std::vector<std::string>& fields, ScriptEvent& event, std::
     }
     if (verb == "key") {
         if (values != 1) {
-            error = "key takes one key name (back or menu), as in '4.0 key back'";
+            error = "key takes one key name (back, enter, space, left, 1, ...), as in '4.0 key back'";
             return false;
         }
-        if (fields[2] == "back" || fields[2] == "escape") {
-            event.keyCode = platform::kKeyBack;
-        } else if (fields[2] == "menu") {
-            event.keyCode = platform::kKeyMenu;
-        } else {
-            error = "unknown key '" + fields[2] + "' (back or menu)";
+        event.keyCode = platform::keyCodeNamed(fields[2]);
+        // A space cannot be a field: the script names it "space".
+        if (event.keyCode < 0 || fields[2] == " ") {
+            error = "unknown key '" + fields[2] +
+                    "' (back, menu, tab, backtab, enter, space, left, right, up, down, p, 0-9)";
             return false;
         }
         event.kind = ScriptEvent::Kind::Key;
+        return true;
+    }
+    if (verb == "window" || verb == "click") {
+        const bool window = verb == "window";
+        if (values != 2) {
+            error = window ? "window takes a width and a height, as in '7.0 window 800 800'"
+                           : "click takes x and y in window units, as in '8.0 click 400 300'";
+            return false;
+        }
+        if (!readNumbers(fields, 2, 2, numbers, error)) return false;
+        if (window && (numbers[0] < 1 || numbers[1] < 1)) {
+            error = "a window cannot be " + fields[2] + " x " + fields[3];
+            return false;
+        }
+        event.kind = window ? ScriptEvent::Kind::Window : ScriptEvent::Kind::Click;
+        event.from = platform::Vec2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
         return true;
     }
     if (verb == "screenshot") {
@@ -126,7 +141,7 @@ bool parseLine(const std::vector<std::string>& fields, ScriptEvent& event, std::
         event.path = fields[2];
         return true;
     }
-    error = "unknown verb '" + verb + "' (tap, drag, key, screenshot)";
+    error = "unknown verb '" + verb + "' (tap, drag, key, screenshot, window, click)";
     return false;
 }
 
@@ -157,6 +172,13 @@ ScriptParse parseScript(const std::string& text, const std::string& sourceName) 
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
     result.ok = true;
     return result;
+}
+
+const ScriptEvent* firstWindowEvent(const std::vector<ScriptEvent>& events) {
+    for (const ScriptEvent& event : events) {
+        if (event.kind == ScriptEvent::Kind::Window || event.kind == ScriptEvent::Kind::Click) return &event;
+    }
+    return nullptr;
 }
 
 ScriptParse loadScript(const std::string& path) {

@@ -53,6 +53,10 @@ void ScriptPlayer::dispatchInputDue(double time, platform::EventDispatcher& disp
                 dispatcher.dispatchKey(event.keyCode, true);
                 dispatcher.dispatchKey(event.keyCode, false);
                 break;
+            case ScriptEvent::Kind::Window:
+            case ScriptEvent::Kind::Click:
+                if (m_windowActions) m_windowActions(event);
+                break;
             case ScriptEvent::Kind::Screenshot:
                 break;
         }

@@ -5,6 +5,7 @@
 // after the step (the frame is drawn) it asks for the screenshots now due. A drag begins
 // at its time, moves on every later step and ends on the first step at or after its end.
 // Every scripted touch has an id of its own, so a tap during a drag is a second finger.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace desktop {
 class ScriptPlayer final {
 public:
     explicit ScriptPlayer(std::vector<ScriptEvent> events);
+    // Plays the window and click lines (a window host); without one they are skipped.
+    void setWindowActions(std::function<void(const ScriptEvent&)> play) { m_windowActions = std::move(play); }
     void dispatchInputDue(double time, platform::EventDispatcher& dispatcher);
     // Screenshot paths whose time is at or before `time`, in script order; each once.
     std::vector<std::string> takeScreenshotsDue(double time);
@@ -37,6 +40,7 @@ private:
     std::size_t m_nextScreenshot = 0;
     std::vector<ActiveDrag> m_drags;
     int m_nextTouchId = 1;
+    std::function<void(const ScriptEvent&)> m_windowActions;
 };
 
 }  // namespace desktop

@@ -4,6 +4,7 @@
 
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
+#include "platform/render/Renderer.h"
 
 namespace desktop {
 
@@ -15,13 +16,25 @@ namespace {
 
 constexpr int kMouseTouchId = 0;
 
-// Window coordinates to frame pixels: the window may have been scaled by the desktop.
-Vec2 windowToPoints(SDL_Window* window, float x, float y) {
+}  // namespace
+
+// Window units to output pixels (a high-density window has more pixels than units), then
+// back through the letterbox the frame was drawn with.
+Vec2 SdlInput::windowToPoints(float x, float y) const {
     platform::Director& director = platform::Director::getInstance();
+    if (m_renderer && m_window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        if (w > 0 && h > 0) {
+            x = x * static_cast<float>(m_renderer->getOutputWidth()) / static_cast<float>(w);
+            y = y * static_cast<float>(m_renderer->getOutputHeight()) / static_cast<float>(h);
+        }
+        return m_renderer->getLetterbox().toPoints(Vec2(x, y));
+    }
     platform::Size frame =
         director.getView() ? director.getView()->getFrameSize() : platform::Size(640, 1136);
     int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
+    if (m_window) SDL_GetWindowSize(m_window, &w, &h);
     if (w > 0 && h > 0) {
         x = x * frame.width / static_cast<float>(w);
         y = y * frame.height / static_cast<float>(h);
@@ -29,14 +42,24 @@ Vec2 windowToPoints(SDL_Window* window, float x, float y) {
     return director.convertFramePixelsToPoints(Vec2(x, y));
 }
 
-Vec2 fingerToPoints(float normalisedX, float normalisedY) {
+Vec2 SdlInput::fingerToPoints(float normalisedX, float normalisedY) const {
+    if (m_renderer) {
+        return m_renderer->getLetterbox().toPoints(
+            Vec2(normalisedX * static_cast<float>(m_renderer->getOutputWidth()),
+                 normalisedY * static_cast<float>(m_renderer->getOutputHeight())));
+    }
     platform::Director& director = platform::Director::getInstance();
     platform::Size frame =
         director.getView() ? director.getView()->getFrameSize() : platform::Size(640, 1136);
     return director.convertFramePixelsToPoints(Vec2(normalisedX * frame.width, normalisedY * frame.height));
 }
 
-int keyCodeFor(SDL_Scancode scancode) {
+int platformKeyCode(int sdlScancode, bool shifted) {
+    const auto scancode = static_cast<SDL_Scancode>(sdlScancode);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return platform::kKeyDigit0 + 1 + (scancode - SDL_SCANCODE_1);
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
+        return platform::kKeyDigit0 + 1 + (scancode - SDL_SCANCODE_KP_1);
     switch (scancode) {
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
@@ -44,12 +67,40 @@ int keyCodeFor(SDL_Scancode scancode) {
         case SDL_SCANCODE_MENU:
         case SDL_SCANCODE_APPLICATION:
             return platform::kKeyMenu;
+        case SDL_SCANCODE_0:
+        case SDL_SCANCODE_KP_0:
+            return platform::kKeyDigit0;
+        case SDL_SCANCODE_TAB:
+            return shifted ? platform::kKeyBackTab : platform::kKeyTab;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_RETURN2:
+        case SDL_SCANCODE_KP_ENTER:
+            return platform::kKeyEnter;
+        case SDL_SCANCODE_SPACE:
+            return platform::kKeySpace;
+        case SDL_SCANCODE_LEFT:
+            return platform::kKeyLeft;
+        case SDL_SCANCODE_RIGHT:
+            return platform::kKeyRight;
+        case SDL_SCANCODE_UP:
+            return platform::kKeyUp;
+        case SDL_SCANCODE_DOWN:
+            return platform::kKeyDown;
+        case SDL_SCANCODE_P:
+        case SDL_SCANCODE_PAUSE:
+            return platform::kKeyPause;
         default:
             return -1;
     }
 }
 
-}  // namespace
+bool isFullscreenToggle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    const SDL_Scancode scancode = event.key.keysym.scancode;
+    if (scancode == SDL_SCANCODE_F11) return true;
+    const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    return enter && (event.key.keysym.mod & KMOD_ALT);
+}
 
 WindowChange windowChangeFor(const SDL_Event& event) {
     switch (event.type) {
@@ -80,7 +131,7 @@ WindowChange windowChangeFor(const SDL_Event& event) {
 }
 
 void SdlInput::mouseTouch(int phase, int x, int y) {
-    Vec2 at = windowToPoints(m_window, static_cast<float>(x), static_cast<float>(y));
+    Vec2 at = windowToPoints(static_cast<float>(x), static_cast<float>(y));
     m_dispatcher.dispatchTouches(static_cast<TouchPhase>(phase), {TouchPoint{kMouseTouchId, at}});
 }
 
@@ -123,7 +174,11 @@ bool SdlInput::handle(const SDL_Event& event) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            int code = keyCodeFor(event.key.keysym.scancode);
+            // Alt+Enter is the window's; the Enter it ends with must not also press a button.
+            if ((event.key.keysym.mod & KMOD_ALT) &&
+                platformKeyCode(event.key.keysym.scancode, false) == platform::kKeyEnter)
+                return false;
+            int code = platformKeyCode(event.key.keysym.scancode, (event.key.keysym.mod & KMOD_SHIFT) != 0);
             if (code < 0) return false;
             if (event.key.repeat) return true;
             m_dispatcher.dispatchKey(code, event.type == SDL_KEYDOWN);

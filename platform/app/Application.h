@@ -11,6 +11,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The window lost the keyboard focus (another window was chosen); the game goes on
+    // running. Hosts without windows never call it.
+    virtual void applicationDidLoseFocus() {}
 };
 
 }  // namespace platform

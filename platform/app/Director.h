@@ -77,6 +77,11 @@ public:
     ActionManager& getActionManager() { return *m_actionManager; }
     EventDispatcher& getEventDispatcher() { return *m_eventDispatcher; }
 
+    // The colour a frame is cleared to before the scene is drawn: it also fills the bars of
+    // a window whose shape is not the game's.
+    void setClearColour(Color4B colour) { m_clearColour = colour; }
+    Color4B getClearColour() const { return m_clearColour; }
+
     void setRenderTarget(RenderTarget* target) { m_renderTarget = target; }
     RenderTarget* getRenderTarget() const { return m_renderTarget; }
     // Draws the running scene into the render target now (the renderer frames this).
@@ -100,6 +105,7 @@ private:
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     RenderTarget* m_renderTarget = nullptr;
+    Color4B m_clearColour{0, 0, 0, 255};
     bool m_paused = false;
     bool m_endRequested = false;
     unsigned long m_frames = 0;

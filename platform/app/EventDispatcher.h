@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/app/Keys.h"  // the key codes keyboard listeners receive
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 
@@ -51,10 +52,6 @@ private:
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
-
-// Key codes: the back key (the desktop's Escape) arrives as kKeyBack.
-constexpr int kKeyBack = 8;
-constexpr int kKeyMenu = 15;
 
 class EventListener : public Ref {
 public:

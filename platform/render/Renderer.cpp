@@ -192,7 +192,22 @@ void Renderer::refreshOutputSize() {
     if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
     m_outputWidth = w;
     m_outputHeight = h;
-    m_pixelsPerPoint = static_cast<float>(w) / kDesignWidth;
+    const Size game = m_gameSize.width > 0 && m_gameSize.height > 0
+                          ? m_gameSize
+                          : Size(kDesignWidth, kDesignWidth * static_cast<float>(h) / static_cast<float>(w));
+    m_letterbox = Letterbox::fit(game, static_cast<float>(w), static_cast<float>(h));
+    if (!m_letterbox.isEmpty()) m_pixelsPerPoint = m_letterbox.pixelsPerPoint;
+}
+
+void Renderer::setGameSize(Size points) {
+    m_gameSize = points;
+    refreshOutputSize();
+    invalidate();
+}
+
+bool Renderer::isLetterboxed() const {
+    return m_letterbox.width < static_cast<float>(m_outputWidth) ||
+           m_letterbox.height < static_cast<float>(m_outputHeight);
 }
 
 std::size_t Renderer::loadedTextureCount() const { return m_textures->loadedCount(); }
@@ -255,6 +270,10 @@ void Renderer::renderTexturedQuad(SDL_Texture* texture, const SDL_Vertex (&v)[4]
     command.textKey = textKey;
     std::memcpy(command.vertices, v, sizeof command.vertices);
     command.area = SDL_Rect{0, 0, m_outputWidth, m_outputHeight};
+    if (m_clips.empty() && isLetterboxed()) {
+        const PixelRect picture = pictureRect();
+        command.area = SDL_Rect{picture.x, picture.y, picture.w, picture.h};
+    }
     if (!m_clips.empty())
         command.area = SDL_Rect{m_clips.back().x, m_clips.back().y, m_clips.back().w, m_clips.back().h};
     if (m_recording) {
@@ -324,6 +343,8 @@ void Renderer::beginFrame(Color4B clearColour) {
     } else {
         execute(clear);
     }
+    // The clear filled the bars; what follows stays inside the picture.
+    if (isLetterboxed()) applyClip();
 }
 
 void Renderer::present() {
@@ -379,9 +400,7 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
     return ok;
 }
 
-Vec2 Renderer::toPixels(const Vec2& p) const {
-    return {p.x * m_pixelsPerPoint, static_cast<float>(m_outputHeight) - p.y * m_pixelsPerPoint};
-}
+Vec2 Renderer::toPixels(const Vec2& p) const { return m_letterbox.toPixels(p); }
 
 bool Renderer::clippedOut() const {
     return !m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0);
@@ -456,14 +475,22 @@ void Renderer::drawText(const std::string& utf8, const std::string& fontName, fl
     }
 }
 
+Renderer::PixelRect Renderer::pictureRect() const {
+    return PixelRect{static_cast<int>(m_letterbox.left), static_cast<int>(m_letterbox.top),
+                     static_cast<int>(m_letterbox.width), static_cast<int>(m_letterbox.height)};
+}
+
 void Renderer::pushClip(const Rect& worldRect) {
-    const int left = static_cast<int>(std::lround(worldRect.getMinX() * m_pixelsPerPoint));
-    const int right = static_cast<int>(std::lround(worldRect.getMaxX() * m_pixelsPerPoint));
-    const int top = static_cast<int>(std::lround(m_outputHeight - worldRect.getMaxY() * m_pixelsPerPoint));
-    const int bottom = static_cast<int>(std::lround(m_outputHeight - worldRect.getMinY() * m_pixelsPerPoint));
+    const Vec2 topLeft = toPixels({worldRect.getMinX(), worldRect.getMaxY()});
+    const Vec2 bottomRight = toPixels({worldRect.getMaxX(), worldRect.getMinY()});
+    const int left = static_cast<int>(std::lround(topLeft.x));
+    const int right = static_cast<int>(std::lround(bottomRight.x));
+    const int top = static_cast<int>(std::lround(topLeft.y));
+    const int bottom = static_cast<int>(std::lround(bottomRight.y));
     PixelRect clip{left, top, right - left, bottom - top};
-    if (!m_clips.empty()) {
-        const PixelRect& outer = m_clips.back();
+    // The bars are never drawn over: every clip lies inside the picture.
+    if (!m_clips.empty() || isLetterboxed()) {
+        const PixelRect outer = m_clips.empty() ? pictureRect() : m_clips.back();
         int x0 = std::max(clip.x, outer.x), y0 = std::max(clip.y, outer.y);
         int x1 = std::min(clip.x + clip.w, outer.x + outer.w),
             y1 = std::min(clip.y + clip.h, outer.y + outer.h);
@@ -493,6 +520,10 @@ void Renderer::applyClip() {
         const PixelRect& clip = m_clips.back();
         command.hasClip = 1;
         command.area = SDL_Rect{clip.x, clip.y, clip.w, clip.h};
+    } else if (m_clips.empty() && isLetterboxed()) {
+        const PixelRect picture = pictureRect();
+        command.hasClip = 1;
+        command.area = SDL_Rect{picture.x, picture.y, picture.w, picture.h};
     }
     if (m_recording) {
         record(command);

@@ -2,10 +2,12 @@
 // The SDL2 renderer: draws the scene graph into a window or an offscreen software surface
 // and writes PNG screenshots.
 //
-// Design points map to pixels with one uniform scale (output width / 640) and y flipped,
-// so the 640-point width always fills the output and the visible height follows its
-// aspect ratio. Textures are loaded once per full path and shared by every sprite that
-// names them; a file that cannot be loaded is logged once and its pictures are skipped.
+// Design points map to pixels with one uniform scale and y flipped. By default the 640-point
+// width fills the output and the visible height follows its aspect ratio; with a game size
+// (setGameSize) the game keeps that size and is letterboxed into an output of any shape:
+// the bars take the frame's clear colour and nothing is drawn over them (Letterbox.h). Textures are loaded
+// once per full path and shared by every sprite that names them; a file that cannot be loaded is logged once
+// and its pictures are skipped.
 //
 // A frame is beginFrame() (clears), any number of draw calls (Director::drawScene walks
 // the running scene into this target), then present() for a window. The host clears
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Letterbox.h"
 #include "platform/scene/RenderTarget.h"
 
 struct SDL_Window;
@@ -91,6 +94,12 @@ public:
     // The kept picture as RGBA rows, top row first: what the window shows. False without one.
     bool readKeptPicture(std::vector<std::uint8_t>& rgba);
 
+    // The game's size in points, letterboxed into the output from the next frame on; an
+    // empty size: the width fills the output (the default).
+    void setGameSize(Size points);
+    // Where the game is drawn in the output (as of the last frame begun).
+    const Letterbox& getLetterbox() const { return m_letterbox; }
+
     int getOutputWidth() const { return m_outputWidth; }
     int getOutputHeight() const { return m_outputHeight; }
     float getPixelsPerPoint() const { return m_pixelsPerPoint; }
@@ -147,6 +156,8 @@ private:
     struct PixelRect {
         int x, y, w, h;
     };
+    bool isLetterboxed() const;     // the picture leaves bars in the output
+    PixelRect pictureRect() const;  // the picture's pixels in the output
 
     SDL_Renderer* m_renderer;
     void* m_surface;  // the offscreen SDL_Surface, owned; null for a window
@@ -157,6 +168,8 @@ private:
     int m_outputWidth = 0;
     int m_outputHeight = 0;
     float m_pixelsPerPoint = 1;
+    Size m_gameSize;  // empty: fit the width
+    Letterbox m_letterbox;
     std::vector<PixelRect> m_clips;  // each already intersected with the one below
     bool m_recording = false;        // a window's frames are recorded, painted at present
     bool m_mustPresent = true;

@@ -26,10 +26,12 @@ TEST(DesktopHostScript, ReadsEveryVerbSkipsCommentsAndSortsByTime) {
         "1.50 tap 320 480\n"
         "  2.0 drag 320 480 320 200 0.5\n"
         "4.0 key back\n"
-        "4.0 key menu\n",
+        "4.0 key menu\n"
+        "7.0 window 800 600\n"
+        "7.5 click 10 20\n",
         "play.txt");
     ASSERT_TRUE(parsed.ok) << parsed.error;
-    ASSERT_EQ(parsed.events.size(), 5u);
+    ASSERT_EQ(parsed.events.size(), 7u);
     const auto& e = parsed.events;
     EXPECT_EQ(e[0].kind, ScriptEvent::Kind::Tap);
     EXPECT_DOUBLE_EQ(e[0].time, 1.5);
@@ -42,6 +44,20 @@ TEST(DesktopHostScript, ReadsEveryVerbSkipsCommentsAndSortsByTime) {
     EXPECT_EQ(e[3].keyCode, platform::kKeyMenu) << "ties keep the file's order";
     EXPECT_EQ(e[4].kind, ScriptEvent::Kind::Screenshot);
     EXPECT_EQ(e[4].path, "out.png");
+    EXPECT_EQ(e[5].kind, ScriptEvent::Kind::Window);
+    EXPECT_EQ(e[5].from, platform::Vec2(800, 600));
+    EXPECT_EQ(e[6].kind, ScriptEvent::Kind::Click);
+    EXPECT_EQ(desktop::firstWindowEvent(e), &e[5]) << "a headless run refuses these";
+}
+
+TEST(DesktopHostScript, KeysAreNamedAsThePlayerPressesThem) {
+    ScriptParse parsed =
+        parseScript("1 key enter\n2 key space\n3 key left\n4 key 3\n5 key p\n6 key tab\n", "k");
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const int expected[] = {platform::kKeyEnter,      platform::kKeySpace, platform::kKeyLeft,
+                            platform::kKeyDigit0 + 3, platform::kKeyPause, platform::kKeyTab};
+    ASSERT_EQ(parsed.events.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(parsed.events[i].keyCode, expected[i]) << i;
 }
 
 struct BadScript {
@@ -66,22 +82,25 @@ TEST_P(DesktopHostBadScript, IsRejectedNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopHostBadScript,
-    testing::Values(BadScript{"UnknownVerb", "1.0 tap 1 2\n2.0 jump 3 4\n", "unknown verb 'jump'", 2},
-                    BadScript{"TapWithOneValue", "1.0 tap 320\n", "tap takes x and y", 1},
-                    BadScript{"TapWithThreeValues", "1.0 tap 320 480 7\n", "tap takes x and y", 1},
-                    BadScript{"DragWithoutDuration", "# header\n1.0 drag 1 2 3 4\n",
-                              "drag takes x1 y1 x2 y2 and seconds", 2},
-                    BadScript{"NegativeDragDuration", "1.0 drag 1 2 3 4 -1\n", "cannot last -1 seconds", 1},
-                    BadScript{"WordForATime", "soon tap 1 2\n", "'soon' is not a time", 1},
-                    BadScript{"NegativeTime", "-1 tap 1 2\n", "before the start", 1},
-                    BadScript{"WordForACoordinate", "1.0 tap 1 two\n", "'two' is not a number", 1},
-                    BadScript{"TimeWithoutVerb", "1.0\n", "needs a time and a verb", 1},
-                    BadScript{"KeyWithoutName", "1.0 key\n", "key takes one key name", 1},
-                    BadScript{"UnknownKey", "1.0 key home\n", "unknown key 'home'", 1},
-                    BadScript{"ScreenshotWithoutFile", "1.0 screenshot\n", "screenshot takes one file name",
-                              1},
-                    BadScript{"ScreenshotFileWithSpace", "1.0 screenshot my shot.png\n",
-                              "screenshot takes one file name", 1}),
+    testing::Values(
+        BadScript{"UnknownVerb", "1.0 tap 1 2\n2.0 jump 3 4\n", "unknown verb 'jump'", 2},
+        BadScript{"TapWithOneValue", "1.0 tap 320\n", "tap takes x and y", 1},
+        BadScript{"TapWithThreeValues", "1.0 tap 320 480 7\n", "tap takes x and y", 1},
+        BadScript{"DragWithoutDuration", "# header\n1.0 drag 1 2 3 4\n", "drag takes x1 y1 x2 y2 and seconds",
+                  2},
+        BadScript{"NegativeDragDuration", "1.0 drag 1 2 3 4 -1\n", "cannot last -1 seconds", 1},
+        BadScript{"WordForATime", "soon tap 1 2\n", "'soon' is not a time", 1},
+        BadScript{"NegativeTime", "-1 tap 1 2\n", "before the start", 1},
+        BadScript{"WordForACoordinate", "1.0 tap 1 two\n", "'two' is not a number", 1},
+        BadScript{"TimeWithoutVerb", "1.0\n", "needs a time and a verb", 1},
+        BadScript{"KeyWithoutName", "1.0 key\n", "key takes one key name", 1},
+        BadScript{"UnknownKey", "1.0 key home\n", "unknown key 'home'", 1},
+        BadScript{"WindowWithOneSide", "1.0 window 800\n", "window takes a width and a height", 1},
+        BadScript{"EmptyWindow", "1.0 window 0 600\n", "a window cannot be 0 x 600", 1},
+        BadScript{"ClickWithoutY", "1.0 click 5\n", "click takes x and y", 1},
+        BadScript{"ScreenshotWithoutFile", "1.0 screenshot\n", "screenshot takes one file name", 1},
+        BadScript{"ScreenshotFileWithSpace", "1.0 screenshot my shot.png\n", "screenshot takes one file name",
+                  1}),
     [](const testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 TEST(DesktopHostScript, AFileThatCannotBeReadIsReportedLikeABadLine) {

@@ -1,0 +1,82 @@
+// The real game in a real window (under Xvfb): resized to a square it shows the whole
+// screen letterboxed, and a click on a button's picture presses that button.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/data/KeyValueStore.h"
+#include "support/GameRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+class DesktopWindow : public testing_support::GameRun {
+protected:
+    // Runs the game in a window on a virtual display of its own; the window's settings go
+    // to the test's config folder, never the user's.
+    int runWindowed(const std::string& args) {
+        const std::string command =
+            "cd '" + dir + "' && XDG_CONFIG_HOME='" + dir +
+            "/config' STARFALL_LOG_QUIET=1 xvfb-run -a -s '-screen 0 1600x1200x24' '" + STARFALL_EXECUTABLE +
+            "' --data '" + testing_support::dataDir() + "' --profile '" + dir + "/profile.sqlite' --mute " +
+            args + " >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(DesktopWindow, ASquareWindowLetterboxesTheWholeScreenAndAClickPressesWhatItShows) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    ASSERT_NO_FATAL_FAILURE(expectDataPack());
+    // 640 x 1136 in 800 x 800: a picture 451 wide from x = 174. The title's music switch sits
+    // at (50, 200) in the game: window (174 + 50 * 0.7047, (1136 - 200) * 0.7047).
+    ASSERT_EQ(runWindowed(script("2.0 window 800 800\n"
+                                 "3.0 screenshot square.png\n"
+                                 "3.5 click 209 660\n") +
+                          " --frames 280"),
+              0)
+        << errors();
+
+    const testing_support::Png shot = testing_support::Png::read(dir + "/square.png");
+    ASSERT_EQ(shot.width, 800);
+    ASSERT_EQ(shot.height, 800);
+    // The bars are one flat colour on both sides, from top to bottom; the picture is not.
+    const std::uint32_t bar = shot.pixels[0];
+    for (int row = 0; row < 800; row += 25) {
+        for (int x : {0, 100, 172, 626, 700, 799})
+            ASSERT_EQ(shot.pixels[row * 800 + x], bar) << "bar pixel (" << x << ", " << row << ")";
+    }
+    int pictureDiffers = 0;
+    for (int row = 0; row < 800; row += 25) pictureDiffers += shot.pixels[row * 800 + 180] != bar;
+    EXPECT_GT(pictureDiffers, 20) << "the game's picture starts at the bar's edge";
+    // Top and bottom of the game are both on the screen: the title's sky and its grass.
+    EXPECT_LT(shot.channel(400, 5, 1), shot.channel(400, 795, 1)) << "sky above, grass below: nothing cut";
+
+    // The click went through the window's mapping onto the switch: the music is off.
+    platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
+    ASSERT_TRUE(store.open(dir + "/profile.sqlite"));
+    EXPECT_EQ(store.getIntegerForKey("default_music_toggle_key", 1), 0);
+    store.close();
+
+    // And the window is remembered as it was left.
+    const std::string remembered = readFile(dir + "/config/starfall/window.conf");
+    EXPECT_NE(remembered.find("width=800\nheight=800"), std::string::npos) << remembered;
+}
+
+TEST_F(DesktopWindow, StartsFullscreenOnRequestAndRemembersIt) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    ASSERT_NO_FATAL_FAILURE(expectDataPack());
+    ASSERT_EQ(runWindowed(script("1.0 screenshot full.png\n") + " --fullscreen --frames 90"), 0) << errors();
+    const testing_support::Png shot = testing_support::Png::read(dir + "/full.png");
+    EXPECT_EQ(shot.width, 1600) << "the whole virtual screen";
+    EXPECT_EQ(shot.height, 1200);
+    EXPECT_NE(readFile(dir + "/config/starfall/window.conf").find("fullscreen=1"), std::string::npos);
+}
+
+}  // namespace
