@@ -19,10 +19,14 @@ bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0
 class DesktopWindow : public testing_support::GameRun {
 protected:
     // Runs the game in a window on a virtual display of its own; the window's settings go
-    // to the test's config folder, never the user's.
+    // to the test's config folder, never the user's. Under the sanitizers the leak check is
+    // off for this run only: the display's libraries (D-Bus, the GL driver) keep memory at
+    // exit that cannot be told from the game's, and the headless runs check the game's.
     int runWindowed(const std::string& args) {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string sanitizer = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
         const std::string command =
-            "cd '" + dir + "' && XDG_CONFIG_HOME='" + dir +
+            "cd '" + dir + "' && " + sanitizer + "XDG_CONFIG_HOME='" + dir +
             "/config' STARFALL_LOG_QUIET=1 xvfb-run -a -s '-screen 0 1600x1200x24' '" + STARFALL_EXECUTABLE +
             "' --data '" + testing_support::dataDir() + "' --profile '" + dir + "/profile.sqlite' --mute " +
             args + " >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
