@@ -18,8 +18,10 @@ public:
     // Null where parts cannot be sent. `renderer` draws into `window` with its GL context.
     static std::unique_ptr<PartialPresent> create(SDL_Window* window, SDL_Renderer* renderer);
     // Sends `rects` (output pixels, y down) of the back buffer, whose drawing SDL has already
-    // flushed, to the window of `outputHeight` pixels.
-    virtual void send(const std::vector<SDL_Rect>& rects, int outputHeight) = 0;
+    // flushed, to the window of `outputWidth` x `outputHeight` pixels. False, sending nothing,
+    // when the window system's window is not that size (yet): its buffer would not hold the
+    // parts, and the caller presents the frame whole instead.
+    virtual bool send(const std::vector<SDL_Rect>& rects, int outputWidth, int outputHeight) = 0;
 };
 
 }  // namespace platform

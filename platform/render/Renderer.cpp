@@ -190,6 +190,10 @@ Renderer::~Renderer() {
 void Renderer::refreshOutputSize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    // A new size (often seen here before the window's event arrives) is painted and sent
+    // whole: the screen's old picture no longer matches, and parts sent to a window system
+    // that has not caught up with the size can lie outside its buffer.
+    if (w != m_outputWidth || h != m_outputHeight) m_mustPresent = true;
     m_outputWidth = w;
     m_outputHeight = h;
     const Size game = m_gameSize.width > 0 && m_gameSize.height > 0

@@ -136,12 +136,14 @@ void Renderer::presentKept() {
         }
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    bool sent = false;
     if (partial && screenKnown && m_partial) {
         for (const SDL_Rect& rect : m_damage->rects()) SDL_RenderCopy(m_renderer, m_kept, &rect, &rect);
         SDL_RenderFlush(m_renderer);
-        m_partial->send(m_damage->rects(), m_outputHeight);
-        if (gathering) ++m_paintTotals.partFrames;
-    } else {
+        sent = m_partial->send(m_damage->rects(), m_outputWidth, m_outputHeight);
+        if (gathering && sent) ++m_paintTotals.partFrames;
+    }
+    if (!sent) {
         SDL_RenderCopy(m_renderer, m_kept, nullptr, nullptr);
         SDL_RenderPresent(m_renderer);
     }
