@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -208,6 +209,25 @@ TEST(BaseGeometry, InverseUndoesATransformAndACollapsedOneHitsNothing) {
     EXPECT_FALSE(Rect(-1e6f, -1e6f, 2e6f, 2e6f).containsPoint(collapsed.inverted().apply({10, 10})));
     const Rect box = AffineTransform{0, -1, 1, 0, 0, 0}.applyToRect(Rect(0, 0, 10, 20));  // turned 90°
     EXPECT_TRUE(box.equals(Rect(0, -10, 20, 10)));
+}
+
+// Whole seconds are 64-bit: past 2038 they keep counting, and a clock faked beyond what they
+// hold reads as their end instead of an overflowing conversion.
+TEST(BaseClock, WholeSecondsHoldSixtyFourBitsAndSaturateBeyond) {
+    const struct {
+        double now;
+        long long seconds;
+    } cases[] = {
+        {2147483648.5, 2147483648LL},
+        {static_cast<double>(Clock::kLatestSecond), Clock::kLatestSecond},
+        {9.3e18, LLONG_MAX},
+        {-9.3e18, LLONG_MIN},
+    };
+    for (const auto& c : cases) {
+        Clock::setFake(c.now);
+        EXPECT_EQ(Clock::seconds(), c.seconds) << c.now;
+    }
+    Clock::useSystem();
 }
 
 TEST(BaseClock, FakeTimeMovesOnlyWhenAdvanced) {
