@@ -612,10 +612,16 @@ std::string findDataPack(const std::string& executablePath) {
     if (error || exe.empty()) exe = fs::absolute(executablePath, error);
     if (!exe.empty()) {
         fs::path dir = exe.parent_path();
-        // build/hosts/desktop/starfall → build/data
-        candidates.push_back(dir / ".." / ".." / "data");
-        candidates.push_back(dir / ".." / "data");
-        candidates.push_back(dir / "data");
+        // A build tree: build/hosts/desktop/starfall -> build/data.
+        for (const fs::path& built : {dir / ".." / ".." / "data", dir / ".." / "data", dir / "data"}) {
+            // Only a pack counts: an installed game's neighbours (/usr/data, /data) are not its own.
+            if (isDirectory((built / "level").string())) candidates.push_back(built);
+        }
+        // Installed: <prefix>/games/starfall -> <prefix>/share/starfall.
+        candidates.push_back(dir / STARFALL_DATA_FROM_GAME);
+    }
+    if (const char* chosen = std::getenv("STARFALL_DATA")) {
+        if (chosen[0] != '\0') candidates.push_back(chosen);
     }
     candidates.push_back(fs::path("build") / "data");
     for (const fs::path& candidate : candidates) {
@@ -632,7 +638,9 @@ int runDesktop(const Options& options, const std::string& executablePath) {
     }
     if (dataDir.empty()) dataDir = findDataPack(executablePath);
     if (dataDir.empty()) {
-        printError("no data pack found beside the executable; build the data_pack target or pass --data DIR");
+        printError(
+            "no data pack found beside the executable, under the installation's share/starfall or in "
+            "STARFALL_DATA; build the data_pack target or pass --data DIR");
         return kExitFailure;
     }
     const std::string incomplete = checkDataPack(dataDir);

@@ -16,8 +16,9 @@ namespace desktop {
 // built data pack when --data is not given.
 int runDesktop(const Options& options, const std::string& executablePath);
 
-// The built data pack nearest the executable (its build directory's "data"), else
-// "build/data" under the current directory; "" when there is none.
+// The data pack: the built one nearest the executable (its build directory's "data"), else
+// the installed one (<prefix>/share/starfall beside <prefix>/games), else $STARFALL_DATA,
+// else "build/data" under the current directory; "" when there is none.
 std::string findDataPack(const std::string& executablePath);
 
 // The profile when --profile is not given: "starfall/profile.sqlite" in the user's data

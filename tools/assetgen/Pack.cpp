@@ -31,6 +31,8 @@ bool Pack::write(const std::string& directory) const {
         }
     }
     for (const auto& [name, picture] : m_images) {
+        std::filesystem::create_directories(std::filesystem::path(directory + "/" + name).parent_path(),
+                                            error);
         bool jpg = name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
         bool written =
             jpg ? picture.saveJpg(directory + "/" + name, 90) : picture.savePng(directory + "/" + name);

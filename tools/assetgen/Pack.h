@@ -42,5 +42,8 @@ void addGuide(Pack& pack);        // Guide.cpp
 void addImages(Pack& pack);       // Backgrounds.cpp
 void addEffects(Pack& pack);      // Effects.cpp
 void addSounds(Pack& pack);       // Sounds.cpp
+// "icons/starfall-<size>.png" for each of kIconSizes (Icons.cpp)
+void addIcons(Pack& pack);
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
 }  // namespace assetgen

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     assetgen::addImages(pack);
     assetgen::addEffects(pack);
     assetgen::addSounds(pack);
+    assetgen::addIcons(pack);
     bool ok = pack.write(argv[1]);
     assetgen::closeFonts();
     IMG_Quit();
