@@ -47,6 +47,15 @@ constexpr int kMarkerTag = 2;
 constexpr int kMascotTag = 3;
 // Below the rules' 3 s to the idle hint by far more than the 0.1 s between ticks.
 constexpr int kGuideIdleResetMs = 2000;
+// The bubble stands right of the target counters (which end by x 130), so it never hides the
+// counts its marker names; its marker points at them from beside them, and on the second page
+// at the steps from left of their tab (x 560).
+constexpr float kBubbleX = 344;
+constexpr float kMarkerX = 4;
+const Vec2 kMarkerTurn(406, -25);
+// "Tap the screen to go on" hangs wholly below the bubble and never fades out of sight.
+constexpr float kHintY = -62;
+constexpr uint8_t kHintFaintest = 110;
 
 // An area of the screen; y values are offsets from B, the y of row 8's centre.
 struct Area {
@@ -95,7 +104,7 @@ const std::vector<GuidedLevel>& guidedLevels() {
          Vec2(265, 285),
          true,
          {157, 223, -33, 553}},
-        {9, {}, "Guide_level_6_1.png", 10, true, Vec2(295, 155), false, {287, 353, 292, 358}},
+        {9, {}, "Guide_level_6_1.png", 10, true, Vec2(226, 107), false, {287, 353, 292, 358}},
     };
     return levels;
 }
@@ -150,7 +159,7 @@ void EItemLayer::NewPlayerGuide() {
 
     Sprite* bubble = Sprite::createWithSpriteFrameName("Guide_txt.png");
     bubble->setAnchorPoint(Vec2(0.5f, 0));
-    bubble->setPosition(320, height + 50);
+    bubble->setPosition(kBubbleX, height + 50);
     m_pGuideLayer->addChild(bubble);
     const platform::Size bubbleSize = bubble->getContentSize();
     m_pGuideText = Sprite::createWithSpriteFrameName(guided.text);
@@ -192,7 +201,7 @@ void EItemLayer::buildMarkerGuide(Sprite* bubble) {
 
     m_pGuideMarker = Sprite::createWithSpriteFrameName("Guide_biaoji.png");
     m_pGuideMarker->setAnchorPoint(Vec2(0, 0.5f));
-    m_pGuideMarker->setPosition(-28, size.height / 2 + 15 + 69);
+    m_pGuideMarker->setPosition(kMarkerX, size.height / 2 + 15 + 69);
     m_pGuideMarker->setOpacity(0);
     bubble->addChild(m_pGuideMarker, 0, kMarkerTag);
     m_pGuideMarker->runAction(Sequence::create(DelayTime::create(1.0f), FadeTo::create(0.5f, 255),
@@ -202,11 +211,11 @@ void EItemLayer::buildMarkerGuide(Sprite* bubble) {
 
     Sprite* hint = Sprite::createWithSpriteFrameName("Guide_touch.png");
     hint->setAnchorPoint(Vec2(0.5f, 0));
-    hint->setPosition(size.width / 2, -30);
+    hint->setPosition(size.width / 2, kHintY);
     hint->setOpacity(0);
     bubble->addChild(hint);
     hint->runAction(Sequence::create(DelayTime::create(1.2f), FadeTo::create(0.8f, 255),
-                                     DelayTime::create(0.1f), FadeTo::create(0.8f, 0),
+                                     DelayTime::create(0.1f), FadeTo::create(0.8f, kHintFaintest),
                                      CallFuncN::create([this](Node* node) { touchmove(node); })));
 }
 
@@ -276,7 +285,7 @@ void EItemLayer::turnMarkerPage() {
     if (m_pGuideMascot) m_pGuideMascot->setVisible(false);
     if (m_pGuideMarker) {
         m_pGuideMarker->setRotationSkewY(180);
-        m_pGuideMarker->setPosition(m_pGuideMarker->getPosition() + Vec2(482, -25));
+        m_pGuideMarker->setPosition(m_pGuideMarker->getPosition() + kMarkerTurn);
     }
     m_iGuideStep = 1;
 }
@@ -320,7 +329,7 @@ void EItemLayer::biaoJimove(Node* node) {
 
 void EItemLayer::touchmove(Node* node) {
     node->runAction(Sequence::create(FadeTo::create(0.8f, 255), DelayTime::create(0.1f),
-                                     FadeTo::create(0.8f, 0),
+                                     FadeTo::create(0.8f, kHintFaintest),
                                      CallFuncN::create([this](Node* hint) { touchmove(hint); })));
 }
 

@@ -41,7 +41,8 @@ constexpr int kColourItemZ = 10011;
 constexpr int kFlyerZ = 10100;
 constexpr int kSparkleZ = 11000;
 constexpr int kVeilButtonZ = 100;
-const Vec2 kColourItemPosition(425, 80);
+// Over the colour-change item's slot (item 3) of the item bar.
+const Vec2 kColourItemPosition(477, 90);
 
 bool isColour(int kind) { return kind >= Star_Colour1 && kind <= Star_Colour6; }
 

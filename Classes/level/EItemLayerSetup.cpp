@@ -31,6 +31,14 @@ constexpr float kGuideDelay = 1.9f;
 constexpr int kItemBadgeTag = 10;
 constexpr int kIgnoreIconTag = 1;
 constexpr int kSettingsZ = 10005;
+// The item bar's row: the gear and the five items evenly across the window (106 points, a
+// sixth of it, each), in the middle of the bar's shelf (y 4 to 132). Slots stand on their foot.
+constexpr float kFirstSlotX = 159;
+constexpr float kSlotPitch = 106;
+constexpr float kSlotFoot = 22;
+// The settings stand in a column over the gear while they show.
+const Vec2 kGearPosition(53, 68);
+constexpr float kSettingsStep = 72;
 // A target's count stands close beside its icon (which ends near x 63), its digits as far
 // apart as they are wide, so "12" reads as one number.
 constexpr float kTargetDigitX = 80;
@@ -335,7 +343,7 @@ void EItemLayer::addTargetCounters(float height) {
 
 void EItemLayer::addSettingsButtons() {
     m_pPauseButton = makeButton("ui_game_pause.png", "ui_game_pause_1.png", "ui_game_pause_1.png");
-    m_pPauseButton->setPosition(Vec2(45, 118));
+    m_pPauseButton->setPosition(kGearPosition);
     m_pPauseButton->setScale(0.9f);
     m_pPauseButton->setTouchEnabled(true);
     m_pPauseButton->addTouchEventListener(
@@ -348,7 +356,7 @@ void EItemLayer::addSettingsButtons() {
             ? makeButton("ui_game_setting_2.png", "ui_game_setting_2_1.png", "ui_game_setting_2_1.png")
             : makeButton("ui_game_setting_false_2_1.png", "ui_game_setting_false_2.png",
                          "ui_game_setting_false_2.png");
-    m_pEffectButton->setPosition(Vec2(40, 194));
+    m_pEffectButton->setPosition(kGearPosition + Vec2(0, 3 * kSettingsStep));
     m_pEffectButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { soundClick(sender, type); });
     addChild(m_pEffectButton, kSettingsZ);
@@ -357,13 +365,13 @@ void EItemLayer::addSettingsButtons() {
         sound->getBackGroundMusic()
             ? makeButton("ui_game_setting_1.png", "ui_game_setting_1_1.png", "ui_game_setting_1_1.png")
             : makeButton("ui_game_setting_.png", "ui_game_setting___.png", "ui_game_setting___.png");
-    m_pMusicButton->setPosition(Vec2(108, 173));
+    m_pMusicButton->setPosition(kGearPosition + Vec2(0, 2 * kSettingsStep));
     m_pMusicButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { musicClick(sender, type); });
     addChild(m_pMusicButton, kSettingsZ);
 
     m_pBackButton = makeButton("ui_game_setting_0.png", "ui_game_setting_0_1.png", "ui_game_setting_0_1.png");
-    m_pBackButton->setPosition(Vec2(130, 110));
+    m_pBackButton->setPosition(kGearPosition + Vec2(0, kSettingsStep));
     m_pBackButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { backClick(sender, type); });
     // Over the pieces, like the other settings buttons: it stands over the board's bottom row
@@ -386,8 +394,8 @@ void EItemLayer::addItemBar() {
     if (!m_pBottomBar) return;
     const int* counts = EManual::getInstance()->m_iItem;
     for (int i = 0; i < kItemCount; ++i) {
-        platform::Sprite* slot =
-            screen::addPicture(m_pBottomBar, "ui_game_item_0.png", Vec2(210 + 94 * i, 2), 0);
+        platform::Sprite* slot = screen::addPicture(m_pBottomBar, "ui_game_item_0.png",
+                                                    Vec2(kFirstSlotX + kSlotPitch * i, kSlotFoot), 0);
         if (!slot) continue;
         slot->setAnchorPoint(Vec2(0.5f, 0));
         m_pItemSlot[i] = slot;
@@ -395,7 +403,7 @@ void EItemLayer::addItemBar() {
         std::string picture = screen::frameName("ui_game_item_0_%d.png", i);
         platform::Button* button = makeButton(picture, picture, picture);
         button->setAnchorPoint(Vec2(0.5f, 0));
-        button->setPosition(Vec2(38, 0));
+        button->setPosition(Vec2(slot->getContentSize().width / 2, 4));
         button->setTouchEnabled(true);
         button->addTouchEventListener(
             [this](platform::Ref* sender, TouchType type) { itemClick(sender, type); });

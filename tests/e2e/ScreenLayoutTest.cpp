@@ -298,33 +298,34 @@ TEST_F(ScreenLayout, LevelScreenElementsStandClearOfEachOtherAndOfTheBoard) {
             add("mascot at " + std::to_string(int(x)), "mascot",
                 place(pic("tumbi%d.png", {0, 1, 3, 4}), 0.5f, 0, x, H - 190), Role::Foreground, "mascot");
 
-        // The item bar: five slots at their full scale 0.7, each with its button and badge.
+        // The item bar: five slots at their full scale 0.7, each with its button and badge,
+        // in a row with the gear; the other settings in a column over the gear, shown over the
+        // (paused, dimmed) board.
         float barLeft = 320 - bar.width / 2.0f, barBottom = 149 - bar.height / 2.0f;
         Picture slot = pic("ui_game_item_0.png");
         for (int i = 0; i < 5; ++i) {
             std::string group = "item " + std::to_string(i);
             const float s = 0.7f;
-            float slotLeft = barLeft + 210 + 94 * i - slot.width * s / 2, slotBottom = barBottom + 2;
+            float slotLeft = barLeft + 159 + 106 * i - slot.width * s / 2, slotBottom = barBottom + 22;
             add(group + " slot", group, place(slot, 0, 0, slotLeft, slotBottom, s));
             Picture button = pic("ui_game_item_0_%d.png", {i});
-            add(group + " button", group, place(button, 0.5f, 0, slotLeft + 38 * s, slotBottom, s));
+            Box face = place(button, 0.5f, 0, slotLeft + slot.width * s / 2, slotBottom + 4 * s, s);
+            add(group + " button", group, face, Role::Foreground, "", group + " slot");
             add(group + " badge", group,
                 place(pic("ui_item_num.png"), 0.5f, 0.5f, slotLeft + (button.width - 9) * s,
                       slotBottom + 9 * s, s));
             if (i > 0)
                 add(group + " locked button", group,
-                    place(pic("ui_game_item_0_%d_false.png", {i}), 0.5f, 0, slotLeft + 38 * s, slotBottom,
-                          s));
+                    place(pic("ui_game_item_0_%d_false.png", {i}), 0.5f, 0, slotLeft + slot.width * s / 2,
+                          slotBottom + 4 * s, s));
         }
-
-        // The settings: pause always, the other three shown over the board while paused.
-        add("pause", "pause", place(pic("ui_game_pause.png"), 0.5f, 0.5f, 45, 118, 0.9f));
-        add("pause pressed", "pause", place(pic("ui_game_pause_1.png"), 0.5f, 0.5f, 45, 118, 0.9f));
-        for (const char* name : {"ui_game_setting_2.png", "ui_game_setting_false_2_1.png"})
-            add(name, "effects", place(pic(name), 0.5f, 0.5f, 40, 194), Role::OverBoard);
+        add("pause", "pause", place(pic("ui_game_pause.png"), 0.5f, 0.5f, 53, 68, 0.9f));
+        add("pause pressed", "pause", place(pic("ui_game_pause_1.png"), 0.5f, 0.5f, 53, 68, 0.9f));
+        add("back", "back", place(pic("ui_game_setting_0.png"), 0.5f, 0.5f, 53, 140), Role::OverBoard);
         for (const char* name : {"ui_game_setting_1.png", "ui_game_setting_.png"})
-            add(name, "music", place(pic(name), 0.5f, 0.5f, 108, 173), Role::OverBoard);
-        add("back", "back", place(pic("ui_game_setting_0.png"), 0.5f, 0.5f, 130, 110), Role::OverBoard);
+            add(name, "music", place(pic(name), 0.5f, 0.5f, 53, 212), Role::OverBoard);
+        for (const char* name : {"ui_game_setting_2.png", "ui_game_setting_false_2_1.png"})
+            add(name, "effects", place(pic(name), 0.5f, 0.5f, 53, 284), Role::OverBoard);
 
         expectClear("level screen, height " + std::to_string(int(H)), &board, H);
     }
@@ -437,13 +438,47 @@ TEST_F(ScreenLayout, GuideSentencesFitTheBubbleBesideTheMascot) {
     for (float H : {960.0f, 1136.0f, 1386.0f}) {
         m_elements.clear();
         Picture bubble = m_pictures.get("Guide_txt.png");
-        add("bubble", "bubble", place(bubble, 0.5f, 0, 320, H - 220), Role::Backdrop);
+        add("bubble", "bubble", place(bubble, 0.5f, 0, 344, H - 220), Role::Backdrop);
         add("mascot", "mascot", place(m_pictures.get("Guide_tumbi.png"), 0.5f, 0, 570, H - 240));
         for (const auto& s : sentences)
             add(s.sentence, s.sentence,
-                place(m_pictures.get(s.sentence), 0.5f, 0.5f, 320, H - 220 + bubble.height / 2.0f - s.lift),
+                place(m_pictures.get(s.sentence), 0.5f, 0.5f, 344, H - 220 + bubble.height / 2.0f - s.lift),
                 Role::Foreground, s.sentence, "bubble");
         expectClear("guide, height " + std::to_string(int(H)), nullptr, H);
+    }
+}
+
+TEST_F(ScreenLayout, GuideBubbleAndMarkerLeaveTheCountsTheyNameInSight) {
+    // The targets guide: the bubble settles at (344, H − 220); its marker points at the target
+    // counts from beside them (swaying 10 to the left) and, on the second page, mirrored at the
+    // steps. Neither may cover a target's icon or count (three digits, four rows) or the steps.
+    for (float H : {960.0f, 1136.0f, 1386.0f}) {
+        m_elements.clear();
+        auto pic = [&](const std::string& name, const std::vector<int>& values = {}) {
+            return m_pictures.get(name, values);
+        };
+        Picture bubble = pic("Guide_txt.png");
+        const float bubbleLeft = 344 - bubble.width / 2.0f, bubbleBottom = H - 220;
+        add("bubble", "guide", place(bubble, 0.5f, 0, 344, bubbleBottom));
+        Picture marker = pic("Guide_biaoji.png");
+        const float markerY = bubbleBottom + bubble.height / 2.0f + 84;
+        for (float sway : {0.0f, -10.0f}) {
+            add("marker at " + std::to_string(int(sway)), "guide",
+                place(marker, 0, 0.5f, bubbleLeft + 4 + sway, markerY));
+            // Mirrored about its anchor it reaches left of it.
+            add("turned marker at " + std::to_string(int(sway)), "guide",
+                place(marker, 1, 0.5f, bubbleLeft + 4 + 406 + sway, markerY - 25));
+        }
+        for (int t = 0; t < 4; ++t) {
+            std::string group = "target " + std::to_string(t);
+            add(group + " icon", group,
+                place(pic("item_star_8_0.png"), 0.5f, 0.5f, 39, H - 40 - 53 * t, 0.76f));
+            for (int j = 0; j < 3; ++j)
+                add(group + " digit " + std::to_string(j), group,
+                    place(pic("point_num%d.png", kDigits), 0.5f, 0.5f, 80 + 19.0f * j, H - 45 - 53 * t));
+        }
+        add("steps tab", "steps", place(pic("lastStep.png"), 0.5f, 0.5f, 580, H - 18));
+        expectClear("targets guide, height " + std::to_string(int(H)), nullptr, H);
     }
 }
 

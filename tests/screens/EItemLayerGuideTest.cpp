@@ -311,7 +311,7 @@ TEST_F(EItemLayerGuide, MarkerGuideTurnsItsPageOnTheFirstTapAndEndsOnTheSecondWi
 
     // The bubble settles; the marker sways and the hint blinks for as long as the page shows.
     stepSeconds(6);
-    EXPECT_EQ(bubble()->getPosition(), Vec2(320, kHeight - 220));
+    EXPECT_EQ(bubble()->getPosition(), Vec2(344, kHeight - 220));
     const float markerX = marker->getPositionX();
     bool markerMoved = false;
     int brightest = 0, faintest = 255;
@@ -323,7 +323,8 @@ TEST_F(EItemLayerGuide, MarkerGuideTurnsItsPageOnTheFirstTapAndEndsOnTheSecondWi
     }
     EXPECT_TRUE(markerMoved);
     EXPECT_GT(brightest, 200);
-    EXPECT_LT(faintest, 60);
+    EXPECT_LT(faintest, 150);
+    EXPECT_GE(faintest, 110) << "it never fades out of sight";
 
     const int lives = profile().m_iLife;
     std::vector<RefPtr<EItemBase>> board;
@@ -336,7 +337,7 @@ TEST_F(EItemLayerGuide, MarkerGuideTurnsItsPageOnTheFirstTapAndEndsOnTheSecondWi
     EXPECT_EQ(bubbleText(), "Guide_level_3_1.png");
     EXPECT_FALSE(mascot->isVisible());
     EXPECT_FLOAT_EQ(marker->getRotationSkewY(), 180);
-    EXPECT_NEAR(marker->getPositionX(), before.x + 482, 10.01);  // the sway goes on
+    EXPECT_NEAR(marker->getPositionX(), before.x + 406, 10.01);  // the sway goes on
     EXPECT_FLOAT_EQ(marker->getPositionY(), before.y - 25);
 
     stepSeconds(1.1f);

@@ -290,13 +290,13 @@ TEST_F(EItemLayerSetupTest, ItemBarShowsEachCountAndTheAddBadgeForAnEmptyItem) {
         Sprite* slot = screen.getItemSlot(i);
         ASSERT_NE(slot, nullptr) << i;
         EXPECT_EQ(slot->getParent(), bottom);
-        EXPECT_EQ(slot->getPosition(), Vec2(210 + 94 * i, 2)) << i;
+        EXPECT_EQ(slot->getPosition(), Vec2(159 + 106 * i, 22)) << i;
         EXPECT_EQ(slot->getAnchorPoint(), Vec2(0.5f, 0));
         platform::Button* button = screen.getItemButton(i);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->getParent(), slot);
         EXPECT_EQ(button->getTag(), i);
-        EXPECT_EQ(button->getPosition(), Vec2(38, 0));
+        EXPECT_EQ(button->getPosition(), Vec2(slot->getContentSize().width / 2, 4));
         EXPECT_TRUE(button->isTouchEnabled());
 
         auto* badge = dynamic_cast<Sprite*>(slot->getChildByTag(10));
@@ -331,7 +331,7 @@ TEST_F(EItemLayerSetupTest, SettingsButtonsStartClosedWithThePicturesOfTheSoundS
     EItemLayer& screen = openLevel({});
     platform::Button* pause = screen.getPauseButton();
     ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->getPosition(), Vec2(45, 118));
+    EXPECT_EQ(pause->getPosition(), Vec2(53, 68));
     EXPECT_FLOAT_EQ(pause->getScale(), 0.9f);
     EXPECT_TRUE(pause->isVisible());
     EXPECT_TRUE(pause->isTouchEnabled());
@@ -339,9 +339,9 @@ TEST_F(EItemLayerSetupTest, SettingsButtonsStartClosedWithThePicturesOfTheSoundS
         platform::Button* button;
         Vec2 position;
         const char* picture;
-    } closed[] = {{screen.getEffectButton(), {40, 194}, "ui_game_setting_false_2_1.png"},
-                  {screen.getMusicButton(), {108, 173}, "ui_game_setting_1.png"},
-                  {screen.getBackButton(), {130, 110}, "ui_game_setting_0.png"}};
+    } closed[] = {{screen.getEffectButton(), {53, 284}, "ui_game_setting_false_2_1.png"},
+                  {screen.getMusicButton(), {53, 212}, "ui_game_setting_1.png"},
+                  {screen.getBackButton(), {53, 140}, "ui_game_setting_0.png"}};
     for (const auto& c : closed) {
         ASSERT_NE(c.button, nullptr);
         EXPECT_EQ(c.button->getPosition(), c.position);

@@ -10,9 +10,10 @@ namespace assetgen {
 namespace {
 
 Canvas bubble() {
-    Canvas c(460, 190);
-    Shape body = box(6, 6, 454, 170, 36);
-    Shape tail = polygon({Vec2{380, 160}, Vec2{430, 160}, Vec2{446, 188}});
+    // Centred at x 344 it spans 134–554: right of the target counters, its tail under the mascot.
+    Canvas c(420, 190);
+    Shape body = box(6, 6, 414, 170, 36);
+    Shape tail = polygon({Vec2{340, 160}, Vec2{390, 160}, Vec2{406, 188}});
     Shape whole = unite(body, tail);
     c.fill(offset(whole, 0, 3), rgb(0x000000, 0.3f), 1, 5);
     c.fill(grow(whole, 3), rgb(0x5a3ab0));
@@ -20,13 +21,13 @@ Canvas bubble() {
     return c;
 }
 
-// The guide centres a sentence on its bubble (x 90–550 of the screen), with the mascot
-// standing over the bubble's right end from x 500: the words keep to the left 376 of the
-// picture (screen 116–492), off its centre.
+// The guide centres a sentence on its bubble (x 134–554 of the screen), with the mascot
+// standing over the bubble's right end from x 500: the words keep to the left 356 of the
+// picture (screen 150–490), off its centre.
 Canvas sentence(const std::string& text) {
     Canvas c(420, 120);
     TextStyle style = inkStyle(28, rgb(0x3a2a6a));
-    drawText(c, text, 194, 60, style, 364);
+    drawText(c, text, 186, 60, style, 340);
     return c;
 }
 

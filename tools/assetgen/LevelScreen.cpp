@@ -130,10 +130,11 @@ void exitIcon(Canvas& c, float cx, float cy, float r) {
     c.fill(unite(shaft, head), rgb(0xffffff));
 }
 
-// The settings buttons stand 66 to 76 points apart (and the title's toggles 70): 62 keeps
-// them apart. The pause button sits in the corner below the board's lowest left cell.
+// The settings buttons stand 72 points apart in a column over the gear (and the title's
+// toggles 70): 62 keeps them apart. The gear (shown at 0.9) is the first button of the item
+// bar's row, as big as an item.
 constexpr int kSettingsButton = 62;
-constexpr int kPauseButton = 38;
+constexpr int kPauseButton = 80;
 
 void addRoundButtonPair(Atlas& atlas, const std::string& normal, const std::string& pressed,
                         const Rgba& colour, const Icon& icon, int size = kSettingsButton) {
@@ -143,8 +144,9 @@ void addRoundButtonPair(Atlas& atlas, const std::string& normal, const std::stri
 
 Canvas itemButton(int item, bool enabled) {
     static const int colours[] = {0xff8a2a, 0x2f80f0, 0x2f80f0, 0xa24ff0, 0x36b44a};
-    Canvas c(72, 80);
-    Canvas face = roundButton(72, enabled ? rgb(colours[item]) : rgb(0x9aa0a8),
+    // Shown at 0.7 in its slot: 70 points across, a thumb's width on a phone.
+    Canvas c(104, 112);
+    Canvas face = roundButton(100, enabled ? rgb(colours[item]) : rgb(0x9aa0a8),
                               enabled ? ButtonState::Normal : ButtonState::Disabled,
                               [item](Canvas& canvas, float cx, float cy, float r) {
                                   switch (item) {
@@ -165,7 +167,7 @@ Canvas itemButton(int item, bool enabled) {
                                           break;
                                   }
                               });
-    c.draw(face, 36, 44);
+    c.draw(face, 52, 60);
     if (!enabled) {
         c.shade([](float, float, const Rgba& p) {
             float grey = (p.r * 0.3f + p.g * 0.59f + p.b * 0.11f) * 0.85f + 0.1f;
@@ -286,10 +288,12 @@ Canvas bottomBar() {
 }
 
 Canvas itemSlot() {
-    Canvas c(76, 84);
-    Shape plate = box(3, 8, 73, 82, 18);
-    c.fill(plate, linear(Vec2{0, 8}, rgb(0x2a3a8a, 0.8f), Vec2{0, 82}, rgb(0x1a2460, 0.8f)));
-    c.fill(subtract(plate, grow(plate, -2.5f)), rgb(0x9ab0ff, 0.7f));
+    // Its button stands 4 up inside it; the slot rises 84 points (at 0.7) from 22 above the
+    // bar's foot, in the middle of the shelf.
+    Canvas c(112, 120);
+    Shape plate = box(3, 4, 109, 116, 26);
+    c.fill(plate, linear(Vec2{0, 4}, rgb(0x2a3a8a, 0.8f), Vec2{0, 116}, rgb(0x1a2460, 0.8f)));
+    c.fill(subtract(plate, grow(plate, -3.5f)), rgb(0x9ab0ff, 0.7f));
     return c;
 }
 

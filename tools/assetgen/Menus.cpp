@@ -29,10 +29,16 @@ Canvas titleLogo() {
 }
 
 Canvas tapHint() {
-    Canvas c(360, 56);
-    Shape pill = box(4, 4, 356, 50, 22);
-    c.fill(pill, rgb(0x1a1a4a, 0.45f));
-    drawText(c, "Tap the screen to go on", 180, 27, captionStyle(26), 330);
+    // Over the sky, the dimmed board and the title alike: a dark pill with a light rim under
+    // bright words.
+    Canvas c(380, 58);
+    Shape pill = box(4, 4, 376, 54, 24);
+    c.fill(offset(pill, 0, 2), rgb(0x000000, 0.3f), 1, 3);
+    c.fill(pill, rgb(0x1a1a4a, 0.85f));
+    c.fill(subtract(pill, grow(pill, -2.5f)), rgb(0xffffff, 0.6f));
+    TextStyle words = captionStyle(28);
+    words.bottom = rgb(0xffe07a);
+    drawText(c, "Tap the screen to go on", 190, 29, words, 350);
     return c;
 }
 
