@@ -9,11 +9,21 @@
  * Pictures are sampled linearly and blended, as the game's are. PAINTED is the share of the
  * frames drawn and presented (the game skips a frame equal to the one shown): at 0 only the
  * first frame is drawn, and the loop then only polls events and waits, as on a still screen.
+ * With no QUADS (0) a painted frame is a clear and a present: the floor of any window.
  *
- *   bare-sdl2 [QUADS] [FRAMES] [SCREENS] [TEXTURES] [PAINTED]
- *   (defaults: 200 quads, 120 frames, 64 x 64 pixel quads, 1 texture, every frame painted)
+ * CHANGED, when above 0, is the share of the output a painted frame changes (the game's debug
+ * line "a painted frame repainted ... outputs" gives it): after the first frame only a square
+ * of that area in the middle is painted again (the clip set, the rest kept) and, with SEND at
+ * 1 (the default) and GLX_MESA_copy_sub_buffer at hand, only that square is sent to the X
+ * server; with SEND at 0 the frame is presented whole (llvmpipe happens to keep the back
+ * buffer). This is the least a program showing such a change could do.
+ *
+ *   bare-sdl2 [QUADS] [FRAMES] [SCREENS] [TEXTURES] [PAINTED] [CHANGED] [SEND]
+ *   (defaults: 200 quads, 120 frames, 64 x 64 pixel quads, 1 texture, every frame painted,
+ *   every frame painted whole)
  */
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -32,6 +42,8 @@ int main(int argc, char** argv) {
     const double screens = argc > 3 ? atof(argv[3]) : 0;
     const int textureCount = argc > 4 && atoi(argv[4]) > 0 ? atoi(argv[4]) : 1;
     const double painted = argc > 5 ? atof(argv[5]) : 1;
+    const double changed = argc > 6 ? atof(argv[6]) : 0;
+    const int send = argc > 7 ? atoi(argv[7]) : 1;
     const int width = 640, height = 1136;
     int side = 64;
     if (screens > 0 && quads > 0) side = (int)(sqrt(screens * width * height / quads) + 0.5);
@@ -64,6 +76,21 @@ int main(int argc, char** argv) {
         SDL_FreeSurface(surface);
     }
     const int perTexture = quads / textureTotal > 0 ? quads / textureTotal : 1;
+    /* The changed square, and the X call that sends it alone. */
+    SDL_Rect dirty = {0, 0, width, height};
+    if (changed > 0) {
+        int square = (int)(sqrt(changed * width * height) + 0.5);
+        if (square > width) square = width;
+        if (square > height) square = height;
+        if (square < 1) square = 1;
+        dirty = (SDL_Rect){(width - square) / 2, (height - square) / 2, square, square};
+    }
+    typedef void (*CopySubBuffer)(Display*, unsigned long, int, int, int, int);
+    CopySubBuffer copySubBuffer = NULL;
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (changed > 0 && send && SDL_GetWindowWMInfo(window, &wm) && wm.subsystem == SDL_SYSWM_X11)
+        copySubBuffer = (CopySubBuffer)SDL_GL_GetProcAddress("glXCopySubBufferMESA");
     const SDL_Rect picture = {0, 0, side < kPicture ? side : kPicture, side < kPicture ? side : kPicture};
 
     for (int frame = 0; frame < frames; ++frame) {
@@ -74,14 +101,27 @@ int main(int argc, char** argv) {
             if (event.type == SDL_QUIT) quit = 1;
         if (quit) break;
         if (frame == 0 || (long)((frame + 1) * painted) > (long)(frame * painted)) {
+            const int part = frame > 0 && changed > 0;
             SDL_SetRenderDrawColor(renderer, 20, 20, 40, 255);
-            SDL_RenderClear(renderer);
+            if (part) {
+                SDL_RenderSetClipRect(renderer, &dirty);
+                SDL_RenderFillRect(renderer, &dirty);
+            } else {
+                SDL_RenderSetClipRect(renderer, NULL);
+                SDL_RenderClear(renderer);
+            }
             for (int i = 0; i < quads; ++i) {
                 const int spanX = width > side ? width - side : 1, spanY = height > side ? height - side : 1;
                 SDL_Rect to = {(i * 37 + frame * 3) % spanX, (i * 53) % spanY, side, side};
                 SDL_RenderCopy(renderer, textures[(i / perTexture) % textureTotal], &picture, &to);
             }
-            SDL_RenderPresent(renderer);
+            if (part && copySubBuffer) {
+                SDL_RenderFlush(renderer);
+                copySubBuffer(wm.info.x11.display, (unsigned long)wm.info.x11.window, dirty.x,
+                              height - dirty.y - dirty.h, dirty.w, dirty.h);
+            } else {
+                SDL_RenderPresent(renderer);
+            }
         }
         if (frame == 0) {
             fprintf(stderr, "bare-sdl2: first frame presented after %ld ms\n",

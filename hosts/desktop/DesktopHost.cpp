@@ -230,7 +230,11 @@ bool Session::openOutput(int width, int height) {
         Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (m_windowState.maximised) flags |= SDL_WINDOW_MAXIMIZED;
         if (m_options.fullscreen || m_windowState.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        m_window = SDL_CreateWindow("Starfall", x, y, width, height, flags);
+        // Made for GL from the start: a window made without it is destroyed and made again
+        // when the GL renderer is created, which maps it later and costs the start its time.
+        // Without a GL library the plain window (and SDL's software renderer) remains.
+        m_window = SDL_CreateWindow("Starfall", x, y, width, height, flags | SDL_WINDOW_OPENGL);
+        if (!m_window) m_window = SDL_CreateWindow("Starfall", x, y, width, height, flags);
         if (!m_window) {
             printError(std::string("cannot open a window (") + SDL_GetError() + "); try --headless");
             return false;

@@ -299,7 +299,7 @@ void Renderer::renderSolid(const SDL_Vertex (&v)[4]) {
 }
 
 void Renderer::paintRecorded() {
-    const bool kept = ensureKeptPicture();
+    const bool kept = keepsPicture();
     if (kept) SDL_SetRenderTarget(m_renderer, m_kept);
     for (const Command& command : m_commands) execute(command);
     if (kept) SDL_SetRenderTarget(m_renderer, nullptr);
@@ -360,7 +360,7 @@ void Renderer::present() {
             m_painted = false;  // a screenshot's painting of it left the kept picture as it was
             return;
         }
-        if (ensureKeptPicture()) {
+        if (keepsPicture()) {
             presentKept();
             m_shownCommands.swap(m_commands);
             m_commands.clear();

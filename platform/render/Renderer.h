@@ -146,6 +146,7 @@ private:
     void paintRecorded();
     // The kept picture (RendererKept.cpp).
     void attachWindow(SDL_Window* window);
+    bool keepsPicture();
     bool ensureKeptPicture();
     void presentKept();
     void paintDamaged();

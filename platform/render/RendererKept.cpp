@@ -49,6 +49,12 @@ void Renderer::releaseKeptPicture() {
     m_keptValid = false;
 }
 
+bool Renderer::keepsPicture() {
+    // The first frame goes straight to the window: making the texture and drawing through it
+    // (the GL compiles the state it needs) would hold up the first picture by some 15 ms.
+    return m_paintedFrames > 0 && ensureKeptPicture();
+}
+
 bool Renderer::ensureKeptPicture() {
     if (!m_damage || m_keptFailed) return false;
     if (m_kept && m_keptWidth == m_outputWidth && m_keptHeight == m_outputHeight) return true;

@@ -149,6 +149,8 @@ TEST_P(DamageRepaint, RepaintingWhatChangedShowsExactlyWhatAWholeRepaintShows) {
     };
     next("the first frame").pictures = base;
     frames.back().smallChange = false;
+    next("the second frame, the kept picture's first: painted whole").pictures[4].tint.a = 250;
+    frames.back().smallChange = false;
     next("a picture moved a third of a pixel").pictures[0].centre.x += 0.7f;
     next("a picture moved far").pictures[1].centre = Vec2(500, 1000);
     next("a picture faded").pictures[3].tint.a = 90;
@@ -190,8 +192,13 @@ TEST_P(DamageRepaint, RepaintingWhatChangedShowsExactlyWhatAWholeRepaintShows) {
     for (const Frame& frame : frames) {
         SCOPED_TRACE(frame.what);
         draw(use(0), frame);
-        ASSERT_TRUE(use(0).readKeptPicture(got));
         draw(use(1), frame);
+        if (&frame == &frames.front()) {
+            // The first frame goes straight to the window; the kept picture starts with the second.
+            EXPECT_FALSE(use(0).readKeptPicture(got));
+            continue;
+        }
+        ASSERT_TRUE(use(0).readKeptPicture(got));
         ASSERT_TRUE(use(1).readKeptPicture(expected));
         ASSERT_EQ(got.size(), expected.size());
         long differing = 0;
