@@ -26,8 +26,9 @@ public:
     // At most this many rectangles: more would cost more draws over the command list than
     // the pixels they save.
     static constexpr int kMaxRects = 4;
-    // Damage covering more than this share of the output is painted whole.
-    static constexpr double kFullShare = 0.6;
+    // Damage covering more than this share of the output is painted whole (painting the parts
+    // is never more pixels, but each part walks the frame again).
+    static constexpr double kFullShare = 0.85;
 
     // `shown` is the frame on the screen, `next` the one to show, both of an output of
     // `width` x `height` pixels.
