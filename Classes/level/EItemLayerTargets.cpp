@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -98,15 +99,16 @@ void EItemLayer::tickScoreBar() {
     // A level without a three-star score has no scale for the bar.
     if (s3 <= 0) return;
     const float current = m_pScoreBar->getPercentage();
-    const int goal = data->getRunScore() * 100 / s3;
+    // In 64 bits: a run score or a star score above 21 million would overflow the percentage.
+    auto percentOf = [s3](int score) { return static_cast<float>(static_cast<int64_t>(score) * 100 / s3); };
+    const float goal = percentOf(data->getRunScore());
     if (!(current < goal)) return;
-    m_pScoreBar->setPercentage(current + kBarClimbPerTick < goal ? current + kBarClimbPerTick
-                                                                 : static_cast<float>(goal));
+    m_pScoreBar->setPercentage(current + kBarClimbPerTick < goal ? current + kBarClimbPerTick : goal);
     const float percent = m_pScoreBar->getPercentage();
     const float height = board::windowHeight();
     if (m_pScoreGlow) m_pScoreGlow->setPosition(627 - percent * 5 / 100, height - percent * 235 / 100);
-    if (m_pStarMark[0] && s1 * 100 / s3 <= percent) m_pStarMark[0]->setSpriteFrame("starScore_small.png");
-    if (m_pStarMark[1] && s2 * 100 / s3 <= percent) m_pStarMark[1]->setSpriteFrame("starScore_small.png");
+    if (m_pStarMark[0] && percentOf(s1) <= percent) m_pStarMark[0]->setSpriteFrame("starScore_small.png");
+    if (m_pStarMark[1] && percentOf(s2) <= percent) m_pStarMark[1]->setSpriteFrame("starScore_small.png");
     if (100 <= percent) {
         if (m_pStarMark[2]) m_pStarMark[2]->setSpriteFrame("starScore_big.png");
         if (m_pScoreGlow) m_pScoreGlow->setVisible(false);
