@@ -10,6 +10,15 @@
 
 namespace screen {
 
+float windowHeight() { return platform::Director::getInstance().getWinSize().height; }
+
+void removeAtFrameEnd(platform::Node* node) {
+    if (!node || !node->getParent()) return;
+    node->retain();
+    node->autorelease();
+    node->removeFromParent();
+}
+
 platform::Sprite* addPicture(platform::Node* parent, const std::string& frame, const platform::Vec2& position,
                              int z) {
     if (!parent) return nullptr;

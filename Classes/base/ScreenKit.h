@@ -16,6 +16,13 @@ class Sprite;
 
 namespace screen {
 
+// The window's height in design points (its width is always 640).
+float windowHeight();
+
+// Takes `node` off its parent (when it has one) but keeps it alive to the end of the frame: for
+// a node that leaves from inside its own handler or update, which still runs on it.
+void removeAtFrameEnd(platform::Node* node);
+
 // The atlas frame `frame` added to `parent` at `position`, z `z`. Null (and a log line from the
 // frame cache) when the pack has no such frame, or when there is no parent to hold it.
 platform::Sprite* addPicture(platform::Node* parent, const std::string& frame, const platform::Vec2& position,

@@ -5,7 +5,7 @@
 //
 // Cells are (column, row), column 0 at the left, row 0 at the top, 65 × 65 points. The centre
 // of a cell is (65·column + 60, H/2 + 208 − 65·row) with H the window height in points.
-#include "platform/app/Director.h"
+#include "base/ScreenKit.h"
 #include "platform/base/Geometry.h"
 
 namespace board {
@@ -17,8 +17,6 @@ constexpr float kCellSize = 65.0f;
 // below the effects that fly over the board.
 constexpr int kPieceZ = 10000;
 
-inline float windowHeight() { return platform::Director::getInstance().getWinSize().height; }
-
 inline bool inBoard(int column, int row) {
     return column >= 0 && column < kColumns && row >= 0 && row < kRows;
 }
@@ -29,7 +27,9 @@ inline platform::Vec2 cellCentre(int column, int row, float height) {
     return platform::Vec2(65.0f * column + 60.0f,
                           (((height * 0.5f - 260.0f) - 32.0f) - 20.0f) + (520.0f - 65.0f * row));
 }
-inline platform::Vec2 cellCentre(int column, int row) { return cellCentre(column, row, windowHeight()); }
+inline platform::Vec2 cellCentre(int column, int row) {
+    return cellCentre(column, row, screen::windowHeight());
+}
 
 // The cells of the whole board as one rectangle of the level screen: the window through which
 // the pieces are seen, so a new piece enters at the board's top edge.
@@ -53,7 +53,7 @@ inline bool cellAt(const platform::Vec2& point, float height, int& column, int& 
     return true;
 }
 inline bool cellAt(const platform::Vec2& point, int& column, int& row) {
-    return cellAt(point, windowHeight(), column, row);
+    return cellAt(point, screen::windowHeight(), column, row);
 }
 
 // Neighbour orders as (dcolumn, drow); each rule names the order it walks.

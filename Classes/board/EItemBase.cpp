@@ -58,7 +58,7 @@ void EItemBase::clean(float delay) {
 }
 
 void EItemBase::runAni() {
-    ESound::getInstance()->playEffect("baseClear.ogg", false, 1, 0, 1);
+    ESound::play("baseClear.ogg");
     bool piece = m_pLogic && m_pLogic->getType() == ItemType_Star;
     const char* breakAnim = nullptr;
     if (piece && getKind() == Star_Ice) breakAnim = "bingkuai1";

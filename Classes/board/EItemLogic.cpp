@@ -132,6 +132,14 @@ EItemStar* EItemLogic::asStar(EItemBase* item) {
     return item->asStar();
 }
 
+int EItemLogic::columnOf(EItemBase* item) {
+    return static_cast<int>(item->getEItemBaseLogic()->getTilePosition().x);
+}
+
+int EItemLogic::rowOf(EItemBase* item) {
+    return static_cast<int>(item->getEItemBaseLogic()->getTilePosition().y);
+}
+
 EItemProp* EItemLogic::asProp(EItemBase* item) {
     if (!item || item->getEItemBaseLogic()->getType() != ItemType_Prop) return nullptr;
     return item->asProp();

@@ -190,6 +190,9 @@ private:
     // An ordinary piece (ItemType_Star EItemStar) or null.
     static EItemStar* asStar(EItemBase* item);
     static EItemProp* asProp(EItemBase* item);
+    // The cell an item stands in (its tile position).
+    static int columnOf(EItemBase* item);
+    static int rowOf(EItemBase* item);
     static bool isColour(int kind) { return kind >= Star_Colour1 && kind <= Star_Colour6; }
     static bool contains(const EItemList& list, const EItemBase* item);
     // The cells whose item a list holds, so that a flood fill asks a flag instead of searching
@@ -217,7 +220,6 @@ private:
 
     // --- hand-offs to the level screen (EItemLogicScreen.cpp)
     static void notifyScreen(const char* name, platform::Ref* object = nullptr);
-    static void playSound(const char* file);
     // An empty sprite at the first removed item's place, handed to the screen, with the
     // points as digit pictures.
     void postScoreLabel(EItemBase* first, int points);

@@ -26,7 +26,7 @@ bool staysInPlace(EItemBase* item) {
 int EItemLogic::drop(EItemList& moved) {
     int created = 0;
     // getItemPosition, with the window's height asked once.
-    const float height = board::windowHeight();
+    const float height = screen::windowHeight();
     for (int column = 0; column < kColumns; ++column) {
         int createdInColumn = 0;
         for (int row = kRows - 1; row >= 0; --row) {

@@ -5,6 +5,7 @@
 #include "board/EItemLogic.h"
 #include "board/EItemStar.h"
 #include "data/EManual.h"
+#include "data/ESound.h"
 
 using platform::Vec2;
 
@@ -21,22 +22,22 @@ void EItemLogic::useItemLogic(const Vec2& cell, EItemList& list, int& itemKind, 
 
     switch (itemKind) {
         case 0:
-            playSound("useItem_1.mp3");
+            ESound::play("useItem_1.mp3");
             list.push_back(item);
             consumeItem(0);
             break;
         case 1:
-            playSound("propClear_hengshu.mp3");
+            ESound::play("propClear_hengshu.mp3");
             hengTouch(item, list);
             consumeItem(1);
             break;
         case 2:
-            playSound("propClear_hengshu.mp3");
+            ESound::play("propClear_hengshu.mp3");
             shuTouch(item, list);
             consumeItem(2);
             break;
         case 3: {
-            playSound("useItem_3.mp3");
+            ESound::play("useItem_3.mp3");
             EItemStar* piece = asStar(item);
             if (!piece || !isColour(piece->getKind())) break;
             setPause(true);

@@ -15,9 +15,6 @@ using platform::Vec2;
 
 namespace {
 
-int columnOf(EItemBase* item) { return static_cast<int>(item->getEItemBaseLogic()->getTilePosition().x); }
-int rowOf(EItemBase* item) { return static_cast<int>(item->getEItemBaseLogic()->getTilePosition().y); }
-
 bool isLine(int kind) { return kind == Prop_Heng || kind == Prop_Shu; }
 bool isBomb(int kind) { return kind == Prop_Bomb; }
 bool isColourClear(int kind) { return kind >= Prop_Tong1 && kind <= Prop_Tong6; }

@@ -17,8 +17,6 @@ void EItemLogic::notifyScreen(const char* name, platform::Ref* object) {
     platform::NotificationCenter::getInstance().postNotification(name, object);
 }
 
-void EItemLogic::playSound(const char* file) { ESound::getInstance()->playEffect(file, false, 1, 0, 1); }
-
 namespace {
 constexpr std::size_t kKeptScoreLabels = 8;
 const Vec2 kDigitStep(16.0f, 0);
@@ -99,5 +97,5 @@ void EItemLogic::postScoreLabel(EItemBase* first, int points) {
 void EItemLogic::showNewProp(EItemProp* prop, int kind) {
     prop->runAction(platform::MoveTo::create(0.1f, prop->getPosition()));
     notifyScreen(notice::kProp, prop);
-    if (kind >= Prop_Heng && kind <= Prop_Tong6) playSound("propAdd.mp3");
+    if (kind >= Prop_Heng && kind <= Prop_Tong6) ESound::play("propAdd.mp3");
 }

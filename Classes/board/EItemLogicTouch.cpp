@@ -23,9 +23,6 @@ const int kFruitOffsets[4][4][2] = {
     {{0, 0}, {-1, -1}, {0, -1}, {-1, 0}},
 };
 
-int columnOf(EItemBase* item) { return static_cast<int>(item->getEItemBaseLogic()->getTilePosition().x); }
-int rowOf(EItemBase* item) { return static_cast<int>(item->getEItemBaseLogic()->getTilePosition().y); }
-
 // The items a list has shown so far, for lists of a move's size: an open-addressed table on the
 // stack instead of a search of everything kept (quadratic on a one-colour board).
 class SeenItems {

@@ -94,6 +94,8 @@ bool ESound::toggleEffect() {
     return m_bEffect;
 }
 
-void ESound::playClick() {
-    if (ESound* sound = getInstance()) sound->playEffect("butMusic.mp3", false, 1.0f, 0.0f, 1.0f);
+void ESound::play(const std::string& file) {
+    if (ESound* sound = getInstance()) sound->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
+
+void ESound::playClick() { play("butMusic.mp3"); }

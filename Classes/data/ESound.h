@@ -26,7 +26,9 @@ public:
     // The sound id, or 0 when effects are off.
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
-    // The click nearly every button makes: "butMusic.mp3", loop off, pitch 1, pan 0, gain 1.
+    // An effect played once as the game plays nearly all of them: loop off, pitch 1, pan 0, gain 1.
+    static void play(const std::string& file);
+    // The click nearly every button makes: play("butMusic.mp3").
     static void playClick();
     void openEffect();
     void closeEffect();

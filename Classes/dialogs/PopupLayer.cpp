@@ -37,8 +37,6 @@ const char* const kCountdownKey = "PopupLayer.countdown";
 constexpr float kCountdownSeconds = 0.1f;
 const char* const kDigitPattern = "addTiliNum_%d.png";
 
-float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
-
 // Targets stand centred as a group: the fewer there are, the further right the first.
 float targetShift(std::size_t count) {
     switch (count) {
@@ -88,7 +86,7 @@ bool PopupLayer::init(bool confirmation) {
 
     m_pPanel = Sprite::createWithSpriteFrameName("messageBox_bg.png");
     if (!m_pPanel) return false;
-    m_pPanel->setPosition(320, halfHeight());
+    m_pPanel->setPosition(320, screen::windowHeight() / 2);
     m_pPanel->setScale(0);
     m_pPanel->runAction(Sequence::create(ScaleTo::create(0, 0), ScaleTo::create(0.2f, 1.05f),
                                          ScaleTo::create(0.2f, 0.95f), ScaleTo::create(0.1f, 1),
@@ -256,11 +254,8 @@ void PopupLayer::Closelayer(platform::Ref*) {
 }
 
 void PopupLayer::remove() {
-    if (!getParent()) return;
-    // Alive until the end of the frame: this may run inside one of its own buttons' handlers.
-    retain();
-    autorelease();
-    removeFromParent();
+    // This may run inside one of its own buttons' handlers.
+    screen::removeAtFrameEnd(this);
 }
 
 void PopupLayer::update(float) {

@@ -32,8 +32,6 @@ const platform::Color4B kHeadlineInk(255, 250, 235, 255);
 const platform::Color4B kHeadlineShadow(70, 30, 10, 200);
 const platform::Color4B kBoardInk(138, 74, 26, 255);
 
-float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
-
 platform::Sprite* addScoreDigit(platform::Node* screen, int digit, const Vec2& position) {
     platform::Sprite* sprite =
         platform::Sprite::createWithSpriteFrameName(screen::digitFrame(kScoreDigit, digit));
@@ -53,7 +51,7 @@ bool starEarned(int runScore, int star) {
 bool starEarned(int star) { return starEarned(EGameData::getInstance()->getRunScore(), star); }
 
 Vec2 scoreDigitPosition(int index, int count) {
-    return Vec2(345.0f - 20.0f * count + 40.0f * index, std::floor(halfHeight() + 195.0f));
+    return Vec2(345.0f - 20.0f * count + 40.0f * index, std::floor(screen::windowHeight() / 2 + 195.0f));
 }
 
 float scoreDigitDelay(int index, int count) { return (count - index) * 0.3f; }
@@ -78,7 +76,7 @@ void rollUpScore(int score, const DigitRoll& changScore) {
     int count = static_cast<int>(digits.size());
     for (int i = 0; i < count; ++i)
         changScore(digits[i], scoreDigitPosition(i, count), scoreDigitDelay(i, count));
-    ESound::getInstance()->playEffect("scoreChange.mp3", false, 1, 0, 1);
+    ESound::play("scoreChange.mp3");
 }
 
 std::string headline(int level, bool passed) {
@@ -90,8 +88,8 @@ std::string headline(int level, bool passed) {
 platform::Label* addHeadline(platform::Node* screen, bool passed) {
     using namespace platform;
     if (!screen) return nullptr;
-    const float height = Director::getInstance().getWinSize().height;
-    const float y = std::min(std::floor(halfHeight() + kHeadlineRise), height - kHeadlineRoom);
+    const float height = screen::windowHeight();
+    const float y = std::min(std::floor(screen::windowHeight() / 2 + kHeadlineRise), height - kHeadlineRoom);
     const std::string text = headline(EGameData::getInstance()->getNowLevel(), passed);
     // A shadow a little down and right keeps the light words legible over any dimmed board.
     if (Label* shadow = Label::createWithSystemFont(text, "Arial", kHeadlineSize)) {

@@ -27,8 +27,6 @@ constexpr float kTargetsRise = 98;
 constexpr float kTargetSpacing = 120;
 constexpr size_t kMostTargetsShown = 4;
 
-float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
-
 void popIn(platform::Node* screen, const char* frame, const Vec2& position, int z) {
     platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
     if (!sprite) return;
@@ -46,7 +44,7 @@ bool UIFail::init() {
     using namespace platform;
     if (!UILayer::init()) return false;
     setLocalZOrder(kScreenZ);
-    float M = halfHeight();
+    float M = screen::windowHeight() / 2;
     popIn(this, "people_fail.png", Vec2(300, M - 10), 10);
     popIn(this, "people_fail_bg.png", Vec2(300, M - 60), 9);
     popIn(this, "bg_jiaoxia.png", Vec2(320, M - 135), 9);
@@ -57,13 +55,13 @@ bool UIFail::init() {
     addOpenTargets();
 
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { AddSpri(); })));
-    ESound::getInstance()->playEffect("fail.ogg", false, 1, 0, 1);
+    ESound::play("fail.ogg");
     return true;
 }
 
 void UIFail::AddSpri() {
     using namespace platform;
-    float M = halfHeight();
+    float M = screen::windowHeight() / 2;
     m_pHomeButton = screen::addButton(this, "success_home_1.png", "success_home_0.png", Vec2(220, M - 225),
                                       kButtonZ, [this](Ref* sender, TouchType type) { home(sender, type); });
     m_pRestartButton =
@@ -92,7 +90,7 @@ void UIFail::addOpenTargets() {
         if (count > 0 && open.size() < kMostTargetsShown) open.emplace_back(code, count);
     }
     if (open.empty()) return;
-    const float M = halfHeight();
+    const float M = screen::windowHeight() / 2;
     result::addBoardLine(this, "Still to clear", Vec2(315, M + kTargetsCaptionRise), 24);
     // Each target is its picture with its count beside it; the row is centred on the board.
     const float first = 315 - kTargetSpacing * static_cast<float>(open.size() - 1) / 2;

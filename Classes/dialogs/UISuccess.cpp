@@ -29,22 +29,18 @@ constexpr int kBurstZ = 19999;
 // The first level (from 0) whose pass is followed by a full-screen advertisement.
 constexpr int kFirstLevelWithAdvertisement = 4;
 
-float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
-
 // The empty middle star sits a little right of the earned one, which covers it.
 Vec2 emptyStarPlace(int k) {
     static const float x[3] = {170, 324, 460};
     static const float dy[3] = {305, 340, 305};
-    return Vec2(x[k], halfHeight() + dy[k]);
+    return Vec2(x[k], screen::windowHeight() / 2 + dy[k]);
 }
 
 Vec2 earnedStarPlace(int k) {
     static const float x[3] = {170, 315, 460};
     static const float dy[3] = {305, 340, 305};
-    return Vec2(x[k], halfHeight() + dy[k]);
+    return Vec2(x[k], screen::windowHeight() / 2 + dy[k]);
 }
-
-void playSound(const std::string& file) { ESound::getInstance()->playEffect(file, false, 1, 0, 1); }
 
 platform::Sprite* popIn(platform::Node* screen, const char* frame, const Vec2& position, int z) {
     platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
@@ -110,7 +106,7 @@ bool UISuccess::init() {
     using namespace platform;
     if (!UILayer::init()) return false;
     setLocalZOrder(kScreenZ);
-    float M = halfHeight();
+    float M = screen::windowHeight() / 2;
 
     popIn(this, "people_success.png", Vec2(315, M - 10), 10);
     popIn(this, "bg_jiaoxia.png", Vec2(340, M - 135), 9);
@@ -159,13 +155,13 @@ bool UISuccess::init() {
     TalkingData::sharedTalkingData()->SuccessLevel(level);
     if (level >= kFirstLevelWithAdvertisement)
         Advertisement::sharedAdvertisement()->OpenFullScreen(kAdLevelPassed);
-    playSound("success.ogg");
+    ESound::play("success.ogg");
     return true;
 }
 
 void UISuccess::AddSpri() {
     using namespace platform;
-    float y = halfHeight() - 225;
+    float y = screen::windowHeight() / 2 - 225;
     auto handler = [this](void (UISuccess::*click)(Ref*, TouchType)) {
         return [this, click](Ref* sender, TouchType type) { (this->*click)(sender, type); };
     };
@@ -206,7 +202,7 @@ void UISuccess::starAni() {
             addChild(burst, kBurstZ);
             burst->getAnimation()->play("Animation1");
         }
-        playSound(screen::digitFrame("starMusic%d.mp3", k + 1));
+        ESound::play(screen::digitFrame("starMusic%d.mp3", k + 1));
     }
     ++m_iStarChecks;
     runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] { addStar(); })));
@@ -227,7 +223,7 @@ void UISuccess::addStar() {
 
 void UISuccess::addAni() {
     using namespace platform;
-    float M = halfHeight();
+    float M = screen::windowHeight() / 2;
     if (Armature* fireworks = Armature::create("xxbz")) {
         fireworks->setPosition(Director::getInstance().getWinSize().width / 2, M - 125);
         addChild(fireworks, kBurstZ);

@@ -54,7 +54,7 @@ void EItemLayer::drop() {
     const int newPieces = logic->drop(moving);
     showPraise(newPieces);
 
-    const float height = board::windowHeight();
+    const float height = screen::windowHeight();
     const int wholeHeight = static_cast<int>(height);
     for (const auto& item : moving) {
         EItemBaseLogic* state = item->getEItemBaseLogic();
@@ -105,7 +105,7 @@ void EItemLayer::dropAfter(float seconds) {
 void EItemLayer::showPraise(int newPieces) {
     const int level = praiseLevel(newPieces);
     if (level == 0) return;
-    const float height = board::windowHeight();
+    const float height = screen::windowHeight();
     const Vec2 centre(320, height / 2);
     char name[32];
 
@@ -118,7 +118,7 @@ void EItemLayer::showPraise(int newPieces) {
         platform::Sequence::create(platform::ScaleTo::create(0.5f, 1.0f), platform::DelayTime::create(0.5f),
                                    platform::ScaleTo::create(0.3f, 0), platform::RemoveSelf::create()));
     std::snprintf(name, sizeof name, "surprise_%d.mp3", level);
-    ESound::getInstance()->playEffect(name, false, 1, 0, 1);
+    ESound::play(name);
 
     if (level < 4) return;
     platform::Sprite* smoke = platform::Sprite::createWithSpriteFrameName("yanwu.png");
@@ -201,7 +201,7 @@ void EItemLayer::collectFallen(EItemBase* piece) {
     copy->setScale(0.8f);
     addChild(copy, kCollectedCopyZ);
     copy->runAction(
-        platform::Sequence::create(platform::MoveTo::create(0.8f, Vec2(29, board::windowHeight() - 45)),
+        platform::Sequence::create(platform::MoveTo::create(0.8f, Vec2(29, screen::windowHeight() - 45)),
                                    platform::RemoveSelf::create()));
 
     piece->clean(0);

@@ -32,11 +32,6 @@ constexpr int kBannerZ = 100000;
 constexpr int kTokenZ = 10060;
 constexpr float kTokenInterval = 0.3f;
 
-float windowHeight() { return platform::Director::getInstance().getWinSize().height; }
-
-// Where the tokens leave from: the steps-left counter.
-Vec2 stepsCounter() { return Vec2(580, windowHeight() - 18); }
-
 void after(platform::Node* node, float seconds, const std::function<void()>& then) {
     node->runAction(
         platform::Sequence::create(platform::DelayTime::create(seconds), platform::CallFunc::create(then)));
@@ -73,7 +68,7 @@ void EItemLayer::useEndStep(platform::Ref*) {
         }
         return;
     }
-    float height = windowHeight();
+    float height = screen::windowHeight();
     if (Sprite* banner = Sprite::createWithSpriteFrameName("show_time.png")) {
         banner->setPosition(320, height / 2);
         banner->setScale(0);
@@ -82,7 +77,7 @@ void EItemLayer::useEndStep(platform::Ref*) {
                                            ScaleTo::create(0.3f, 0), RemoveSelf::create()));
     }
 
-    const Vec2 from = stepsCounter();
+    const Vec2 from = stepsCounterPosition(height);
     const EItemList& pieces = m_pItemLogic->getEndPieces();
     for (size_t k = 0; k < pieces.size(); ++k) {
         float leaves = kTokenInterval * static_cast<float>(k);
@@ -108,7 +103,7 @@ void EItemLayer::resetSharedState() {
     s_fMonsterShakeClock = 0;
 }
 
-void EItemLayer::playRunEffct() { ESound::getInstance()->playEffect("endStep.mp3", false, 1, 0, 1); }
+void EItemLayer::playRunEffct() { ESound::play("endStep.mp3"); }
 
 void EItemLayer::spriFinish() {
     EItemList& pieces = m_pItemLogic->getEndPieces();

@@ -143,7 +143,7 @@ void EItemLayer::dealySort() {
 
 void EItemLayer::flashBoard() {
     EGameData* data = EGameData::getInstance();
-    const float height = board::windowHeight();
+    const float height = screen::windowHeight();
     for (int row = 0; row < board::kRows; ++row) {
         for (int column = 0; column < board::kColumns; ++column) {
             if (data->m_iSetting[row][column] <= 0) continue;

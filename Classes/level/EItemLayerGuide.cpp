@@ -124,7 +124,7 @@ bool guideDue(int level) {
     return guidedLevel(level) && records.find(level) == records.end();
 }
 
-float rowEightY() { return board::windowHeight() / 2 - 312; }
+float rowEightY() { return screen::windowHeight() / 2 - 312; }
 
 }  // namespace
 
@@ -137,7 +137,7 @@ void EItemLayer::NewPlayerGuide() {
     int level = currentLevel();
     if (!guideDue(level)) return;
     const GuidedLevel& guided = *guidedLevel(level);
-    float height = board::windowHeight();
+    float height = screen::windowHeight();
 
     m_pDimLayer->setLocalZOrder(kAboveVeilZ);
     m_pDimLayer->setVisible(true);

@@ -172,7 +172,7 @@ void EItemLayer::useChangItem(platform::Ref* object) {
 }
 
 void EItemLayer::paintChangItem(Sprite* flyer, EItemBase* piece) {
-    ESound::getInstance()->playEffect("water.mp3", false, 1, 0, 1);
+    ESound::play("water.mp3");
     Sprite* paint = Sprite::createWithSpriteFrameName("useItem_2.png");
     const platform::Size& size = flyer->getContentSize();
     paint->setPosition(size.width / 2, size.height / 2);

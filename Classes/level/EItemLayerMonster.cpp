@@ -38,7 +38,7 @@ void EItemLayer::createHitMonster(Node* node) {
     hit->setPosition(node->getPosition());
     addChild(hit, kHitZ);
     hit->runAction(platform::Sequence::create(
-        platform::MoveTo::create(kHitFlightSeconds, Vec2(320, board::windowHeight() - 170)),
+        platform::MoveTo::create(kHitFlightSeconds, Vec2(320, screen::windowHeight() - 170)),
         platform::CallFuncN::create([this](Node* n) { hitMonsterFinish(n); })));
 }
 
@@ -50,7 +50,7 @@ void EItemLayer::hitMonsterFinish(Node* node) {
     if (node) node->removeFromParent();
     m_bMonsterHit = true;
     showTargetFinish(nullptr);
-    ESound::getInstance()->playEffect("hitMonster.mp3", false, 1, 0, 1);
+    ESound::play("hitMonster.mp3");
 }
 
 void EItemLayer::movementCallBack(platform::Armature* armature, platform::MovementEventType type,
@@ -92,7 +92,7 @@ void EItemLayer::showTargetFinish(Node*) {
     total = data->getMonsterScore();
     const int x = 355 + ((85 - need * 85 / total) * 155) / (-100);
     if (m_pMonsterBarRight)
-        m_pMonsterBarRight->setPosition(static_cast<float>(x), board::windowHeight() - 40);
+        m_pMonsterBarRight->setPosition(static_cast<float>(x), screen::windowHeight() - 40);
 
     data->getNeedScore();
 
@@ -108,7 +108,7 @@ void EItemLayer::showTargetFinish(Node*) {
 
 void EItemLayer::killMonster(float scale, bool withNext) {
     if (!m_pMonster) return;
-    const float height = board::windowHeight();
+    const float height = screen::windowHeight();
     const Vec2 at = m_pMonster->getPosition();
     m_pMonster->setVisible(false);
     if (withNext) {
@@ -201,7 +201,7 @@ void EItemLayer::tumbiChange(Node*) {
     char name[32];
     std::snprintf(name, sizeof name, "tumbi%ld.png", lrand48() % 2);
     m_pMascot->setSpriteFrame(name);
-    m_pMascot->setPosition(static_cast<float>(230 + lrand48() % 200), board::windowHeight() - 190);
+    m_pMascot->setPosition(static_cast<float>(230 + lrand48() % 200), screen::windowHeight() - 190);
     m_pMascot->runAction(platform::FadeTo::create(0.5f, 255));
 }
 

@@ -123,12 +123,14 @@ void addFramePiece(platform::Node* container, const EGameData* data, int column,
 
 }  // namespace
 
+Vec2 EItemLayer::stepsCounterPosition(float height) { return Vec2(580, height - 18); }
+
 bool EItemLayer::init() {
     if (!UILayer::init()) {
         ESound::getInstance()->playBackgroundMusic("closeBgMusic.ogg", true);
         return false;
     }
-    const float height = board::windowHeight();
+    const float height = screen::windowHeight();
     EGameData* data = EGameData::getInstance();
 
     m_pLoading = LoadingSpri::create(true);
@@ -152,7 +154,7 @@ bool EItemLayer::init() {
     } else {
         addMascot(height);
     }
-    screen::addPicture(this, "lastStep.png", Vec2(580, height - 18), 0);
+    screen::addPicture(this, "lastStep.png", stepsCounterPosition(height), 0);
     layoutStepDigits();
     addTargetCounters(height);
     m_pBottomBar = screen::addPicture(this, "fight_bg_down.png", Vec2(320, 149), 0);
@@ -301,7 +303,7 @@ void EItemLayer::addMascot(float height) {
 
 void EItemLayer::layoutStepDigits() {
     const int shown = clampToSlots(EGameData::getInstance()->getStep());
-    const float height = board::windowHeight();
+    const float height = screen::windowHeight();
     // Unchanged digits stay: rebuilding them every frame would allocate on every frame.
     if (shown == m_iShownSteps && height == m_fShownStepsHeight && m_pStepDigit[0] &&
         m_pStepDigit[0]->getParent() == this)
@@ -315,7 +317,7 @@ void EItemLayer::layoutStepDigits() {
     int steps = clampToSlots(EGameData::getInstance()->getStep());
     const StepDigitsLayout place = stepDigitsLayout(static_cast<int>(screen::decimalDigits(steps).size()));
     std::vector<platform::Sprite*> digits =
-        screen::addDigits(this, "start_step_%d.png", steps, Vec2(place.firstX, board::windowHeight() - 50),
+        screen::addDigits(this, "start_step_%d.png", steps, Vec2(place.firstX, screen::windowHeight() - 50),
                           Vec2(place.step, 0));
     for (size_t i = 0; i < digits.size() && i < static_cast<size_t>(kDigitSlots); ++i) {
         digits[i]->setScale(place.scale);
@@ -451,7 +453,7 @@ void EItemLayer::openingAnimation() {
 
 // One row per step, the bottom row first; within a row the pieces set off left to right.
 void EItemLayer::openingAnimationStep() {
-    const float height = board::windowHeight();
+    const float height = screen::windowHeight();
     int row = board::kRows - 1 - m_pItemLogic->getStepIndex();
     for (int column = 0; column < board::kColumns; ++column) {
         EItemBase* piece = board::inBoard(column, row) ? m_pItemLogic->getItem(column, row) : nullptr;

@@ -105,7 +105,7 @@ void EItemLayer::tickScoreBar() {
     if (!(current < goal)) return;
     m_pScoreBar->setPercentage(current + kBarClimbPerTick < goal ? current + kBarClimbPerTick : goal);
     const float percent = m_pScoreBar->getPercentage();
-    const float height = board::windowHeight();
+    const float height = screen::windowHeight();
     if (m_pScoreGlow) m_pScoreGlow->setPosition(627 - percent * 5 / 100, height - percent * 235 / 100);
     if (m_pStarMark[0] && percentOf(s1) <= percent) m_pStarMark[0]->setSpriteFrame("starScore_small.png");
     if (m_pStarMark[1] && percentOf(s2) <= percent) m_pStarMark[1]->setSpriteFrame("starScore_small.png");

@@ -202,7 +202,7 @@ void EItemLayer::dropLogic(EItemList& items, const Vec2& point) {
             scheduleHit(item.get(), acc + t0 + kHitDelay);
         }
     } else if (isProp(first) && isBucket(first->getKind())) {
-        ESound::getInstance()->playEffect("propClear_tong.mp3", false, 1, 0, 1);
+        ESound::play("propClear_tong.mp3");
         acc = 1.0f;
         const float count = static_cast<float>(items.size());
         for (const auto& item : items) {
@@ -313,10 +313,10 @@ void EItemLayer::aniDelayStart(Node* node) {
     auto* effect = dynamic_cast<Armature*>(node);
     if (!effect) return;
     if (effect->getArmatureName() == "henshu1") {
-        ESound::getInstance()->playEffect("propClear_hengshu.mp3", false, 1, 0, 1);
+        ESound::play("propClear_hengshu.mp3");
     } else if (effect->getArmatureName() == "zadan1") {
         shakeLayer();
-        ESound::getInstance()->playEffect("propClear_boom.mp3", false, 1, 0, 1);
+        ESound::play("propClear_boom.mp3");
     }
     effect->setVisible(true);
     effect->getAnimation()->setMovementEventCallFunc(

@@ -3,6 +3,7 @@
 #include "base/ECreate.h"
 #include "base/Notices.h"
 #include "base/SceneFlow.h"
+#include "base/ScreenKit.h"
 #include "base/UIScene.h"
 #include "data/EGameData.h"
 #include "data/ESound.h"
@@ -159,10 +160,8 @@ void UIPropLayer::aniEndCallBack(platform::Armature* armature, platform::Movemen
     // The burst is seen whole: it ends at its first complete pass, not at its start.
     if (type == platform::MovementEventType::START || !armature) return;
     armature->getAnimation()->stop();
-    // Kept alive to the end of this frame: its own update is still running.
-    armature->retain();
-    armature->autorelease();
-    armature->removeFromParent();
+    // Its own update is still running.
+    screen::removeAtFrameEnd(armature);
     changeScore(nullptr);
 }
 

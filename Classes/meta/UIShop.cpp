@@ -141,7 +141,7 @@ bool EShopScene::init(Tab opening) {
     screen::addModalBackdrop(this);
     setLocalZOrder(kShopZ);
 
-    const float height = Director::getInstance().getWinSize().height;
+    const float height = screen::windowHeight();
     m_pPanel = Sprite::createWithSpriteFrameName("shop_bg_center.png");
     if (!m_pPanel) return false;
     m_pPanel->setPosition(320, height / 2 - 10);
@@ -271,11 +271,8 @@ void EShopScene::addItemUI() {
 void EShopScene::backClick(platform::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     ESound::playClick();
-    if (!getParent()) return;
-    // Alive until the end of the frame: this runs inside one of its own buttons' handlers.
-    retain();
-    autorelease();
-    removeFromParent();
+    // This runs inside one of its own buttons' handlers.
+    screen::removeAtFrameEnd(this);
 }
 
 void EShopScene::GoldClick(platform::Ref*, TouchType type) {
@@ -306,7 +303,7 @@ void EShopScene::BuyItemClick(platform::Ref* sender, TouchType type) {
     auto* button = dynamic_cast<platform::Node*>(sender);
     if (!button) return;
     ESound::playClick();
-    ESound::getInstance()->playEffect("buy.mp3", false, 1, 0, 1);
+    ESound::play("buy.mp3");
     const int item = button->getTag();
     if (item < 0 || item >= EManual::kItemCount) return;
     const std::optional<int> price = itemPrice(item);

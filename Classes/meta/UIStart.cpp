@@ -84,7 +84,7 @@ bool UIStart::init(int level) {
     const Size visible = director.getVisibleSize();
     m_pPanel = Sprite::createWithSpriteFrameName("start_bg.png");
     if (!m_pPanel) return false;
-    m_pPanel->setPosition(320, director.getWinSize().height / 2);
+    m_pPanel->setPosition(320, screen::windowHeight() / 2);
     m_pPanel->setScale(0);
     m_pPanel->runAction(Sequence::create(ScaleTo::create(0, 0), ScaleTo::create(kPopInSeconds, 1),
                                          CallFunc::create([this] { backgroundFinish(); })));
@@ -222,7 +222,7 @@ void UIStart::StartClick(platform::Ref*, TouchType type) {
                 Sequence::create(MoveTo::create(kFlightSeconds, target),
                                  CallFuncN::create([this](Node* node) { start(node); })));
         }
-        ESound::getInstance()->playEffect("endStep.mp3", false, 1, 0, 1);
+        ESound::play("endStep.mp3");
         TalkingData::sharedTalkingData()->SelectLevel(m_iLevel);
         return;
     }
@@ -266,12 +266,7 @@ void UIStart::CloseClick(platform::Ref*, TouchType type) {
     close();
 }
 
-void UIStart::close() {
-    if (!getParent()) return;
-    retain();
-    autorelease();
-    removeFromParent();
-}
+void UIStart::close() { screen::removeAtFrameEnd(this); }
 
 platform::Sprite* UIStart::getItemMark(int slot) const {
     return slot >= 0 && slot < kOfferCount ? m_pItemMarks[slot] : nullptr;

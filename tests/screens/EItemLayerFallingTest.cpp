@@ -64,7 +64,7 @@ platform::Rect shownPart(EItemBase* piece, const EItemLayer& screen) {
 // bar: what they draw stays inside the board, so they enter at its top edge.
 TEST_F(EItemLayerFallingTest, FallingPiecesAreSeenOnlyInsideTheBoard) {
     EItemLayer& screen = openLevel(BoardLayout().set(4, 4, 1).set(4, 5, 1).rows(), kPlaying, kNoGuideLevel);
-    const platform::Rect board = board::boardRect(board::windowHeight());
+    const platform::Rect board = board::boardRect(screen::windowHeight());
     int seenAboveTheBoard = 0;
     auto checkFrames = [&](int frames) {
         for (int frame = 0; frame < frames; ++frame) {

@@ -40,7 +40,7 @@ protected:
         tapCell(column, row);
         stepSeconds(1.0f);
     }
-    float height() const { return board::windowHeight(); }
+    float height() const { return screen::windowHeight(); }
     int hitsInFlight() {
         int hits = 0;
         for (platform::Sprite* hit : move_test::spritesShowing(&layer(), "MonsterHit.png"))
@@ -213,7 +213,7 @@ TEST_F(MascotTest, AMascotLeftAloneHopsEveryTenSecondsToANewPlace) {
         << mascot->getPictureName();
     EXPECT_GE(mascot->getPositionX(), 230);
     EXPECT_LT(mascot->getPositionX(), 430);
-    EXPECT_FLOAT_EQ(mascot->getPositionY(), board::windowHeight() - 190);
+    EXPECT_FLOAT_EQ(mascot->getPositionY(), screen::windowHeight() - 190);
     stepSeconds(0.5f);
     EXPECT_EQ(mascot->getOpacity(), 255);
 }

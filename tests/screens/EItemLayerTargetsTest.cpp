@@ -22,7 +22,7 @@ using platform::Vec2;
 class CountersTest : public move_test::MoveTest {
 protected:
     void post(const char* name) { platform::NotificationCenter::getInstance().postNotification(name); }
-    float height() const { return board::windowHeight(); }
+    float height() const { return screen::windowHeight(); }
     // Pictures and x of the steps digits that exist.
     std::vector<std::pair<std::string, float>> stepDigits() {
         std::vector<std::pair<std::string, float>> digits;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/SceneFlow.h"
+#include "base/ScreenKit.h"
 #include "base/UIScene.h"
 #include "bridge/Advertisement.h"
 #include "data/EGameData.h"
@@ -38,8 +39,6 @@ using platform::Sprite;
 using platform::Vec2;
 using testing_support::findChild;
 using testing_support::spritesBelow;
-
-float halfHeight() { return platform::Director::getInstance().getWinSize().height / 2; }
 
 // The direct children of `screen` showing one of the score digits, at full size.
 std::vector<Sprite*> shownScoreDigits(Node* screen) {
@@ -254,7 +253,7 @@ TEST_F(ResultScreensTest, TheScoreRollsUpDigitByDigitFromTheRight) {
         SCOPED_TRACE(c.score);
         playedLevel(c.score);
         UISuccess* screen = openPassed();
-        float y = std::floor(halfHeight() + 195);
+        float y = std::floor(screen::windowHeight() / 2 + 195);
         int n = static_cast<int>(c.xs.size());
         // Digit i settles (n − i) × 0.3 s + 0.5 s after the roll-up starts, 0.5 s after opening.
         auto settles = [n](int i) { return 0.5f + (n - i) * 0.3f + 0.5f; };
@@ -291,20 +290,20 @@ TEST_F(ResultScreensTest, ThePassedScreenBuildsItsButtonsAndCelebratesOnItsTimel
     EXPECT_EQ(screen->getLocalZOrder(), 10000000);
     EXPECT_EQ(screen->getHomeButton(), nullptr);
     stepSeconds(0.55f);
-    float y = halfHeight() - 225;
+    float y = screen::windowHeight() / 2 - 225;
     ASSERT_NE(screen->getHomeButton(), nullptr);
     EXPECT_EQ(screen->getHomeButton()->getPosition(), Vec2(155, y));
     EXPECT_EQ(screen->getRestartButton()->getPosition(), Vec2(320, y));
     EXPECT_EQ(screen->getNextButton()->getPosition(), Vec2(475, y));
     EXPECT_LT(screen->getNextButton()->getOpacity(), 60) << "the buttons fade in";
-    EXPECT_EQ(screen->getEmptyStar(1)->getPosition(), Vec2(324, halfHeight() + 340));
+    EXPECT_EQ(screen->getEmptyStar(1)->getPosition(), Vec2(324, screen::windowHeight() / 2 + 340));
 
     stepSeconds(1.5f);
     EXPECT_EQ(screen->getNextButton()->getOpacity(), 255);
     EXPECT_NE(findChild<platform::Armature>(screen), nullptr) << "the star bursts";
     std::vector<Sprite*> middle = spritesBelow(screen, "star_1_2.png");
     ASSERT_EQ(middle.size(), 1u);
-    EXPECT_EQ(middle[0]->getPosition(), Vec2(315, halfHeight() + 340));
+    EXPECT_EQ(middle[0]->getPosition(), Vec2(315, screen::windowHeight() / 2 + 340));
 
     stepSeconds(0.6f);  // 2.65 s: the celebration has started
     std::vector<Sprite*> turning = spritesBelow(screen, "bg_ani_2.png");
@@ -328,7 +327,7 @@ TEST_F(ResultScreensTest, TheFailedScreenShowsTheStarsTheScorePassedAndStoresNot
     EXPECT_EQ(screen->getLocalZOrder(), 10000000);
     EXPECT_EQ(audio().countFile("playEffect", "fail.ogg"), 1);
     stepSeconds(3.0f);
-    float M = halfHeight();
+    float M = screen::windowHeight() / 2;
     ASSERT_NE(screen->getHomeButton(), nullptr);
     EXPECT_EQ(screen->getHomeButton()->getPosition(), Vec2(220, M - 225));
     EXPECT_EQ(screen->getRestartButton()->getPosition(), Vec2(430, M - 225));
@@ -354,7 +353,7 @@ TEST_F(ResultScreensTest, BothScreensNameTheLevelAsTheMapNumbersIt) {
     std::vector<platform::Label*> headline = labelsBelow(passed, "Level 3 passed!");
     ASSERT_EQ(headline.size(), 2u);
     for (platform::Label* label : headline) {
-        EXPECT_GT(label->getPositionY(), halfHeight() + 400);
+        EXPECT_GT(label->getPositionY(), screen::windowHeight() / 2 + 400);
         EXPECT_LT(label->getPositionY(), platform::Director::getInstance().getWinSize().height - 20);
     }
     passed->removeFromParent();
