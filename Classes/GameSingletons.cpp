@@ -12,14 +12,23 @@
 #include "platform/app/Director.h"
 #include "platform/base/Ref.h"
 
-void destroyGameSingletons() {
+const std::vector<GameSingleton>& gameSingletons() {
     // The profile first: it observes the host's reward notice, which the ad front end posts.
-    EManual::destroyInstance();
-    Advertisement::destroyInstance();
-    TalkingData::destroyInstance();
-    ESound::destroyInstance();
-    iFormula::destroyInstance();
-    EGameData::destroyInstance();
+    static const std::vector<GameSingleton> all = {
+        {"EManual", [] { EManual::getInstance(); }, EManual::hasInstance, EManual::destroyInstance},
+        {"Advertisement", [] { Advertisement::sharedAdvertisement(); }, Advertisement::hasInstance,
+         Advertisement::destroyInstance},
+        {"TalkingData", [] { TalkingData::sharedTalkingData(); }, TalkingData::hasInstance,
+         TalkingData::destroyInstance},
+        {"ESound", [] { ESound::getInstance(); }, ESound::hasInstance, ESound::destroyInstance},
+        {"iFormula", [] { iFormula::getInstance(); }, iFormula::hasInstance, iFormula::destroyInstance},
+        {"EGameData", [] { EGameData::getInstance(); }, EGameData::hasInstance, EGameData::destroyInstance},
+    };
+    return all;
+}
+
+void destroyGameSingletons() {
+    for (const GameSingleton& singleton : gameSingletons()) singleton.destroy();
 }
 
 void stopGame() {

@@ -4,6 +4,7 @@
 
 #include "base/ECreate.h"
 #include "base/Notices.h"
+#include "bridge/HostCall.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
@@ -11,31 +12,6 @@
 #include "platform/host/HostBridge.h"
 
 Advertisement* Advertisement::s_Instance = nullptr;
-
-namespace {
-
-// A missing method is logged under the host method's name; a method that exists but fails
-// (the host threw) is logged apart, so the log does not claim a present method is missing.
-void callVoidInt(const char* method, int value, const char* missingText) {
-    platform::HostBridge& host = platform::Host::bridge();
-    if (!host.hasStaticMethod(kHostBridgeClass, method, "(I)V")) {
-        platform::logError("%s", missingText);
-        return;
-    }
-    if (!host.callStaticVoidInt(kHostBridgeClass, method, value))
-        platform::logError("host call %s(%d) failed", method, value);
-}
-
-void callVoid(const char* method, const char* missingText) {
-    platform::HostBridge& host = platform::Host::bridge();
-    if (!host.hasStaticMethod(kHostBridgeClass, method, "()V")) {
-        platform::logError("%s", missingText);
-        return;
-    }
-    if (!host.callStaticVoid(kHostBridgeClass, method)) platform::logError("host call %s() failed", method);
-}
-
-}  // namespace
 
 Advertisement* Advertisement::sharedAdvertisement() {
     return eSingleton(s_Instance, "Advertisement", "sharedAdvertisement",
@@ -49,7 +25,7 @@ void Advertisement::destroyInstance() {
 
 void Advertisement::OpenFullScreen(int kind) {
     platform::logDebug("OpenFullScreen");
-    callVoidInt("Advertisement", kind, "Advertisement函数不存在");
+    hostcall::voidInt("Advertisement", kind, "Advertisement函数不存在");
 }
 
 void Advertisement::OpenBanner() {
@@ -72,12 +48,12 @@ void Advertisement::OpenBanner() {
 
 void Advertisement::CloseBanner() {
     platform::logDebug("CloseBanner");
-    callVoid("closeBanner", "closeBanner函数不存在");
+    hostcall::voidNoArgs("closeBanner", "closeBanner函数不存在");
 }
 
 void Advertisement::ExitGame() {
     platform::logDebug("onExit");
-    callVoid("onExit", "onExit函数不存在");
+    hostcall::voidNoArgs("onExit", "onExit函数不存在");
 }
 
 void Advertisement::rewardCallback(int code) {

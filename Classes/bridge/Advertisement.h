@@ -14,13 +14,11 @@ enum AdvertisementKind {
     kAdFreeSteps = 6,
 };
 
-// The host's bridge class, in JNI form.
-constexpr const char* kHostBridgeClass = "org/starfall/GameBridge";
-
 class Advertisement final {
 public:
     static Advertisement* sharedAdvertisement();
-    static void destroyInstance();  // tests
+    static void destroyInstance();
+    static bool hasInstance() { return s_Instance != nullptr; }
 
     bool init() { return true; }
     void OpenFullScreen(int kind);

@@ -3,27 +3,12 @@
 #include <new>
 
 #include "base/ECreate.h"
-#include "bridge/Advertisement.h"
+#include "bridge/HostCall.h"
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/host/HostBridge.h"
 
 TalkingData* TalkingData::s_Instance = nullptr;
-
-namespace {
-
-void sendLevel(const char* method, int level, const char* missingText) {
-    platform::HostBridge& host = platform::Host::bridge();
-    if (!host.hasStaticMethod(kHostBridgeClass, method, "(I)V")) {
-        platform::logError("%s", missingText);
-        return;
-    }
-    // The host counts levels from 1.
-    if (!host.callStaticVoidInt(kHostBridgeClass, method, level + 1))
-        platform::logError("host call %s(%d) failed", method, level + 1);
-}
-
-}  // namespace
 
 TalkingData* TalkingData::sharedTalkingData() {
     return eSingleton(s_Instance, "TalkingData", "sharedTalkingData",
@@ -35,6 +20,11 @@ void TalkingData::destroyInstance() {
     s_Instance = nullptr;
 }
 
-void TalkingData::SelectLevel(int level) { sendLevel("SelectLevel", level, "SelectLevel函数不存在"); }
+// The host counts levels from 1.
+void TalkingData::SelectLevel(int level) {
+    hostcall::voidInt("SelectLevel", level + 1, "SelectLevel函数不存在");
+}
 
-void TalkingData::SuccessLevel(int level) { sendLevel("SuccessLevel", level, "SuccessLevel函数不存在"); }
+void TalkingData::SuccessLevel(int level) {
+    hostcall::voidInt("SuccessLevel", level + 1, "SuccessLevel函数不存在");
+}

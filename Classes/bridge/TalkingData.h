@@ -5,7 +5,8 @@
 class TalkingData final {
 public:
     static TalkingData* sharedTalkingData();
-    static void destroyInstance();  // tests
+    static void destroyInstance();
+    static bool hasInstance() { return s_Instance != nullptr; }
 
     bool init() { return true; }
     void SelectLevel(int level);

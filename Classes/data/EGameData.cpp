@@ -41,7 +41,7 @@ EGameData* EGameData::getInstance() {
     return s_Instance;
 }
 
-void EGameData::destroy() {
+void EGameData::destroyInstance() {
     if (!s_Instance) return;
     EGameData* instance = s_Instance;
     s_Instance = nullptr;

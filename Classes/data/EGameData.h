@@ -31,8 +31,8 @@ public:
     // Created on first use: run-state defaults and "MaxLevel" of the level file.
     static EGameData* getInstance();
     // Releases the singleton; the next getInstance() reads the file again.
-    static void destroy();
-    static void destroyInstance() { destroy(); }  // tests
+    static void destroyInstance();
+    static bool hasInstance() { return s_Instance != nullptr; }
 
     ~EGameData() override;
 

@@ -36,6 +36,7 @@ public:
     static EManual* getInstance();
     // Drops the singleton (tests): unschedules it and removes its observer.
     static void destroyInstance();
+    static bool hasInstance() { return s_Instance != nullptr; }
 
     bool init();
     void initProData();

@@ -7,7 +7,8 @@
 class ESound final {
 public:
     static ESound* getInstance();
-    static void destroyInstance();  // tests
+    static void destroyInstance();
+    static bool hasInstance() { return s_Instance != nullptr; }
 
     virtual ~ESound();
     bool init();

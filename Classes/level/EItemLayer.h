@@ -383,6 +383,7 @@ private:
     // itself: it lasts under a second, every ten), so a screen left alone allocates nothing.
     platform::RefPtr<platform::Action> m_pWiggle;
     int64_t m_iLastMascotTime = 0;
-    // The empty picture that holds the board's frame pieces (set-up step 13).
+    // The empty picture that holds the board's frame pieces (made by init, filled from the level's
+    // cells once the rules have dealt them).
     platform::Node* m_pFrameContainer = nullptr;
 };

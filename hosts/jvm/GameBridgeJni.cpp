@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bridge/Advertisement.h"
+#include "bridge/HostCall.h"
 #include "platform/host/HostBridge.h"
 #include "platform/host/jni/JniHostBridge.h"
 

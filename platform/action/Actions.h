@@ -1,5 +1,5 @@
 #pragma once
-// The action set. Every create() returns an autoreleased action.
+// The action set. Every create() returns an autoreleased action, never null.
 #include <functional>
 #include <initializer_list>
 #include <vector>

@@ -10,6 +10,7 @@
 // event, front-most first. Listeners bound to a node follow the node: paused while it is
 // off the running scene, removed when it is cleaned up or destroyed. A listener removed
 // during dispatch is not called afterwards.
+// Touch::create and the listeners' create() never return null.
 #include <functional>
 #include <memory>
 #include <vector>

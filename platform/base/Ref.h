@@ -4,6 +4,7 @@
 // A new Ref starts with a count of 1 owned by its creator. `autorelease()` hands that
 // reference to the pool, which releases it when the frame ends (Director::step). Owners
 // that keep an object (a parent node, a running action, a list) retain it.
+// Integer::create never returns null.
 #include <cstddef>
 #include <utility>
 #include <vector>

@@ -7,6 +7,7 @@
 // Bad data never crashes: an unknown armature name gives an empty armature (one logged
 // error) and playing an unknown movement logs once and reports START and COMPLETE on the
 // next frame, so chains that wait for the end of a movement still go on.
+// Armature::create never returns null (an unknown name gives the empty armature above).
 #include <functional>
 #include <map>
 #include <memory>

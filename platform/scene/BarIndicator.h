@@ -6,6 +6,8 @@
 //   midpoint (0, 1), rate (0, 1): grows downwards from the top edge;
 //   rate (1, 1): grows in both axes from the midpoint.
 // The content size is the picture's; the revealed part is drawn in place. Anchor (0.5, 0.5).
+// create(picture) returns null only when given no picture; createWithSpriteFrameName never does
+// (a missing frame gives an empty picture).
 #include <string>
 
 #include "platform/scene/Node.h"

@@ -6,6 +6,7 @@
 // or CANCELED (lifted outside, or taken over by a scroll view drag) to its handler.
 // While pressed it shows the pressed picture. A disabled button (setEnabled(false)) shows
 // the disabled picture ("bright" off) and claims nothing.
+// The create() functions never return null (missing pictures are drawn as nothing).
 #include <functional>
 #include <string>
 

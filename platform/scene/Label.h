@@ -3,6 +3,7 @@
 // pack through FontRegistry ("Arial" and "" map to the default font). The content size is
 // measured with the attached renderer when there is one, otherwise estimated
 // (0.6 × font size per character, 1.2 × font size per line). Anchor default (0.5, 0.5).
+// create() and createWithSystemFont() never return null.
 #include <string>
 
 #include "platform/scene/Node.h"

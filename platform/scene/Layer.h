@@ -2,6 +2,7 @@
 // Layers are window-sized and placed by their lower-left corner (anchor (0, 0), ignored for
 // placement). A layer's multi-touch hooks are called by an all-at-once listener that the
 // layer registers itself (see ETouchLayer-style users); they do nothing by default.
+// Layer::create and LayerColor::create never return null.
 #include <vector>
 
 #include "platform/scene/Node.h"

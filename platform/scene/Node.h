@@ -11,6 +11,7 @@
 // removeFromParent(cleanup = true) also stops them for good (cleanup()).
 // A node's destructor removes everything that refers to it (actions, schedules, listeners,
 // notification observers registered with it as target), so no callback reaches a freed node.
+// Node::create never returns null.
 #include <functional>
 #include <string>
 #include <vector>

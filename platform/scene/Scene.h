@@ -3,7 +3,7 @@
 
 namespace platform {
 
-// The root of what the director shows: window-sized, anchor (0, 0).
+// The root of what the director shows: window-sized, anchor (0, 0). create() never returns null.
 class Scene : public Node {
 public:
     static Scene* create();

@@ -6,6 +6,7 @@
 // A drag of more than kScrollDragThreshold points cancels any press of a button inside it
 // and scrolls instead. Buttons inside are clipped: a touch outside the view reaches none.
 // Anchor (0, 0).
+// ScrollView::create never returns null.
 #include "platform/scene/Node.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 // image's pixel size (plain image files, read from the file header). A missing frame or
 // image is logged and the sprite draws nothing, with content size 0 × 0.
 // Anchor default (0.5, 0.5).
+// The create() functions never return null: a missing picture gives the empty sprite above.
 #include <string>
 
 #include "platform/base/Geometry.h"

@@ -1,5 +1,6 @@
 #pragma once
 // One picture of an atlas (or a whole image file).
+// SpriteFrame::create never returns null.
 #include <string>
 
 #include "platform/base/Geometry.h"

@@ -9,6 +9,7 @@
 
 #include "GameSingletons.h"
 #include "base/Notices.h"
+#include "bridge/HostCall.h"
 #include "bridge/TalkingData.h"
 #include "data/EGameData.h"
 #include "data/EManual.h"
