@@ -11,6 +11,7 @@
 #include "dialogs/PopupLayer.h"
 #include "level/EItemLayer.h"
 #include "platform/action/Actions.h"
+#include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/app/Scheduler.h"
 #include "platform/base/Assert.h"
