@@ -243,6 +243,15 @@ void EManual::holdLifeClockWhileFull() {
 
 bool EManual::hasPassed(int level) const { return m_mapLevelScore.count(level) != 0; }
 
+int EManual::firstUnpassedLevel() const {
+    int level = 0;
+    for (const auto& entry : m_mapLevelScore) {
+        if (entry.first > level) break;
+        if (entry.first == level) ++level;
+    }
+    return level;
+}
+
 void EManual::recordPass(int level, int score, int gold) {
     auto best = m_mapLevelScore.find(level);
     if (best == m_mapLevelScore.end()) {

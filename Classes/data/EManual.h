@@ -64,6 +64,9 @@ public:
     void holdLifeClockWhileFull();
     // Whether `level` has a best score, i.e. was passed before.
     bool hasPassed(int level) const;
+    // The lowest level without a best score: the one to play next, even when a later level
+    // was passed first (--level plays any).
+    int firstUnpassedLevel() const;
     // Keeps a pass of `level` with `score` (the best score never goes down) and pays `gold`,
     // stored at once.
     void recordPass(int level, int score, int gold);

@@ -185,7 +185,7 @@ void UIPropLayer::buildMap(const LevelMapLayout& layout, bool normal) {
     addChild(m_pScrollView);
 
     EManual* profile = EManual::getInstance();
-    m_iCurrentLevel = static_cast<int>(profile->m_mapLevelScore.size());
+    m_iCurrentLevel = profile->firstUnpassedLevel();
     if (m_iCurrentLevel >= layout.levels) m_iCurrentLevel = -1;
     m_vecLevelButtons.assign(layout.levels, nullptr);
     addStones(layout);

@@ -273,6 +273,20 @@ TEST_F(UIPropLayerTest, AFreshProfileShowsLevelZeroCurrentAndTheRestLockedAndUnn
     EXPECT_NEAR(map.getMarker()->getPosition().y, beside.y, 0.5f);
 }
 
+// `--level N` lets a player pass a level before the ones ahead of it: the first level still
+// unpassed stays the one to play, and the later one shows as passed.
+TEST_F(UIPropLayerTest, ALevelPassedOutOfOrderLeavesTheFirstGapTheCurrentLevel) {
+    writeLevels(30);
+    finish(3);
+    EManual::getInstance()->m_mapLevelScore.erase(1);
+    EManual::getInstance()->m_mapLevelScore[7] = 1500;
+    UIPropLayer& map = openMap();
+    EXPECT_EQ(map.getCurrentLevel(), 1);
+    EXPECT_EQ(picture(map.getLevelButton(1)), "nowPlay.png");
+    for (int level : {0, 2, 7}) EXPECT_EQ(picture(map.getLevelButton(level)), "finish.png") << level;
+    EXPECT_EQ(picture(map.getLevelButton(3)), "notOpen.png");
+}
+
 TEST_F(UIPropLayerTest, MidCampaignTheMapScrollsToTheCurrentLevelAndShowsTheStarsEarned) {
     writeLevels(30);
     // A score equal to a threshold earns that star; a pass without one shows a tick instead of
