@@ -233,6 +233,8 @@ private:
     // Where the steps-left counter stands in a window `height` points high (its tab's centre):
     // the tab is drawn there and the end bonus's tokens leave from it.
     static platform::Vec2 stepsCounterPosition(float height);
+    void addEdgeFills(float height);
+    void addShelfBelow();
     void addScoreBar(float height);
     // The running score: a plate left of the score bar, under the steps, with its digits.
     void addScoreNumber(float height);

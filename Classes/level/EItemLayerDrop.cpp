@@ -9,6 +9,7 @@
 #include "data/EGameData.h"
 #include "data/ESound.h"
 #include "level/EItemLayer.h"
+#include "level/LevelLayout.h"
 #include "platform/action/Actions.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Assert.h"
@@ -201,7 +202,7 @@ void EItemLayer::collectFallen(EItemBase* piece) {
     copy->setScale(0.8f);
     addChild(copy, kCollectedCopyZ);
     copy->runAction(
-        platform::Sequence::create(platform::MoveTo::create(0.8f, Vec2(29, screen::windowHeight() - 45)),
+        platform::Sequence::create(platform::MoveTo::create(0.8f, Vec2(29, level_layout::hudTop() - 45)),
                                    platform::RemoveSelf::create()));
 
     piece->clean(0);

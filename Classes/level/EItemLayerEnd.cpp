@@ -15,6 +15,7 @@
 #include "dialogs/UIFail.h"
 #include "dialogs/UISuccess.h"
 #include "level/EItemLayer.h"
+#include "level/LevelLayout.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/app/NotificationCenter.h"
@@ -77,7 +78,7 @@ void EItemLayer::useEndStep(platform::Ref*) {
                                            ScaleTo::create(0.3f, 0), RemoveSelf::create()));
     }
 
-    const Vec2 from = stepsCounterPosition(height);
+    const Vec2 from = stepsCounterPosition(level_layout::hudTop());
     const EItemList& pieces = m_pItemLogic->getEndPieces();
     for (size_t k = 0; k < pieces.size(); ++k) {
         float leaves = kTokenInterval * static_cast<float>(k);

@@ -9,6 +9,7 @@
 #include "data/EGameData.h"
 #include "data/EManual.h"
 #include "level/EItemLayer.h"
+#include "level/LevelLayout.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/scene/Layer.h"
@@ -137,7 +138,7 @@ void EItemLayer::NewPlayerGuide() {
     int level = currentLevel();
     if (!guideDue(level)) return;
     const GuidedLevel& guided = *guidedLevel(level);
-    float height = screen::windowHeight();
+    const float height = level_layout::hudTop();
 
     m_pDimLayer->setLocalZOrder(kAboveVeilZ);
     m_pDimLayer->setVisible(true);
@@ -175,7 +176,9 @@ void EItemLayer::NewPlayerGuide() {
     if (guided.hasHand) {
         m_pGuideHand = platform::Armature::create("dianji_shou");
         m_pGuideHand->setAnchorPoint(Vec2(0.5f, 0.5f));
-        m_pGuideHand->setPosition(guided.handFromB ? guided.hand + Vec2(0, rowEightY()) : guided.hand);
+        // Over the board from its bottom row, over the item bar from the line it stands on.
+        m_pGuideHand->setPosition(guided.hand +
+                                  Vec2(0, guided.handFromB ? rowEightY() : level_layout::barFoot()));
         m_pGuideLayer->addChild(m_pGuideHand, kHandZ);
         m_pGuideHand->getAnimation()->play(EItemBase::kMovement);
     }

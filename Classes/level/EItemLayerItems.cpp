@@ -9,6 +9,7 @@
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "level/EItemLayer.h"
+#include "level/LevelLayout.h"
 #include "platform/action/Actions.h"
 #include "platform/base/Assert.h"
 #include "platform/scene/Label.h"
@@ -58,7 +59,7 @@ EItemStar* colourPiece(platform::Ref* object) {
 
 void EItemLayer::addChangColor() {
     m_pColorPanel = Sprite::createWithSpriteFrameName("chang_color_bg.png");
-    m_pColorPanel->setPosition(320, 145);
+    m_pColorPanel->setPosition(320, level_layout::barFoot() + 145);
     m_pColorPanel->setVisible(false);
     addChild(m_pColorPanel, kColourPanelZ);
 
@@ -76,7 +77,7 @@ void EItemLayer::addChangColor() {
     }
 
     m_pColorItem = Sprite::createWithSpriteFrameName("chang_color_item.png");
-    m_pColorItem->setPosition(kColourItemPosition);
+    m_pColorItem->setPosition(kColourItemPosition + Vec2(0, level_layout::barFoot()));
     m_pColorItem->setVisible(false);
     addChild(m_pColorItem, kColourItemZ);
 }
@@ -161,7 +162,7 @@ void EItemLayer::useChangItem(platform::Ref* object) {
     piece->setLocalZOrder(piece->getLocalZOrder() + 1);
 
     Sprite* flyer = Sprite::createWithSpriteFrameName("chang_color_item.png");
-    flyer->setPosition(kColourItemPosition);
+    flyer->setPosition(kColourItemPosition + Vec2(0, level_layout::barFoot()));
     addChild(flyer, kFlyerZ);
     platform::RefPtr<EItemBase> target = piece;
     flyer->runAction(

@@ -6,6 +6,7 @@
 #include "data/EGameData.h"
 #include "data/ESound.h"
 #include "level/EItemLayer.h"
+#include "level/LevelLayout.h"
 #include "platform/action/Actions.h"
 #include "platform/base/Clock.h"
 #include "platform/scene/BarIndicator.h"
@@ -38,7 +39,7 @@ void EItemLayer::createHitMonster(Node* node) {
     hit->setPosition(node->getPosition());
     addChild(hit, kHitZ);
     hit->runAction(platform::Sequence::create(
-        platform::MoveTo::create(kHitFlightSeconds, Vec2(320, screen::windowHeight() - 170)),
+        platform::MoveTo::create(kHitFlightSeconds, Vec2(320, level_layout::hudTop() - 170)),
         platform::CallFuncN::create([this](Node* n) { hitMonsterFinish(n); })));
 }
 
@@ -92,7 +93,7 @@ void EItemLayer::showTargetFinish(Node*) {
     total = data->getMonsterScore();
     const int x = 355 + ((85 - need * 85 / total) * 155) / (-100);
     if (m_pMonsterBarRight)
-        m_pMonsterBarRight->setPosition(static_cast<float>(x), screen::windowHeight() - 40);
+        m_pMonsterBarRight->setPosition(static_cast<float>(x), level_layout::hudTop() - 40);
 
     data->getNeedScore();
 
@@ -108,7 +109,7 @@ void EItemLayer::showTargetFinish(Node*) {
 
 void EItemLayer::killMonster(float scale, bool withNext) {
     if (!m_pMonster) return;
-    const float height = screen::windowHeight();
+    const float height = level_layout::hudTop();
     const Vec2 at = m_pMonster->getPosition();
     m_pMonster->setVisible(false);
     if (withNext) {
@@ -201,7 +202,7 @@ void EItemLayer::tumbiChange(Node*) {
     char name[32];
     std::snprintf(name, sizeof name, "tumbi%ld.png", lrand48() % 2);
     m_pMascot->setSpriteFrame(name);
-    m_pMascot->setPosition(static_cast<float>(230 + lrand48() % 200), screen::windowHeight() - 190);
+    m_pMascot->setPosition(static_cast<float>(230 + lrand48() % 200), level_layout::hudTop() - 190);
     m_pMascot->runAction(platform::FadeTo::create(0.5f, 255));
 }
 

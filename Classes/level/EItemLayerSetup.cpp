@@ -13,6 +13,7 @@
 #include "dialogs/LoadingSpri.h"
 #include "dialogs/PopupLayer.h"
 #include "level/EItemLayer.h"
+#include "level/LevelLayout.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/base/Log.h"
@@ -146,18 +147,24 @@ bool EItemLayer::init() {
     }
     m_bBeforeFirstMove = true;
 
-    screen::addPicture(this, "bg_1.png", Vec2(320, height - 170), -1);
-    addScoreBar(height);
-    addScoreNumber(height);
+    // The top bar's elements are placed from the line it hangs from, the item bar's from the
+    // line it stands on (both the window's edges up to 1136 points).
+    const float top = level_layout::hudTop(height);
+    const float foot = level_layout::barFoot();
+    addEdgeFills(height);
+    screen::addPicture(this, "bg_1.png", Vec2(320, top - 170), -1);
+    addScoreBar(top);
+    addScoreNumber(top);
     if (!data->m_mapMonster.empty()) {
-        addMonster(height);
+        addMonster(top);
     } else {
-        addMascot(height);
+        addMascot(top);
     }
-    screen::addPicture(this, "lastStep.png", stepsCounterPosition(height), 0);
+    screen::addPicture(this, "lastStep.png", stepsCounterPosition(top), 0);
     layoutStepDigits();
-    addTargetCounters(height);
-    m_pBottomBar = screen::addPicture(this, "fight_bg_down.png", Vec2(320, 149), 0);
+    addTargetCounters(top);
+    m_pBottomBar = screen::addPicture(this, "fight_bg_down.png", Vec2(320, foot + 149), 0);
+    addShelfBelow();
     addSettingsButtons();
     addItemBar();
     m_pFrameContainer = platform::Sprite::create();
@@ -191,6 +198,34 @@ bool EItemLayer::init() {
 
     ESound::getInstance()->playBackgroundMusic("closeBgMusic.ogg", true);
     return true;
+}
+
+// On a window taller than 1136 points the bars leave the window's edges: the sky goes on
+// above the top bar, and the steps tab and the score bar up to the top.
+void EItemLayer::addEdgeFills(float height) {
+    const float inset = level_layout::edgeInset(height);
+    if (inset <= 0) return;
+    const float top = level_layout::hudTop(height);
+    // A strip `from` the given height up to the window's top, stretched from a 16-point picture.
+    auto strip = [&](const std::string& picture, float x, float from, int z) {
+        if (platform::Sprite* piece = screen::addPicture(this, picture, Vec2(x, (from + height) / 2), z))
+            piece->setScaleY((height - from) / piece->getContentSize().height + 0.01f);
+    };
+    strip("bg_1_top.png", 320, top - 2, -1);  // under the backdrop's soft top edge
+    // The steps tab and the score bar hang from the top bar's line; they reach on to the top.
+    strip("lastStep_top.png", 580, top + 31, 0);
+    strip("starScore_bg_top.png", 618, top - 1, 0);
+}
+
+// The shelf goes on below the bar picture (whose foot is its bottom edge) to the window's
+// bottom: a child of the bar, so it is raised with it over the guide's veil.
+void EItemLayer::addShelfBelow() {
+    const float below = level_layout::barFoot() + 4;
+    if (!m_pBottomBar || below <= 4) return;
+    const float middle = m_pBottomBar->getContentSize().width / 2;
+    if (platform::Sprite* base =
+            screen::addPicture(m_pBottomBar, "fight_bg_down_foot.png", Vec2(middle, -below / 2), -1))
+        base->setScaleY(below / base->getContentSize().height + 0.01f);
 }
 
 void EItemLayer::addScoreBar(float height) {
@@ -303,7 +338,7 @@ void EItemLayer::addMascot(float height) {
 
 void EItemLayer::layoutStepDigits() {
     const int shown = clampToSlots(EGameData::getInstance()->getStep());
-    const float height = screen::windowHeight();
+    const float height = level_layout::hudTop();
     // Unchanged digits stay: rebuilding them every frame would allocate on every frame.
     if (shown == m_iShownSteps && height == m_fShownStepsHeight && m_pStepDigit[0] &&
         m_pStepDigit[0]->getParent() == this)
@@ -316,9 +351,8 @@ void EItemLayer::layoutStepDigits() {
     }
     int steps = clampToSlots(EGameData::getInstance()->getStep());
     const StepDigitsLayout place = stepDigitsLayout(static_cast<int>(screen::decimalDigits(steps).size()));
-    std::vector<platform::Sprite*> digits =
-        screen::addDigits(this, "start_step_%d.png", steps, Vec2(place.firstX, screen::windowHeight() - 50),
-                          Vec2(place.step, 0));
+    std::vector<platform::Sprite*> digits = screen::addDigits(
+        this, "start_step_%d.png", steps, Vec2(place.firstX, height - 50), Vec2(place.step, 0));
     for (size_t i = 0; i < digits.size() && i < static_cast<size_t>(kDigitSlots); ++i) {
         digits[i]->setScale(place.scale);
         m_pStepDigit[i] = digits[i];
@@ -345,7 +379,8 @@ void EItemLayer::addTargetCounters(float height) {
 
 void EItemLayer::addSettingsButtons() {
     m_pPauseButton = makeButton("ui_game_pause.png", "ui_game_pause_1.png", "ui_game_pause_1.png");
-    m_pPauseButton->setPosition(kGearPosition);
+    const Vec2 gear = kGearPosition + Vec2(0, level_layout::barFoot());
+    m_pPauseButton->setPosition(gear);
     m_pPauseButton->setScale(0.9f);
     m_pPauseButton->setTouchEnabled(true);
     m_pPauseButton->addTouchEventListener(
@@ -358,7 +393,7 @@ void EItemLayer::addSettingsButtons() {
             ? makeButton("ui_game_setting_2.png", "ui_game_setting_2_1.png", "ui_game_setting_2_1.png")
             : makeButton("ui_game_setting_false_2_1.png", "ui_game_setting_false_2.png",
                          "ui_game_setting_false_2.png");
-    m_pEffectButton->setPosition(kGearPosition + Vec2(0, 3 * kSettingsStep));
+    m_pEffectButton->setPosition(gear + Vec2(0, 3 * kSettingsStep));
     m_pEffectButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { soundClick(sender, type); });
     addChild(m_pEffectButton, kSettingsZ);
@@ -367,13 +402,13 @@ void EItemLayer::addSettingsButtons() {
         sound->getBackGroundMusic()
             ? makeButton("ui_game_setting_1.png", "ui_game_setting_1_1.png", "ui_game_setting_1_1.png")
             : makeButton("ui_game_setting_.png", "ui_game_setting___.png", "ui_game_setting___.png");
-    m_pMusicButton->setPosition(kGearPosition + Vec2(0, 2 * kSettingsStep));
+    m_pMusicButton->setPosition(gear + Vec2(0, 2 * kSettingsStep));
     m_pMusicButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { musicClick(sender, type); });
     addChild(m_pMusicButton, kSettingsZ);
 
     m_pBackButton = makeButton("ui_game_setting_0.png", "ui_game_setting_0_1.png", "ui_game_setting_0_1.png");
-    m_pBackButton->setPosition(kGearPosition + Vec2(0, kSettingsStep));
+    m_pBackButton->setPosition(gear + Vec2(0, kSettingsStep));
     m_pBackButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { backClick(sender, type); });
     // Over the pieces, like the other settings buttons: it stands over the board's bottom row

@@ -7,6 +7,7 @@
 #include "board/BoardGeometry.h"
 #include "data/EGameData.h"
 #include "level/EItemLayer.h"
+#include "level/LevelLayout.h"
 #include "platform/action/Actions.h"
 #include "platform/scene/BarIndicator.h"
 #include "platform/scene/Sprite.h"
@@ -105,7 +106,7 @@ void EItemLayer::tickScoreBar() {
     if (!(current < goal)) return;
     m_pScoreBar->setPercentage(current + kBarClimbPerTick < goal ? current + kBarClimbPerTick : goal);
     const float percent = m_pScoreBar->getPercentage();
-    const float height = screen::windowHeight();
+    const float height = level_layout::hudTop();
     if (m_pScoreGlow) m_pScoreGlow->setPosition(627 - percent * 5 / 100, height - percent * 235 / 100);
     if (m_pStarMark[0] && percentOf(s1) <= percent) m_pStarMark[0]->setSpriteFrame("starScore_small.png");
     if (m_pStarMark[1] && percentOf(s2) <= percent) m_pStarMark[1]->setSpriteFrame("starScore_small.png");

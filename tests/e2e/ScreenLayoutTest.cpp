@@ -219,16 +219,31 @@ TEST_F(ScreenLayout, LevelScreenElementsStandClearOfEachOtherAndOfTheBoard) {
     for (float H : {960.0f, 1136.0f, 1386.0f}) {
         m_elements.clear();
         Box board{27.5f, H / 2 - 344.5f, 612.5f, H / 2 + 240.5f};
+        // Above 1136 points the two bars come in from the window's edges by half the extra.
+        const float foot = std::max(0.0f, (H - 1136) / 2), top = H - foot;
         auto pic = [&](const std::string& name, const std::vector<int>& values = {}) {
             return m_pictures.get(name, values);
         };
 
-        add("header", "header", place(pic("bg_1.png"), 0.5f, 0.5f, 320, H - 170), Role::Backdrop);
+        add("header", "header", place(pic("bg_1.png"), 0.5f, 0.5f, 320, top - 170), Role::Backdrop);
         Picture bar = pic("fight_bg_down.png");
-        add("bottom bar", "bottom bar", place(bar, 0.5f, 0.5f, 320, 149), Role::Backdrop);
+        add("bottom bar", "bottom bar", place(bar, 0.5f, 0.5f, 320, foot + 149), Role::Backdrop);
+
+        // On a tall window the sky, the steps tab and the score bar reach on up to the top and
+        // the shelf on down to the bottom (16-point pictures stretched).
+        if (foot > 0) {
+            auto strip = [&](const char* name, float x, float from, float to) {
+                return placeStretched(pic(name), 0.5f, 0.5f, x, (from + to) / 2, 1, (to - from) / 16 + 0.01f);
+            };
+            add("sky above", "header", strip("bg_1_top.png", 320, top - 2, H), Role::Backdrop);
+            add("steps tab above", "steps", strip("lastStep_top.png", 580, top + 31, H));
+            add("score frame above", "score", strip("starScore_bg_top.png", 618, top - 1, H));
+            add("shelf below", "bottom bar", strip("fight_bg_down_foot.png", 320, 0, foot + 4),
+                Role::Backdrop);
+        }
 
         // Steps left: the tab and one, two or three digits on it (three drawn at 0.8).
-        add("steps tab", "steps", place(pic("lastStep.png"), 0.5f, 0.5f, 580, H - 18));
+        add("steps tab", "steps", place(pic("lastStep.png"), 0.5f, 0.5f, 580, top - 18));
         Picture stepDigit = pic("start_step_%d.png", kDigits);
         const struct {
             const char* label;
@@ -239,38 +254,38 @@ TEST_F(ScreenLayout, LevelScreenElementsStandClearOfEachOtherAndOfTheBoard) {
                           {"hundreds of three", 568, 0.8f},
                           {"units of three", 592, 0.8f}};
         for (const auto& d : stepDigits)
-            add(std::string("steps: ") + d.label, "steps", place(stepDigit, 0.5f, 0.5f, d.x, H - 50, d.scale),
-                Role::Foreground, "", "steps tab");
+            add(std::string("steps: ") + d.label, "steps",
+                place(stepDigit, 0.5f, 0.5f, d.x, top - 50, d.scale), Role::Foreground, "", "steps tab");
 
         // The score bar, its glow at the start and near the full mark, and the star marks
         // (two-star and one-star scores at a third and two thirds of the three-star score).
-        add("score frame", "score", place(pic("starScore_bg.png"), 0, 1, 600, H));
-        add("score fill", "score", place(pic("starScore_blood.png"), 0, 1, 605, H + 4));
-        add("score glow at start", "score", place(pic("starScore_guang.png"), 0.5f, 0.5f, 625, H - 5));
+        add("score frame", "score", place(pic("starScore_bg.png"), 0, 1, 600, top));
+        add("score fill", "score", place(pic("starScore_blood.png"), 0, 1, 605, top + 4));
+        add("score glow at start", "score", place(pic("starScore_guang.png"), 0.5f, 0.5f, 625, top - 5));
         add("score glow at 99 %", "score",
-            place(pic("starScore_guang.png"), 0.5f, 0.5f, 627 - 99 * 5 / 100.0f, H - 99 * 235 / 100.0f));
-        add("one-star mark", "score", place(pic("starScore_small1.png"), 0.5f, 0.5f, 622, H - 78));
-        add("two-star mark", "score", place(pic("starScore_small1.png"), 0.5f, 0.5f, 622, H - 156));
-        add("three-star mark", "score", place(pic("starScore_big1.png"), 0.5f, 0.5f, 617, H - 218));
+            place(pic("starScore_guang.png"), 0.5f, 0.5f, 627 - 99 * 5 / 100.0f, top - 99 * 235 / 100.0f));
+        add("one-star mark", "score", place(pic("starScore_small1.png"), 0.5f, 0.5f, 622, top - 78));
+        add("two-star mark", "score", place(pic("starScore_small1.png"), 0.5f, 0.5f, 622, top - 156));
+        add("three-star mark", "score", place(pic("starScore_big1.png"), 0.5f, 0.5f, 617, top - 218));
 
         // The running score under the steps tab: seven digits on their plate.
-        add("score plate", "score number", place(pic("ui_game_score_bg.png"), 0.5f, 0.5f, 546, H - 88));
+        add("score plate", "score number", place(pic("ui_game_score_bg.png"), 0.5f, 0.5f, 546, top - 88));
         for (int i = 0; i < 7; ++i)
             add("score digit " + std::to_string(i), "score number",
-                place(pic("num_score_%d.png", kDigits), 0.5f, 0.5f, 584 - 13.0f * i, H - 88),
+                place(pic("num_score_%d.png", kDigits), 0.5f, 0.5f, 584 - 13.0f * i, top - 88),
                 Role::Foreground, "", "score plate");
 
         // Four targets: each row's icon (a piece, the fruit or the monster), two digits or the tick.
         for (int t = 0; t < 4; ++t) {
             std::string group = "target " + std::to_string(t);
-            float y = H - 40 - 53 * t;
+            float y = top - 40 - 53 * t;
             add(group + " piece icon", group, place(pic("item_star_8_0.png"), 0.5f, 0.5f, 39, y, 0.76f));
             add(group + " fruit icon", group, place(pic("item_star_1001_0.png"), 0.5f, 0.5f, 39, y, 0.38f));
             add(group + " monster icon", group, place(pic("monster1.png"), 0.5f, 0.5f, 39, y, 0.38f));
             for (int j = 0; j < 3; ++j)
                 add(group + " digit " + std::to_string(j), group,
-                    place(pic("point_num%d.png", kDigits), 0.5f, 0.5f, 80 + 19.0f * j, H - 45 - 53 * t));
-            add(group + " tick", group, place(pic("Point_finish.png"), 0.5f, 0.5f, 90, H - 45 - 53 * t));
+                    place(pic("point_num%d.png", kDigits), 0.5f, 0.5f, 80 + 19.0f * j, top - 45 - 53 * t));
+            add(group + " tick", group, place(pic("Point_finish.png"), 0.5f, 0.5f, 90, top - 45 - 53 * t));
         }
 
         // A monster level: the monster at each of its scales with its badge on its top left
@@ -278,30 +293,30 @@ TEST_F(ScreenLayout, LevelScreenElementsStandClearOfEachOtherAndOfTheBoard) {
         Picture monster = pic("monster%d.png", {0, 1, 2});
         for (float scale : {0.8f, 0.9f, 1.0f}) {
             std::string s = std::to_string(scale).substr(0, 3);
-            add("monster at " + s, "monster", place(monster, 0.5f, 0, 320, H - 190, scale), Role::Foreground,
-                "monster");
+            add("monster at " + s, "monster", place(monster, 0.5f, 0, 320, top - 190, scale),
+                Role::Foreground, "monster");
             add("ignore badge at " + s, "monster",
                 place(pic("monsterIngore.png"), 0.5f, 0.5f, 320 - monster.width * scale / 2,
-                      H - 190 + monster.height * scale, scale),
+                      top - 190 + monster.height * scale, scale),
                 Role::Foreground, "monster");
         }
-        add("monster bar", "monster bar", place(pic("boold_left_bg.png"), 0.5f, 0.5f, 318, H - 38),
+        add("monster bar", "monster bar", place(pic("boold_left_bg.png"), 0.5f, 0.5f, 318, top - 38),
             Role::Foreground, "monster");
-        add("monster bar left", "monster bar", place(pic("boold_left.png"), 0.5f, 0.5f, 280, H - 40),
+        add("monster bar left", "monster bar", place(pic("boold_left.png"), 0.5f, 0.5f, 280, top - 40),
             Role::Foreground, "monster");
         for (float x : {355.0f, 224.0f})
             add("monster bar right at " + std::to_string(int(x)), "monster bar",
-                place(pic("boold_right.png"), 0.5f, 0.5f, x, H - 40), Role::Foreground, "monster");
+                place(pic("boold_right.png"), 0.5f, 0.5f, x, top - 40), Role::Foreground, "monster");
 
         // A level without monsters: the mascot where it starts and at both ends of its hops.
         for (float x : {330.0f, 230.0f, 429.0f})
             add("mascot at " + std::to_string(int(x)), "mascot",
-                place(pic("tumbi%d.png", {0, 1, 3, 4}), 0.5f, 0, x, H - 190), Role::Foreground, "mascot");
+                place(pic("tumbi%d.png", {0, 1, 3, 4}), 0.5f, 0, x, top - 190), Role::Foreground, "mascot");
 
         // The item bar: five slots at their full scale 0.7, each with its button and badge,
         // in a row with the gear; the other settings in a column over the gear, shown over the
         // (paused, dimmed) board.
-        float barLeft = 320 - bar.width / 2.0f, barBottom = 149 - bar.height / 2.0f;
+        float barLeft = 320 - bar.width / 2.0f, barBottom = foot + 149 - bar.height / 2.0f;
         Picture slot = pic("ui_game_item_0.png");
         for (int i = 0; i < 5; ++i) {
             std::string group = "item " + std::to_string(i);
@@ -319,13 +334,13 @@ TEST_F(ScreenLayout, LevelScreenElementsStandClearOfEachOtherAndOfTheBoard) {
                     place(pic("ui_game_item_0_%d_false.png", {i}), 0.5f, 0, slotLeft + slot.width * s / 2,
                           slotBottom + 4 * s, s));
         }
-        add("pause", "pause", place(pic("ui_game_pause.png"), 0.5f, 0.5f, 53, 68, 0.9f));
-        add("pause pressed", "pause", place(pic("ui_game_pause_1.png"), 0.5f, 0.5f, 53, 68, 0.9f));
-        add("back", "back", place(pic("ui_game_setting_0.png"), 0.5f, 0.5f, 53, 140), Role::OverBoard);
+        add("pause", "pause", place(pic("ui_game_pause.png"), 0.5f, 0.5f, 53, foot + 68, 0.9f));
+        add("pause pressed", "pause", place(pic("ui_game_pause_1.png"), 0.5f, 0.5f, 53, foot + 68, 0.9f));
+        add("back", "back", place(pic("ui_game_setting_0.png"), 0.5f, 0.5f, 53, foot + 140), Role::OverBoard);
         for (const char* name : {"ui_game_setting_1.png", "ui_game_setting_.png"})
-            add(name, "music", place(pic(name), 0.5f, 0.5f, 53, 212), Role::OverBoard);
+            add(name, "music", place(pic(name), 0.5f, 0.5f, 53, foot + 212), Role::OverBoard);
         for (const char* name : {"ui_game_setting_2.png", "ui_game_setting_false_2_1.png"})
-            add(name, "effects", place(pic(name), 0.5f, 0.5f, 53, 284), Role::OverBoard);
+            add(name, "effects", place(pic(name), 0.5f, 0.5f, 53, foot + 284), Role::OverBoard);
 
         expectClear("level screen, height " + std::to_string(int(H)), &board, H);
     }
@@ -458,7 +473,8 @@ TEST_F(ScreenLayout, GuideBubbleAndMarkerLeaveTheCountsTheyNameInSight) {
             return m_pictures.get(name, values);
         };
         Picture bubble = pic("Guide_txt.png");
-        const float bubbleLeft = 344 - bubble.width / 2.0f, bubbleBottom = H - 220;
+        const float top = H - std::max(0.0f, (H - 1136) / 2);  // the top bar's line
+        const float bubbleLeft = 344 - bubble.width / 2.0f, bubbleBottom = top - 220;
         add("bubble", "guide", place(bubble, 0.5f, 0, 344, bubbleBottom));
         Picture marker = pic("Guide_biaoji.png");
         const float markerY = bubbleBottom + bubble.height / 2.0f + 84;
@@ -472,12 +488,12 @@ TEST_F(ScreenLayout, GuideBubbleAndMarkerLeaveTheCountsTheyNameInSight) {
         for (int t = 0; t < 4; ++t) {
             std::string group = "target " + std::to_string(t);
             add(group + " icon", group,
-                place(pic("item_star_8_0.png"), 0.5f, 0.5f, 39, H - 40 - 53 * t, 0.76f));
+                place(pic("item_star_8_0.png"), 0.5f, 0.5f, 39, top - 40 - 53 * t, 0.76f));
             for (int j = 0; j < 3; ++j)
                 add(group + " digit " + std::to_string(j), group,
-                    place(pic("point_num%d.png", kDigits), 0.5f, 0.5f, 80 + 19.0f * j, H - 45 - 53 * t));
+                    place(pic("point_num%d.png", kDigits), 0.5f, 0.5f, 80 + 19.0f * j, top - 45 - 53 * t));
         }
-        add("steps tab", "steps", place(pic("lastStep.png"), 0.5f, 0.5f, 580, H - 18));
+        add("steps tab", "steps", place(pic("lastStep.png"), 0.5f, 0.5f, 580, top - 18));
         expectClear("targets guide, height " + std::to_string(int(H)), nullptr, H);
     }
 }

@@ -166,6 +166,42 @@ TEST_F(EItemLayerSetupTest, StepsLeftDigitsSitWhereTheirCountNeedsThem) {
     }
 }
 
+TEST_F(EItemLayerSetupTest, OnATallWindowBothBarsComeInFromTheEdgesByHalfTheExtraHeight) {
+    // 1386 points: 125 more than half the 250 over 1136; the board stays in the middle.
+    platform::Director::getInstance().setView(platform::View::create("test", platform::Size(640, 1386)));
+    EItemLayer& screen = openLevel({}, {{"DelElement", "0,5"}, {"MaxStep", "25"}});
+    const float top = 1386 - 125, foot = 125;
+    ASSERT_NE(screen.getTargetIcon(0), nullptr);
+    EXPECT_EQ(screen.getTargetIcon(0)->getPosition(), Vec2(39, top - 40));
+    EXPECT_EQ(screen.getStepDigit(0)->getPosition(), Vec2(572.5f, top - 50));
+    EXPECT_EQ(screen.getScoreBar()->getPosition(), Vec2(605, top + 4));
+    EXPECT_EQ(screen.getMascot()->getPosition(), Vec2(330, top - 190));
+    EXPECT_EQ(screen.getBottomBar()->getPosition(), Vec2(320, foot + 149));
+    EXPECT_EQ(screen.getPauseButton()->getPosition(), Vec2(53, foot + 68));
+    EXPECT_EQ(screen.getColorPanel()->getPosition(), Vec2(320, foot + 145));
+    // The sky, the steps tab and the score bar go on up to the top, the shelf down to the bottom.
+    for (const char* fill : {"bg_1_top.png", "lastStep_top.png", "starScore_bg_top.png"}) {
+        std::vector<Sprite*> found = spritesNamed(&screen, fill);
+        ASSERT_EQ(found.size(), 1u) << fill;
+        EXPECT_GE(found[0]->getBoundingBox().getMaxY(), 1386) << fill;
+        EXPECT_LE(found[0]->getBoundingBox().getMinY(), top + 31) << fill;
+    }
+    // The shelf's part is the bar's, raised with it over the level-9 guide's veil.
+    std::vector<Sprite*> shelf = spritesNamed(screen.getBottomBar(), "fight_bg_down_foot.png");
+    ASSERT_EQ(shelf.size(), 1u);
+    const platform::Rect below = shelf[0]->getBoundingBox();  // in the bar, whose foot is y 0
+    EXPECT_LE(below.getMinY(), -(foot + 4));
+    EXPECT_GE(below.getMaxY(), 0);
+}
+
+TEST_F(EItemLayerSetupTest, UpTo1136PointsTheBarsStandAtTheWindowsEdgesWithNothingBeyond) {
+    EItemLayer& screen = openLevel({});
+    EXPECT_EQ(screen.getBottomBar()->getPosition(), Vec2(320, 149));
+    for (const char* fill : {"bg_1_top.png", "lastStep_top.png", "starScore_bg_top.png"})
+        EXPECT_TRUE(spritesNamed(&screen, fill).empty()) << fill;
+    EXPECT_TRUE(spritesNamed(screen.getBottomBar(), "fight_bg_down_foot.png").empty());
+}
+
 TEST_F(EItemLayerSetupTest, ThreeStepDigitsEndWhereTwoDoAndStayClearOfTheScoreBar) {
     EItemLayer& screen = openLevel({}, {{"MaxStep", "188"}});
     std::vector<Sprite*> panels = spritesNamed(&screen, "lastStep.png");

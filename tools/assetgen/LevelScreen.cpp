@@ -177,12 +177,17 @@ Canvas itemButton(int item, bool enabled) {
     return c;
 }
 
+// The sky and the white rim of its sides, from the backdrop's top edge.
+Shape headerBody() { return box(0, -40, 640, 222, 40); }
+Rgba skyTop() { return rgb(0x7fd0ff); }
+
 Canvas headerBackdrop() {
     // Centred 170 below the top and drawn over the board's tiles: everything stays above the
-    // board's top edge on the shortest screen (239.5 below the top), the rest is clear.
+    // board's frame on the shortest screen (whose cells start 239.5 below the top, the frame
+    // some 15 higher), the rest is clear.
     Canvas c(640, 340);
-    Shape body = box(0, -40, 640, 234, 40);
-    c.fill(body, linear(Vec2{0, 0}, rgb(0x7fd0ff), Vec2{0, 340}, rgb(0xc8ecff)));
+    Shape body = headerBody();
+    c.fill(body, linear(Vec2{0, 0}, skyTop(), Vec2{0, 340}, rgb(0xc8ecff)));
     for (auto cloud : {Vec2{110, 90}, Vec2{470, 60}, Vec2{300, 150}}) {
         Shape puff =
             unite(unite(circle(cloud.x, cloud.y, 26), circle(cloud.x + 30, cloud.y + 6, 20)),
@@ -192,8 +197,17 @@ Canvas headerBackdrop() {
     Shape hills = Shape{
         [](float x, float y) { return (190 + 18 * std::sin(x * 0.012f) + 9 * std::sin(x * 0.041f)) - y; },
         Bounds{0, 160, 640, 240}};
-    c.fill(intersect(hills, body), linear(Vec2{0, 165}, rgb(0x8be06a), Vec2{0, 234}, rgb(0x4fb04a)));
+    c.fill(intersect(hills, body), linear(Vec2{0, 165}, rgb(0x8be06a), Vec2{0, 222}, rgb(0x4fb04a)));
     c.fill(subtract(grow(body, 0), grow(body, -5)), rgb(0xffffff, 0.7f));
+    return c;
+}
+
+// More of the backdrop's top row, stretched above it on a tall window: the sky and its rims.
+Canvas headerSkyAbove() {
+    Canvas c(640, 16);
+    Shape sky = box(0, -40, 640, 56);
+    c.fill(sky, skyTop());
+    c.fill(subtract(sky, grow(sky, -5)), rgb(0xffffff, 0.7f));
     return c;
 }
 
@@ -205,6 +219,16 @@ Canvas scoreBarFrame() {
     c.fill(grow(tube, 1.5f), rgb(0x3a2a6a));
     c.fill(tube, linear(Vec2{3, 0}, rgb(0x5a4a9a), Vec2{33, 0}, rgb(0x2a1e5a)));
     c.fill(box(7, -8, 29, 231, 10), rgb(0x1a123a, 0.8f));
+    return c;
+}
+
+// More of the frame's top, stretched above it up to the window's top on a tall window.
+Canvas scoreBarFrameAbove() {
+    Canvas c(36, 16);
+    Shape tube = box(3, -10, 33, 26);
+    c.fill(grow(tube, 1.5f), rgb(0x3a2a6a));
+    c.fill(tube, linear(Vec2{3, 0}, rgb(0x5a4a9a), Vec2{33, 0}, rgb(0x2a1e5a)));
+    c.fill(box(7, -10, 29, 26), rgb(0x1a123a, 0.8f));
     return c;
 }
 
@@ -264,6 +288,15 @@ Canvas scorePlate() {
     return c;
 }
 
+// More of the steps tab's top, stretched above it up to the window's top on a tall window.
+Canvas stepsPanelAbove() {
+    Canvas c(40, 16);
+    Shape body = box(2, -10, 38, 26);
+    c.fill(grow(body, 1.5f), rgb(0x4a1a7a));
+    c.fill(body, rgb(0xb07aff));
+    return c;
+}
+
 Canvas tick() {
     Canvas c(34, 34);
     c.fill(offset(circle(17, 17, 15), 0, 1.5f), rgb(0x000000, 0.3f), 1, 2);
@@ -284,6 +317,14 @@ Canvas bottomBar() {
     c.fill(shelf, linear(Vec2{0, 162}, rgb(0x6a8ae8), Vec2{0, 290}, rgb(0x3448a8)));
     c.fill(intersect(box(-20, 164, 660, 171, 4), shelf), rgb(0xffffff, 0.35f));
     c.fill(box(-20, 180, 660, 330, 24), rgb(0x24307a, 0.35f));
+    return c;
+}
+
+// More of the shelf's foot, stretched below it on a tall window.
+Canvas bottomBarFoot() {
+    Canvas c(640, 16);
+    c.fill(box(-20, -10, 660, 30), rgb(0x3448a8));
+    c.fill(box(-20, -10, 660, 30), rgb(0x24307a, 0.35f));
     return c;
 }
 
@@ -437,6 +478,8 @@ void addLevelScreen(Pack& pack) {
     a.add("starScore_big.png", scoreStar(38, true));
     a.add("starScore_big1.png", scoreStar(38, false));
     a.add("lastStep.png", stepsPanel());
+    a.add("lastStep_top.png", stepsPanelAbove());
+    a.add("starScore_bg_top.png", scoreBarFrameAbove());
     // Steps digits stand 15 apart on their tab and target counts 19 apart beside their icons:
     // as wide as their step, the outlines of neighbours meet and a count reads as one number.
     // The target counts stand on the sky and its white clouds: a heavy dark outline keeps
@@ -452,6 +495,8 @@ void addLevelScreen(Pack& pack) {
     a.add("Point_finish.png", tick());
     a.add("ui_game_score_bg.png", scorePlate());
     a.add("fight_bg_down.png", bottomBar());
+    a.add("fight_bg_down_foot.png", bottomBarFoot());
+    a.add("bg_1_top.png", headerSkyAbove());
     a.add("ui_game_item_0.png", itemSlot());
     for (int item = 0; item < 5; ++item) a.add(format("ui_game_item_0_%d.png", item), itemButton(item, true));
     for (int item = 1; item < 5; ++item)
