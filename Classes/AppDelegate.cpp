@@ -3,16 +3,20 @@
 #include <cstdlib>
 
 #include "GameScreens.h"
+#include "base/KeyFocus.h"
+#include "base/Notices.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "meta/UILoadingLayer.h"
 #include "platform/app/Director.h"
+#include "platform/app/NotificationCenter.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/base/Clock.h"
 #include "platform/data/FileUtils.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     installSceneFlow();
+    keys::KeyFocus::getInstance().install();
     platform::Director& director = platform::Director::getInstance();
     if (!director.getView()) director.setView(platform::View::create("My Game"));
     director.setDesignResolutionSize(640, 960, platform::ResolutionPolicy::FIXED_WIDTH);
@@ -51,4 +55,9 @@ void AppDelegate::applicationWillEnterForeground() {
     // against the switch.
     ESound* sound = ESound::getInstance();
     if (sound && sound->getBackGroundMusic()) platform::Audio::get().resumeBackgroundMusic();
+}
+
+void AppDelegate::applicationDidLoseFocus() {
+    // A player who turned to another window finds the level paused when they come back.
+    platform::NotificationCenter::getInstance().postNotification(notice::kFocusLost);
 }

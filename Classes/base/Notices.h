@@ -51,6 +51,8 @@ constexpr const char* kAddRunStep = "Notice_EItemLayer_Add_RunStep";
 constexpr const char* kOther = "Other";
 
 // --- meta screens and the host
+// The app delegate, the window lost the keyboard focus -> a level opens its pause menu.
+constexpr const char* kFocusLost = "Notice_App_Focus_Lost";
 // Start dialog, too few lives -> the level map opens the lives popup.
 constexpr const char* kAddLives = "Notice_UIPropLayer_AddTili";
 // Host reward callback (an Integer with the code) -> the profile pays the reward.

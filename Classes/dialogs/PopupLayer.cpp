@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/ECreate.h"
+#include "base/KeyFocus.h"
 #include "base/Notices.h"
 #include "base/ScreenKit.h"
 #include "board/TargetIcon.h"
@@ -98,9 +99,11 @@ bool PopupLayer::init(bool confirmation) {
         if (Button* yes = screen::addButton(m_pPanel, "but_1.png", "but_2.png", Vec2(120, 55), 0, close))
             yes->setTag(kYesTag);
         screen::addPicture(m_pPanel, "messageBos_yes.png", Vec2(120, 55), 99);
-        screen::addPicture(m_pPanel, "livePoint.png", Vec2(225, 140), kPictureZ);
-        if (Button* no = screen::addButton(m_pPanel, "but_3.png", "but_4.png", Vec2(320, 55), 0, close))
+        m_pQuestion = screen::addPicture(m_pPanel, "livePoint.png", Vec2(225, 140), kPictureZ);
+        if (Button* no = screen::addButton(m_pPanel, "but_3.png", "but_4.png", Vec2(320, 55), 0, close)) {
             no->setTag(kNoTag);
+            no->setName(keys::kEscapeButton);
+        }
         screen::addPicture(m_pPanel, "messageBos_no.png", Vec2(320, 55), 99);
     }
 
@@ -112,6 +115,17 @@ bool PopupLayer::init(bool confirmation) {
                                             CallFuncN::create([this](Node* node) { starShack(node); })));
     }
     return true;
+}
+
+void PopupLayer::setQuestion(const std::string& question) {
+    if (!m_pPanel) return;
+    if (m_pQuestion) m_pQuestion->setVisible(false);
+    platform::Label* label = platform::Label::createWithSystemFont(question, "Arial", 34);
+    if (!label) return;
+    label->setHorizontalAlignment(platform::TextHAlignment::Center);
+    label->setTextColor(platform::Color4B(110, 50, 20, 255));
+    label->setPosition(225, 140);
+    m_pPanel->addChild(label, kPictureZ);
 }
 
 void PopupLayer::setCallbackFunc(platform::Ref* target, const Callback& callback) {
@@ -161,6 +175,7 @@ void PopupLayer::AddTili() {
             screen::addButton(m_pPanel, "start_close.png", "start_close1.png", Vec2(410, 200), 0,
                               [this](Ref* sender, TouchType type) { closeClick(sender, type); })) {
         close->setTag(kLivesCloseTag);
+        close->setName(keys::kEscapeButton);
     }
     addBuyLives();
     // As often as the map's countdown beneath, so the two never show different seconds.
@@ -202,8 +217,10 @@ void PopupLayer::buyLivesClick(platform::Ref*, TouchType type) {
 void PopupLayer::AddStep() {
     using namespace platform;
     screen::addPicture(m_pPanel, "AddStepMes.png", Vec2(225, 140), kPictureZ);
-    screen::addButton(m_pPanel, "start_close.png", "start_close1.png", Vec2(410, 200), 0,
-                      [this](Ref* sender, TouchType type) { returnClick(sender, type); });
+    if (Button* giveUp =
+            screen::addButton(m_pPanel, "start_close.png", "start_close1.png", Vec2(410, 200), 0,
+                              [this](Ref* sender, TouchType type) { returnClick(sender, type); }))
+        giveUp->setName(keys::kEscapeButton);
     if (Button* video =
             screen::addButton(m_pPanel, "button_an.png", "button_liang.png", Vec2(340, 55), 0,
                               [this](Ref* sender, TouchType type) { FreeAddStepClick(sender, type); })) {

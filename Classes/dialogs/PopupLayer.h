@@ -30,6 +30,8 @@ public:
 
     // The confirmation's "yes": called with the sender before the popup closes.
     void setCallbackFunc(platform::Ref* target, const Callback& callback);
+    // The confirmation asks `question` instead of whether to leave the level.
+    void setQuestion(const std::string& question);
     void AddPoint();
     void AddTili();
     void AddStep();
@@ -58,6 +60,7 @@ private:
     void addBuyLives();
 
     platform::Sprite* m_pPanel = nullptr;
+    platform::Sprite* m_pQuestion = nullptr;  // the confirmation's picture of its question
     platform::Ref* m_pCallbackTarget = nullptr;
     Callback m_pfnCallback;
     platform::Sprite* m_pMinuteTens = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/KeyFocus.h"
 #include "base/SceneFlow.h"
 #include "base/ScreenKit.h"
 #include "board/TargetIcon.h"
@@ -64,6 +65,7 @@ void UIFail::AddSpri() {
     float M = screen::windowHeight() / 2;
     m_pHomeButton = screen::addButton(this, "success_home_1.png", "success_home_0.png", Vec2(220, M - 225),
                                       kButtonZ, [this](Ref* sender, TouchType type) { home(sender, type); });
+    if (m_pHomeButton) m_pHomeButton->setName(keys::kEscapeButton);
     m_pRestartButton =
         screen::addButton(this, "success_restart_1.png", "success_restart_0.png", Vec2(430, M - 225),
                           kButtonZ, [this](Ref* sender, TouchType type) { restart(sender, type); });

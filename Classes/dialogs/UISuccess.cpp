@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/KeyFocus.h"
 #include "base/SceneFlow.h"
 #include "base/ScreenKit.h"
 #include "bridge/Advertisement.h"
@@ -167,6 +168,7 @@ void UISuccess::AddSpri() {
     };
     m_pHomeButton = screen::addButton(this, "success_home_1.png", "success_home_0.png", Vec2(155, y),
                                       kButtonZ, handler(&UISuccess::home));
+    if (m_pHomeButton) m_pHomeButton->setName(keys::kEscapeButton);
     m_pRestartButton = screen::addButton(this, "success_restart_1.png", "success_restart_0.png", Vec2(320, y),
                                          kButtonZ, handler(&UISuccess::restart));
     m_pNextButton = screen::addButton(this, "success_next_1.png", "success_next_0.png", Vec2(475, y),

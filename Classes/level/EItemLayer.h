@@ -150,6 +150,21 @@ public:
     void biaoJimove(platform::Node* node);
     void txtmove(platform::Node* node);
 
+    // --- keyboard play (EItemLayerKeys.cpp): a cursor over the board with its group lit,
+    // Enter or Space tapping it, the items on 1-5, Escape and P the pause menu (the settings)
+    void addKeyboard();
+    void onKeyReleased(int keyCode, platform::Event* event);
+    void moveCursor(int columns, int rows);
+    // Redraws the cursor and the group under it (the board changes under a still cursor).
+    void refreshCursor();
+    // Opens the pause menu unless it is open, a dialog is over the level or the level is won.
+    void pauseForKeyboard(platform::Ref* object);
+    bool pauseMenuShown() const;
+    bool dialogOverLevel() const;
+    int getCursorColumn() const { return m_iCursorColumn; }
+    int getCursorRow() const { return m_iCursorRow; }
+    platform::Node* getKeyCursor() const { return m_pKeyCursor; }
+
     // --- state tests and the other screens read
     int getSelectItem() const { return m_iSelectItem; }
     void setSelectItem(int item) { m_iSelectItem = item; }
@@ -329,6 +344,9 @@ private:
     platform::Button* m_pBackButton = nullptr;
     // The board paused by the settings, its veil, and the nodes the pause holds.
     bool m_bBoardPaused = false;
+    platform::Node* m_pKeyCursor = nullptr;  // a child; hidden until a cursor key is pressed
+    int m_iCursorColumn = 4;
+    int m_iCursorRow = 4;
     platform::LayerColor* m_pPauseVeil = nullptr;
     std::vector<platform::RefPtr<platform::Node>> m_vecPausedNodes;
     platform::Sprite* m_pStepDigit[kDigitSlots] = {};

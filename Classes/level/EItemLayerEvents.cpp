@@ -47,6 +47,7 @@ const Observer kObservers[] = {
     {notice::kUseChangeItem, &EItemLayer::useChangItem},
     {notice::kChangeMascot, &EItemLayer::changeTumBi},
     {notice::kAddChild, &EItemLayer::addNeedChild},
+    {notice::kFocusLost, &EItemLayer::pauseForKeyboard},
 };
 
 constexpr float kIceAfterRestart = 1.8f;
@@ -93,6 +94,7 @@ void EItemLayer::update(float dt) {
     tickMascot();
     tickGuideHint();
     tickFalling();
+    refreshCursor();
 }
 
 // Ice may spread once per move, shortly after its last landing, and only after a move that

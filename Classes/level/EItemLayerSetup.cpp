@@ -167,6 +167,7 @@ bool EItemLayer::init() {
     addShelfBelow();
     addSettingsButtons();
     addItemBar();
+    addKeyboard();
     m_pFrameContainer = platform::Sprite::create();
     m_pFrameContainer->setPosition(Vec2(0, 0));
     addChild(m_pFrameContainer, 0);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "base/KeyFocus.h"
 #include "base/SceneFlow.h"
 #include "base/UIScene.h"
 #include "bridge/Advertisement.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
+#include "dialogs/PopupLayer.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
@@ -170,8 +172,31 @@ void UIMainLayer::showEffectSwitch(platform::Button* toggle, bool on) {
     }
 }
 
-void UIMainLayer::onKeyReleased(int keyCode, platform::Event*) {
+void UIMainLayer::onKeyReleased(int keyCode, platform::Event* event) {
+    bool dialogOpen = false;
+    for (platform::Node* child : getChildren()) dialogOpen = dialogOpen || dynamic_cast<PopupLayer*>(child);
+    if ((keyCode == platform::kKeyEnter || keyCode == platform::kKeySpace) && !dialogOpen &&
+        !keys::KeyFocus::getInstance().focused()) {
+        // The title's "tap the screen": Enter does the same.
+        startClick(m_pStartArea, TouchType::ENDED);
+        event->stopPropagation();
+        return;
+    }
     if (keyCode != kBackKey) return;
+    event->stopPropagation();
+    if (!keys::pressEscapeButton()) askToQuit();
+}
+
+void UIMainLayer::askToQuit() {
+    PopupLayer* confirm = PopupLayer::create(true);
+    if (!confirm) return;
+    confirm->setQuestion("Quit Starfall?");
+    // The popup is this layer's child, so the layer outlives the callback.
+    confirm->setCallbackFunc(this, [this](platform::Node*) { quitGame(); });
+    addChild(confirm, kToggleZ + 1);
+}
+
+void UIMainLayer::quitGame() {
     EManual* profile = EManual::getInstance();
     if (profile && !profile->m_bFirstExitGame) {
         profile->HaveExitGame();

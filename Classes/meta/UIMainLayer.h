@@ -29,6 +29,9 @@ public:
     void update(float dt) override;
     bool init() override;
     void onKeyReleased(int keyCode, platform::Event* event);
+    // Escape on the title: "Quit Starfall?", yes leaves the game as the back key did.
+    void askToQuit();
+    void quitGame();
 
     void startClick(platform::Ref* sender, TouchType type);
     // The names are crossed on purpose: soundClick switches the music, musicClick the effects.

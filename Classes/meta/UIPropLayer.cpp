@@ -1,6 +1,7 @@
 #include "meta/UIPropLayer.h"
 
 #include "base/ECreate.h"
+#include "base/KeyFocus.h"
 #include "base/Notices.h"
 #include "base/SceneFlow.h"
 #include "base/ScreenKit.h"
@@ -73,8 +74,11 @@ void UIPropLayer::onExit() {
     UILayer::onExit();
 }
 
-void UIPropLayer::onKeyReleased(int keyCode, platform::Event*) {
-    if (keyCode == kBackKey) flow::openTitle();
+void UIPropLayer::onKeyReleased(int keyCode, platform::Event* event) {
+    if (keyCode != kBackKey) return;
+    // The topmost dialog (the start dialog, the shop, the lives popup) closes first.
+    if (!keys::pressEscapeButton()) flow::openTitle();
+    event->stopPropagation();
 }
 
 void UIPropLayer::startClick(platform::Ref* sender, TouchType type) {

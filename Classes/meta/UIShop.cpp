@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/KeyFocus.h"
 #include "base/ScreenKit.h"
 #include "bridge/Advertisement.h"
 #include "data/EManual.h"
@@ -150,8 +151,10 @@ bool EShopScene::init(Tab opening) {
     // Behind the panel: over it the glow would wash out the item rows it lies across.
     screen::addPicture(this, "shop_fire.png", Vec2(panel.width / 2, panel.height / 2 + 165), kGlowZ);
 
-    screen::addButton(m_pPanel, "shop_return_but.png", "ui_game_setting_0_1.png", Vec2(80, 95), 0,
-                      [this](Ref* sender, TouchType type) { backClick(sender, type); });
+    if (Button* back =
+            screen::addButton(m_pPanel, "shop_return_but.png", "ui_game_setting_0_1.png", Vec2(80, 95), 0,
+                              [this](Ref* sender, TouchType type) { backClick(sender, type); }))
+        back->setName(keys::kEscapeButton);
     const bool gold = opening == Tab::Gold;
     m_pGoldTab = screen::addButton(m_pPanel, "shop_gold_2.png", "shop_gold_2.png", Vec2(275, 87), 0,
                                    [this](Ref* sender, TouchType type) { GoldClick(sender, type); });

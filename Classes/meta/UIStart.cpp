@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/ECreate.h"
+#include "base/KeyFocus.h"
 #include "base/Notices.h"
 #include "base/SceneFlow.h"
 #include "base/ScreenKit.h"
@@ -95,6 +96,7 @@ bool UIStart::init(int level) {
     m_pCloseButton =
         Button::create("start_close.png", "start_close1.png", "start_close1.png", TextureResType::PLIST);
     if (m_pCloseButton) {
+        m_pCloseButton->setName(keys::kEscapeButton);
         m_pCloseButton->setPosition(494, 440);
         m_pCloseButton->setTouchEnabled(true);
         m_pCloseButton->addTouchEventListener(

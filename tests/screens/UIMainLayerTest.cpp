@@ -12,6 +12,7 @@
 
 #include "data/EManual.h"
 #include "data/ESound.h"
+#include "dialogs/PopupLayer.h"
 #include "meta/UILoadingLayer.h"
 #include "meta/UIPropLayer.h"
 #include "platform/app/Director.h"
@@ -60,6 +61,24 @@ protected:
     static void tapNode(const platform::Node* node) {
         const platform::Size size = node->getContentSize();
         tap(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    }
+    // Escape asks before the game is left; yes leaves it.
+    void confirmQuit() {
+        backKey();
+        stepSeconds(1);
+        PopupLayer* question = openQuestion();
+        ASSERT_NE(question, nullptr) << "Escape asks first";
+        for (platform::Node* child : question->getPanel()->getChildren()) {
+            if (child->getTag() == 1) tapNode(child);  // yes
+        }
+    }
+    PopupLayer* openQuestion() const {
+        for (platform::Node* child : m_scene->getChildren()) {
+            for (platform::Node* inner : child->getChildren()) {
+                if (auto* popup = dynamic_cast<PopupLayer*>(inner)) return popup;
+            }
+        }
+        return nullptr;
     }
     static void backKey() {
         Director::getInstance().getEventDispatcher().dispatchKey(UIMainLayer::kBackKey, true);
@@ -192,7 +211,7 @@ TEST_F(UIMainLayerTest, TheBackKeyShowsNoAdvertisementTheFirstTimeEverAndThenAlw
             openTitle();
         }
         m_host->calls.clear();
-        backKey();
+        confirmQuit();
         EXPECT_EQ(m_host->calls, press.calls) << press.what;
         EXPECT_TRUE(platform::KeyValueStore::getInstance().getBoolForKey("FirstExitGame", false))
             << press.what;
@@ -200,6 +219,23 @@ TEST_F(UIMainLayerTest, TheBackKeyShowsNoAdvertisementTheFirstTimeEverAndThenAlw
     m_host->calls.clear();
     Director::getInstance().getEventDispatcher().dispatchKey(9, false);
     EXPECT_TRUE(m_host->calls.empty()) << "other keys do nothing";
+}
+
+TEST_F(UIMainLayerTest, EscapeAsksBeforeQuittingAndEscapeAgainKeepsPlaying) {
+    openTitle();
+    m_host->calls.clear();
+    backKey();
+    stepSeconds(1);
+    ASSERT_NE(openQuestion(), nullptr);
+    EXPECT_TRUE(m_host->calls.empty()) << "nothing is left yet";
+    backKey();  // the question's "no"
+    stepSeconds(1);
+    EXPECT_EQ(openQuestion(), nullptr);
+    EXPECT_TRUE(m_host->calls.empty()) << "still playing";
+    // Enter is the title's tap: on into the map.
+    Director::getInstance().getEventDispatcher().dispatchKey(platform::kKeyEnter, false);
+    stepSeconds(1);
+    EXPECT_TRUE(mapIsRunning()) << "the map replaced the title";
 }
 
 TEST_F(UIMainLayerTest, TheBackgroundCoversEveryWindowShape) {

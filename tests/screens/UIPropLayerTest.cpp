@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -583,6 +584,34 @@ TEST_F(UIPropLayerTest, TheBackKeyReturnsToTheTitleAndALeftMapHearsNoLivesNotice
     EXPECT_FALSE(map.isRunning());
     platform::NotificationCenter::getInstance().postNotification(notice::kAddLives);
     EXPECT_TRUE(dialogs<PopupLayer>().empty());
+}
+
+// Escape closes the topmost dialog over the map, whichever it is, and only then leaves.
+TEST_F(UIPropLayerTest, EscapeClosesTheTopmostDialogBeforeItLeavesForTheTitle) {
+    const struct {
+        const char* what;
+        std::function<void(UIPropLayer&)> open;
+        std::function<std::size_t()> count;
+    } cases[] = {
+        {"the start dialog", [this](UIPropLayer& map) { tapNode(map.getLevelButton(0)); },
+         [this] { return dialogs<UIStart>().size(); }},
+        {"the shop", [this](UIPropLayer& map) { tapNode(map.getShopButton()); },
+         [this] { return dialogs<EShopScene>().size(); }},
+        {"the lives popup", [this](UIPropLayer& map) { tapNode(map.getLivesButton()); },
+         [this] { return dialogs<PopupLayer>().size(); }},
+    };
+    for (const auto& c : cases) {
+        UIPropLayer& map = openMap();
+        c.open(map);
+        stepSeconds(1);
+        ASSERT_EQ(c.count(), 1u) << c.what;
+        Director::getInstance().getEventDispatcher().dispatchKey(UIPropLayer::kBackKey, false);
+        stepSeconds(1);
+        EXPECT_EQ(c.count(), 0u) << c.what << " closes";
+        EXPECT_FALSE(titleIsNext()) << c.what << ": the map stays";
+    }
+    Director::getInstance().getEventDispatcher().dispatchKey(UIPropLayer::kBackKey, false);
+    EXPECT_TRUE(titleIsNext()) << "with no dialog, Escape goes to the title";
 }
 
 TEST_F(UIPropLayerTest, ABadPathFileIsOneLineAndLeavesTheLevelsOnBadEntriesOffTheMap) {
