@@ -23,7 +23,6 @@ platform::Sprite* addPicture(platform::Node* parent, const std::string& frame, c
                              int z) {
     if (!parent) return nullptr;
     platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite) return nullptr;
     sprite->setPosition(position);
     parent->addChild(sprite, z);
     return sprite;
@@ -35,7 +34,6 @@ platform::Button* addButton(platform::Node* parent, const std::string& normal, c
     if (!parent) return nullptr;
     platform::Button* button =
         platform::Button::create(normal, pressed, pressed, platform::TextureResType::PLIST);
-    if (!button) return nullptr;
     button->setPosition(position);
     if (handler) {
         button->setTouchEnabled(true);
@@ -80,7 +78,6 @@ std::vector<platform::Sprite*> addDigits(platform::Node* parent, const std::stri
     for (size_t i = 0; i < digits.size(); ++i) {
         platform::Sprite* sprite =
             platform::Sprite::createWithSpriteFrameName(digitFrame(pattern, digits[i]));
-        if (!sprite) continue;
         sprite->setPosition(first + step * static_cast<float>(i));
         if (parent) parent->addChild(sprite, z);
         sprites.push_back(sprite);
@@ -98,7 +95,6 @@ void addDigits(platform::Node* parent, DigitPictures& pictures, int value, const
     const int count = decimalDigits(value, digits);
     for (int i = 0; i < count; ++i) {
         platform::Sprite* sprite = platform::Sprite::create();
-        if (!sprite) continue;
         platform::ResolvedFrame& picture = pictures[digits[i]];
         sprite->setSpriteFrame(picture.get(), picture.name);
         sprite->setPosition(first + step * static_cast<float>(i));
@@ -114,17 +110,15 @@ void addModalBackdrop(platform::Node* dialog, const platform::Size& dimSize) {
 
     platform::Button* blocker =
         platform::Button::create("kong.png", "kong.png", "kong.png", platform::TextureResType::PLIST);
-    if (blocker) {
-        blocker->setPosition(origin + platform::Vec2(visible.width / 2, visible.height / 2));
-        blocker->setTouchEnabled(true);
-        blocker->setScale(20);
-        dialog->addChild(blocker, -15);
-    }
+    blocker->setPosition(origin + platform::Vec2(visible.width / 2, visible.height / 2));
+    blocker->setTouchEnabled(true);
+    blocker->setScale(20);
+    dialog->addChild(blocker, -15);
 
     platform::Size size = (dimSize.width > 0 && dimSize.height > 0) ? dimSize : visible;
     platform::LayerColor* dim =
         platform::LayerColor::create(platform::Color4B(0, 0, 0, 110), size.width, size.height);
-    if (dim) dialog->addChild(dim, -10);
+    dialog->addChild(dim, -10);
 }
 
 }  // namespace screen

@@ -23,14 +23,14 @@ float windowHeight();
 // a node that leaves from inside its own handler or update, which still runs on it.
 void removeAtFrameEnd(platform::Node* node);
 
-// The atlas frame `frame` added to `parent` at `position`, z `z`. Null (and a log line from the
-// frame cache) when the pack has no such frame, or when there is no parent to hold it.
+// The atlas frame `frame` added to `parent` at `position`, z `z`. Null only when there is no
+// parent to hold it (a frame the pack lacks is logged by the frame cache and draws nothing).
 platform::Sprite* addPicture(platform::Node* parent, const std::string& frame, const platform::Vec2& position,
                              int z = 0);
 
 // A button of atlas frames (`pressed` also shows while it is disabled) added to `parent` at
 // `position`, z `z`. With a handler it answers taps; without one it is a picture that can be
-// enabled later. Null when a frame is missing or there is no parent.
+// enabled later. Null only when there is no parent (missing frames draw nothing).
 platform::Button* addButton(platform::Node* parent, const std::string& normal, const std::string& pressed,
                             const platform::Vec2& position, int z = 0,
                             const platform::Button::TouchCallback& handler = nullptr);

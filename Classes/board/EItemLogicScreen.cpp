@@ -50,7 +50,6 @@ void EItemLogic::postScoreLabel(EItemBase* first, int points) {
         label->setLocalZOrder(0);
     } else {
         label = platform::Sprite::create();
-        if (!label) return;
         if (kept) kept->label = label;
     }
     label->setPosition(first->getPosition());
@@ -75,7 +74,6 @@ void EItemLogic::postScoreLabel(EItemBase* first, int points) {
         const auto index = static_cast<std::size_t>(i);
         if (index == kept->digits.size()) {
             platform::Sprite* sprite = platform::Sprite::create();
-            if (!sprite) return;
             sprite->setPosition(kDigitStep * static_cast<float>(i));
             kept->digits.emplace_back(sprite);
             kept->values[i] = -1;

@@ -35,7 +35,6 @@ uint8_t toOpacity(float value) {
 void addTouchBlocker(platform::Node* parent) {
     platform::Button* blocker =
         platform::Button::create("kong.png", "kong.png", "kong.png", platform::TextureResType::PLIST);
-    if (!blocker) return;
     platform::Director& director = platform::Director::getInstance();
     const platform::Size visible = director.getVisibleSize();
     blocker->setPosition(director.getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
@@ -64,39 +63,28 @@ bool LoadingSpri::init(bool show) {
     // Without `show` the overlay is only the fade and the touch blocker.
     if (show) {
         m_pLoadingPic = Sprite::create("loading.jpg");
-        if (m_pLoadingPic) {
-            m_pLoadingPic->setPosition(win.width / 2, H / 2);
-            addChild(m_pLoadingPic, 0);
-        }
+        m_pLoadingPic->setPosition(win.width / 2, H / 2);
+        addChild(m_pLoadingPic, 0);
         m_pBg1 = Sprite::createWithSpriteFrameName("loading_bg1.png");
-        if (m_pBg1) {
-            m_pBg1->setPosition(320, H - 100);
-            addChild(m_pBg1, 1);
-        }
+        m_pBg1->setPosition(320, H - 100);
+        addChild(m_pBg1, 1);
         m_pBg2 = Sprite::createWithSpriteFrameName("loading_bg2.png");
-        if (m_pBg2) {
-            m_pBg2->setPosition(285, H * 150 / 960 + 240);
-            addChild(m_pBg2, 1);
-        }
+        m_pBg2->setPosition(285, H * 150 / 960 + 240);
+        addChild(m_pBg2, 1);
         // One number drawn whatever the tip, as a random tip drew: the board dealt after it
         // stays the same.
         const long random = lrand48();
         char tip[32];
         std::snprintf(tip, sizeof tip, "rand_loading%d.png", tipFor(*EGameData::getInstance(), random));
         m_pTipPic = Sprite::createWithSpriteFrameName(tip);
-        if (m_pTipPic) {
-            m_pTipPic->setPosition(320, H * 250 / 960);
-            addChild(m_pTipPic, 1);
-        }
+        m_pTipPic->setPosition(320, H * 250 / 960);
+        addChild(m_pTipPic, 1);
         m_pRunStar = Sprite::createWithSpriteFrameName("run_star_loading.png");
-        if (m_pRunStar) {
-            m_pRunStar->setPosition(475, 835);
-            m_pRunStar->runAction(
-                Sequence::create(MoveTo::create(0.5f, Vec2(160, 475)),
-                                 CallFuncN::create([this](Node* node) { showStarEnd(node); })));
-            m_pRunStar->runAction(ScaleTo::create(0.5f, 0.5f));
-            addChild(m_pRunStar, 1);
-        }
+        m_pRunStar->setPosition(475, 835);
+        m_pRunStar->runAction(Sequence::create(MoveTo::create(0.5f, Vec2(160, 475)),
+                                               CallFuncN::create([this](Node* node) { showStarEnd(node); })));
+        m_pRunStar->runAction(ScaleTo::create(0.5f, 0.5f));
+        addChild(m_pRunStar, 1);
     }
 
     m_pShade = LayerColor::create(Color4B(0, 0, 0, 0), director.getVisibleSize().width,

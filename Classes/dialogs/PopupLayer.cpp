@@ -86,7 +86,6 @@ bool PopupLayer::init(bool confirmation) {
     setLocalZOrder(kPopupZ);
 
     m_pPanel = Sprite::createWithSpriteFrameName("messageBox_bg.png");
-    if (!m_pPanel) return false;
     m_pPanel->setPosition(320, screen::windowHeight() / 2);
     m_pPanel->setScale(0);
     m_pPanel->runAction(Sequence::create(ScaleTo::create(0, 0), ScaleTo::create(0.2f, 1.05f),
@@ -149,7 +148,6 @@ void PopupLayer::AddPoint() {
                 icon->setScale(picture->scale);
         }
         Label* label = Label::createWithSystemFont(std::to_string(count), "Arial", 24);
-        if (!label) continue;
         label->setHorizontalAlignment(TextHAlignment::Center);
         label->setPosition(x, 80);
         m_pPanel->addChild(label);
@@ -192,10 +190,8 @@ void PopupLayer::addBuyLives() {
     char text[48];
     std::snprintf(text, sizeof text, "%d lives for %d gold", EManual::kLevelLives, EManual::kLivesPrice);
     m_pBuyLivesLabel = Label::createWithSystemFont(text, "Arial", 26);
-    if (m_pBuyLivesLabel) {
-        m_pBuyLivesLabel->setPosition(225, 48);
-        m_pPanel->addChild(m_pBuyLivesLabel, kPictureZ);
-    }
+    m_pBuyLivesLabel->setPosition(225, 48);
+    m_pPanel->addChild(m_pBuyLivesLabel, kPictureZ);
     // No room for a level's lives under the cap: nothing to sell.
     if (m_pBuyLivesButton && !EManual::getInstance()->canBuyLives()) {
         m_pBuyLivesButton->setEnabled(false);

@@ -35,7 +35,6 @@ const platform::Color4B kBoardInk(138, 74, 26, 255);
 platform::Sprite* addScoreDigit(platform::Node* screen, int digit, const Vec2& position) {
     platform::Sprite* sprite =
         platform::Sprite::createWithSpriteFrameName(screen::digitFrame(kScoreDigit, digit));
-    if (!sprite) return nullptr;
     sprite->setPosition(position);
     sprite->setScale(0);
     screen->addChild(sprite, kScoreDigitZ);
@@ -92,13 +91,11 @@ platform::Label* addHeadline(platform::Node* screen, bool passed) {
     const float y = std::min(std::floor(screen::windowHeight() / 2 + kHeadlineRise), height - kHeadlineRoom);
     const std::string text = headline(EGameData::getInstance()->getNowLevel(), passed);
     // A shadow a little down and right keeps the light words legible over any dimmed board.
-    if (Label* shadow = Label::createWithSystemFont(text, "Arial", kHeadlineSize)) {
-        shadow->setTextColor(kHeadlineShadow);
-        shadow->setPosition(322, y - 3);
-        screen->addChild(shadow, kHeadlineZ);
-    }
+    Label* shadow = Label::createWithSystemFont(text, "Arial", kHeadlineSize);
+    shadow->setTextColor(kHeadlineShadow);
+    shadow->setPosition(322, y - 3);
+    screen->addChild(shadow, kHeadlineZ);
     Label* label = Label::createWithSystemFont(text, "Arial", kHeadlineSize);
-    if (!label) return nullptr;
     label->setTextColor(kHeadlineInk);
     label->setPosition(320, y);
     screen->addChild(label, kHeadlineZ);
@@ -109,7 +106,6 @@ platform::Label* addBoardLine(platform::Node* screen, const std::string& text, c
                               float fontSize) {
     if (!screen) return nullptr;
     platform::Label* label = platform::Label::createWithSystemFont(text, "Arial", fontSize);
-    if (!label) return nullptr;
     label->setTextColor(kBoardInk);
     label->setHorizontalAlignment(platform::TextHAlignment::Center);
     label->setPosition(position);

@@ -30,7 +30,6 @@ constexpr size_t kMostTargetsShown = 4;
 
 void popIn(platform::Node* screen, const char* frame, const Vec2& position, int z) {
     platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite) return;
     sprite->setPosition(position);
     sprite->setScale(0);
     sprite->runAction(platform::ScaleTo::create(0.5f, 1));
@@ -75,7 +74,6 @@ void UIFail::AddSpri() {
     for (int k = 0; k < 3; ++k) {
         const char* pattern = result::starEarned(k + 1) ? "star_1_%d.png" : "star_0_%d.png";
         Sprite* star = Sprite::createWithSpriteFrameName(screen::digitFrame(pattern, k + 1));
-        if (!star) continue;
         star->setPosition(kPlaces[k].x, M + kPlaces[k].y);
         addChild(star, kStarZ);
     }

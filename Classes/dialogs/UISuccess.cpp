@@ -45,7 +45,6 @@ Vec2 earnedStarPlace(int k) {
 
 platform::Sprite* popIn(platform::Node* screen, const char* frame, const Vec2& position, int z) {
     platform::Sprite* sprite = platform::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite) return nullptr;
     sprite->setPosition(position);
     sprite->setScale(0);
     sprite->runAction(platform::ScaleTo::create(0.5f, 1));
@@ -120,10 +119,8 @@ bool UISuccess::init() {
 
     if (board && m_bStarEarned) {
         m_pPlaque = Sprite::createWithSpriteFrameName("success_price.png");
-        if (m_pPlaque) {
-            m_pPlaque->setPosition(board->getContentSize().width / 2, 400);
-            board->addChild(m_pPlaque);
-        }
+        m_pPlaque->setPosition(board->getContentSize().width / 2, 400);
+        board->addChild(m_pPlaque);
     }
 
     const int level = EGameData::getInstance()->getNowLevel();
@@ -140,10 +137,9 @@ bool UISuccess::init() {
         float middle = m_pPlaque->getContentSize().height / 2;
         float shift = screen::decimalDigits(reward).size() > 2 ? -10.0f : 0.0f;
         screen::addDigits(m_pPlaque, "%d.png", reward, Vec2(163 + shift, middle), Vec2(16, 0));
-        if (Sprite* lives = Sprite::createWithSpriteFrameName("5.png")) {
-            lives->setPosition(245, middle);
-            m_pPlaque->addChild(lives);
-        }
+        Sprite* lives = Sprite::createWithSpriteFrameName("5.png");
+        lives->setPosition(245, middle);
+        m_pPlaque->addChild(lives);
     }
 
     auto after = [this](float delay, std::function<void()> step) {
@@ -199,11 +195,10 @@ void UISuccess::starAni() {
     using namespace platform;
     int k = m_iStarChecks;
     if (k < 3 && result::starEarned(k + 1)) {
-        if (Armature* burst = Armature::create("slxc1")) {
-            burst->setPosition(earnedStarPlace(k));
-            addChild(burst, kBurstZ);
-            burst->getAnimation()->play("Animation1");
-        }
+        Armature* burst = Armature::create("slxc1");
+        burst->setPosition(earnedStarPlace(k));
+        addChild(burst, kBurstZ);
+        burst->getAnimation()->play("Animation1");
         ESound::play(screen::digitFrame("starMusic%d.mp3", k + 1));
     }
     ++m_iStarChecks;
@@ -214,10 +209,9 @@ void UISuccess::addStar() {
     using namespace platform;
     int k = m_iStarsShown;
     if (k < 3 && result::starEarned(k + 1)) {
-        if (Sprite* star = Sprite::createWithSpriteFrameName(screen::digitFrame("star_1_%d.png", k + 1))) {
-            star->setPosition(earnedStarPlace(k));
-            addChild(star, kStarZ);
-        }
+        Sprite* star = Sprite::createWithSpriteFrameName(screen::digitFrame("star_1_%d.png", k + 1));
+        star->setPosition(earnedStarPlace(k));
+        addChild(star, kStarZ);
         if (m_pEmptyStars[k]) m_pEmptyStars[k]->setVisible(false);
     }
     ++m_iStarsShown;
@@ -226,11 +220,10 @@ void UISuccess::addStar() {
 void UISuccess::addAni() {
     using namespace platform;
     float M = screen::windowHeight() / 2;
-    if (Armature* fireworks = Armature::create("xxbz")) {
-        fireworks->setPosition(Director::getInstance().getWinSize().width / 2, M - 125);
-        addChild(fireworks, kBurstZ);
-        fireworks->getAnimation()->play("Animation1");
-    }
+    Armature* fireworks = Armature::create("xxbz");
+    fireworks->setPosition(Director::getInstance().getWinSize().width / 2, M - 125);
+    addChild(fireworks, kBurstZ);
+    fireworks->getAnimation()->play("Animation1");
     Sprite* rays[4] = {};
     for (int i = 0; i < 4; ++i) {
         rays[i] = Sprite::createWithSpriteFrameName(screen::digitFrame("bg_ani_%d.png", i + 1));

@@ -9,11 +9,9 @@ bool EBgLayer::init() {
     bool ready = UILayer::init();
     // A plain image file, not an atlas frame.
     platform::Sprite* picture = platform::Sprite::create(kPicture);
-    if (picture) {
-        platform::Size win = platform::Director::getInstance().getWinSize();
-        picture->setPosition(win.width / 2, win.height / 2);
-        addChild(picture);
-    }
+    platform::Size win = platform::Director::getInstance().getWinSize();
+    picture->setPosition(win.width / 2, win.height / 2);
+    addChild(picture);
     return ready;
 }
 

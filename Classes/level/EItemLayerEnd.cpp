@@ -70,28 +70,26 @@ void EItemLayer::useEndStep(platform::Ref*) {
         return;
     }
     float height = screen::windowHeight();
-    if (Sprite* banner = Sprite::createWithSpriteFrameName("show_time.png")) {
-        banner->setPosition(320, height / 2);
-        banner->setScale(0);
-        addChild(banner, kBannerZ);
-        banner->runAction(Sequence::create(ScaleTo::create(0.5f, 1), DelayTime::create(0.5f),
-                                           ScaleTo::create(0.3f, 0), RemoveSelf::create()));
-    }
+    Sprite* banner = Sprite::createWithSpriteFrameName("show_time.png");
+    banner->setPosition(320, height / 2);
+    banner->setScale(0);
+    addChild(banner, kBannerZ);
+    banner->runAction(Sequence::create(ScaleTo::create(0.5f, 1), DelayTime::create(0.5f),
+                                       ScaleTo::create(0.3f, 0), RemoveSelf::create()));
 
     const Vec2 from = stepsCounterPosition(level_layout::hudTop());
     const EItemList& pieces = m_pItemLogic->getEndPieces();
     for (size_t k = 0; k < pieces.size(); ++k) {
         float leaves = kTokenInterval * static_cast<float>(k);
         Vec2 target = pieces[k]->getEItemBaseLogic()->getTargetPosition();
-        if (Sprite* token = Sprite::createWithSpriteFrameName("end_tili.png")) {
-            token->setPosition(from);
-            token->setScale(0);
-            token->setRotation(getAngle(from, target));
-            addChild(token, kTokenZ);
-            token->runAction(Sequence::create(
-                ScaleTo::create(leaves, 0), ScaleTo::create(0.1f, 1), MoveTo::create(0.3f, target),
-                ScaleTo::create(0.01f, 0), CallFunc::create([this] { spriFinish(); }), RemoveSelf::create()));
-        }
+        Sprite* token = Sprite::createWithSpriteFrameName("end_tili.png");
+        token->setPosition(from);
+        token->setScale(0);
+        token->setRotation(getAngle(from, target));
+        addChild(token, kTokenZ);
+        token->runAction(Sequence::create(ScaleTo::create(leaves, 0), ScaleTo::create(0.1f, 1),
+                                          MoveTo::create(0.3f, target), ScaleTo::create(0.01f, 0),
+                                          CallFunc::create([this] { spriFinish(); }), RemoveSelf::create()));
         after(this, leaves + 0.1f, [this] { playRunEffct(); });
     }
 }

@@ -151,7 +151,6 @@ void EItemLayer::flashBoard() {
         for (int column = 0; column < board::kColumns; ++column) {
             if (data->m_iSetting[row][column] <= 0) continue;
             platform::Sprite* flash = platform::Sprite::createWithSpriteFrameName("whiteBG.png");
-            if (!flash) continue;
             flash->setPosition(board::cellCentre(column, row, height));
             flash->setScale(1.05f);
             flash->setOpacity(0);

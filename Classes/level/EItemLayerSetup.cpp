@@ -90,7 +90,6 @@ bool present(const EGameData* data, int column, int row) {
 // grows there, so the frames of neighbouring cells meet and the board's outline is closed.
 void addFramePiece(platform::Node* container, const EGameData* data, int column, int row, float height) {
     platform::Sprite* piece = platform::Sprite::createWithSpriteFrameName("nine.png");
-    if (!piece) return;
     double ax = 0.5, ay = 0.5;
     double sy = 0.985, sx = 0.985;
     if (!present(data, column, row - 1)) {
@@ -232,14 +231,12 @@ void EItemLayer::addShelfBelow() {
 void EItemLayer::addScoreBar(float height) {
     const int32_t* stars = EGameData::getInstance()->m_iStarScore;
     m_pScoreBar = platform::BarIndicator::createWithSpriteFrameName("starScore_blood.png");
-    if (m_pScoreBar) {
-        m_pScoreBar->setAnchorPoint(Vec2(0, 1));
-        m_pScoreBar->setPosition(Vec2(605, height + 4));
-        m_pScoreBar->setMidpoint(Vec2(0, 1));
-        m_pScoreBar->setBarChangeRate(Vec2(0, 1));
-        m_pScoreBar->setPercentage(0);
-        addChild(m_pScoreBar, 10);
-    }
+    m_pScoreBar->setAnchorPoint(Vec2(0, 1));
+    m_pScoreBar->setPosition(Vec2(605, height + 4));
+    m_pScoreBar->setMidpoint(Vec2(0, 1));
+    m_pScoreBar->setBarChangeRate(Vec2(0, 1));
+    m_pScoreBar->setPercentage(0);
+    addChild(m_pScoreBar, 10);
     m_pScoreGlow = screen::addPicture(this, "starScore_guang.png", Vec2(625, height - 5), 13);
     if (platform::Sprite* frame = screen::addPicture(this, "starScore_bg.png", Vec2(600, height), 0)) {
         frame->setAnchorPoint(Vec2(0, 1));
@@ -278,21 +275,17 @@ void EItemLayer::addMonster(float height) {
     addChild(m_pMonster, 0);
 
     m_pMonsterBarLeft = platform::BarIndicator::createWithSpriteFrameName("boold_left.png");
-    if (m_pMonsterBarLeft) {
-        m_pMonsterBarLeft->setPosition(Vec2(280, height - 40));
-        m_pMonsterBarLeft->setMidpoint(Vec2(0, 0));
-        m_pMonsterBarLeft->setBarChangeRate(Vec2(1, 0));
-        m_pMonsterBarLeft->setPercentage(100);
-        addChild(m_pMonsterBarLeft, 12);
-    }
+    m_pMonsterBarLeft->setPosition(Vec2(280, height - 40));
+    m_pMonsterBarLeft->setMidpoint(Vec2(0, 0));
+    m_pMonsterBarLeft->setBarChangeRate(Vec2(1, 0));
+    m_pMonsterBarLeft->setPercentage(100);
+    addChild(m_pMonsterBarLeft, 12);
     m_pMonsterBarRight = platform::BarIndicator::createWithSpriteFrameName("boold_right.png");
-    if (m_pMonsterBarRight) {
-        m_pMonsterBarRight->setPosition(Vec2(355, height - 40));
-        m_pMonsterBarRight->setMidpoint(Vec2(1, 0));
-        m_pMonsterBarRight->setBarChangeRate(Vec2(1, 0));
-        m_pMonsterBarRight->setPercentage(100);
-        addChild(m_pMonsterBarRight, 12);
-    }
+    m_pMonsterBarRight->setPosition(Vec2(355, height - 40));
+    m_pMonsterBarRight->setMidpoint(Vec2(1, 0));
+    m_pMonsterBarRight->setBarChangeRate(Vec2(1, 0));
+    m_pMonsterBarRight->setPercentage(100);
+    addChild(m_pMonsterBarRight, 12);
     m_pMonsterBarBg = screen::addPicture(this, "boold_left_bg.png", Vec2(318, height - 38), 1);
 
     int need = data->getNeedScore();
@@ -320,14 +313,13 @@ void EItemLayer::addMonster(float height) {
     }
 
     m_pHitEffect = platform::Armature::create("shoujit");
-    if (m_pHitEffect) {
-        m_pHitEffect->setPosition(Vec2(monsterSize.width / 2, monsterSize.height / 2));
-        m_pHitEffect->setVisible(false);
-        m_pHitEffect->getAnimation()->setMovementEventCallFunc(
-            [this](platform::Armature* armature, platform::MovementEventType type,
-                   const std::string& movement) { movementCallBack(armature, type, movement); });
-        m_pMonster->addChild(m_pHitEffect, 10);
-    }
+    m_pHitEffect->setPosition(Vec2(monsterSize.width / 2, monsterSize.height / 2));
+    m_pHitEffect->setVisible(false);
+    m_pHitEffect->getAnimation()->setMovementEventCallFunc(
+        [this](platform::Armature* armature, platform::MovementEventType type, const std::string& movement) {
+            movementCallBack(armature, type, movement);
+        });
+    m_pMonster->addChild(m_pHitEffect, 10);
 }
 
 void EItemLayer::addMascot(float height) {

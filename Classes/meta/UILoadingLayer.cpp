@@ -85,25 +85,21 @@ bool UILoadingLayer::init() {
 
     const Size win = Director::getInstance().getWinSize();
     m_pLogo = Sprite::create("Loading_logo.jpg");
-    if (m_pLogo) {
-        const Size picture = m_pLogo->getContentSize();
-        // Stretched, not fitted: the logo screen fills any window shape.
-        if (picture.width > 0 && picture.height > 0) {
-            m_pLogo->setScaleX(win.width / picture.width);
-            m_pLogo->setScaleY(win.height / picture.height);
-        }
-        m_pLogo->setPosition(win.width / 2, win.height / 2);
-        addChild(m_pLogo);
-
-        Sprite* text = Sprite::create("GameLogTxt.png");
-        if (text) {
-            text->setPosition(picture.width / 2, picture.height / 2);
-            text->setScale(0);
-            text->runAction(Sequence::create(ScaleTo::create(0.5f, 1), DelayTime::create(0.2f),
-                                             CallFunc::create([this] { CloseLogo(); })));
-            m_pLogo->addChild(text);
-        }
+    const Size picture = m_pLogo->getContentSize();
+    // Stretched, not fitted: the logo screen fills any window shape.
+    if (picture.width > 0 && picture.height > 0) {
+        m_pLogo->setScaleX(win.width / picture.width);
+        m_pLogo->setScaleY(win.height / picture.height);
     }
+    m_pLogo->setPosition(win.width / 2, win.height / 2);
+    addChild(m_pLogo);
+
+    Sprite* text = Sprite::create("GameLogTxt.png");
+    text->setPosition(picture.width / 2, picture.height / 2);
+    text->setScale(0);
+    text->runAction(Sequence::create(ScaleTo::create(0.5f, 1), DelayTime::create(0.2f),
+                                     CallFunc::create([this] { CloseLogo(); })));
+    m_pLogo->addChild(text);
 
     scheduleOnce([](float) { runResourceTick(); }, kResourceDelay, "UILoadingLayer.resources");
     ESound::getInstance()->playBackgroundMusic("bg_music.mp3", true);

@@ -28,7 +28,6 @@ constexpr uint8_t kFadeOpacity = 100;
 platform::Button* addToggle(platform::Node* screen, const Vec2& position,
                             const platform::Button::TouchCallback& handler) {
     platform::Button* toggle = platform::Button::create();
-    if (!toggle) return nullptr;
     toggle->setPosition(position);
     toggle->setScale(1);
     toggle->setTouchEnabled(true);
@@ -59,28 +58,23 @@ bool UIMainLayer::init() {
     const Size visible = director.getVisibleSize();
 
     m_pBackground = Sprite::create("start_bg.jpg");
-    if (m_pBackground) {
-        m_pBackground->setPosition(win.width / 2, win.height / 2);
-        // Taller windows than the picture would show black bands: cover the window instead.
-        const Size picture = m_pBackground->getContentSize();
-        if (picture.width > 0 && picture.height > 0) {
-            m_pBackground->setScale(
-                std::max(1.0f, std::max(win.width / picture.width, win.height / picture.height)));
-        }
-        addChild(m_pBackground);
+    m_pBackground->setPosition(win.width / 2, win.height / 2);
+    // Taller windows than the picture would show black bands: cover the window instead.
+    const Size picture = m_pBackground->getContentSize();
+    if (picture.width > 0 && picture.height > 0) {
+        m_pBackground->setScale(
+            std::max(1.0f, std::max(win.width / picture.width, win.height / picture.height)));
     }
+    addChild(m_pBackground);
     const float backgroundWidth = m_pBackground ? m_pBackground->getContentSize().width : win.width;
 
-    if (Sprite* logo = Sprite::createWithSpriteFrameName("tumBiLogo.png")) {
-        logo->setPosition(backgroundWidth / 2, win.height * 0.87f);
-        addChild(logo);
-    }
+    Sprite* logo = Sprite::createWithSpriteFrameName("tumBiLogo.png");
+    logo->setPosition(backgroundWidth / 2, win.height * 0.87f);
+    addChild(logo);
     m_pHint = Sprite::createWithSpriteFrameName("Guide_touch.png");
-    if (m_pHint) {
-        m_pHint->setPosition(320, 160);
-        addChild(m_pHint);
-        starShack(m_pHint);
-    }
+    m_pHint->setPosition(320, 160);
+    addChild(m_pHint);
+    starShack(m_pHint);
 
     m_pEffectToggle =
         addToggle(this, Vec2(50, 130), [this](Ref* sender, TouchType type) { musicClick(sender, type); });
@@ -90,14 +84,11 @@ bool UIMainLayer::init() {
     showMusicSwitch(m_pMusicToggle, ESound::getInstance()->getBackGroundMusic());
 
     m_pStartArea = Button::create("kong.png", "kong.png", "kong.png", TextureResType::PLIST);
-    if (m_pStartArea) {
-        m_pStartArea->setPosition(director.getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
-        m_pStartArea->setTouchEnabled(true);
-        m_pStartArea->setScale(kStartAreaScale);
-        m_pStartArea->addTouchEventListener(
-            [this](Ref* sender, TouchType type) { startClick(sender, type); });
-        addChild(m_pStartArea, kStartAreaZ);
-    }
+    m_pStartArea->setPosition(director.getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
+    m_pStartArea->setTouchEnabled(true);
+    m_pStartArea->setScale(kStartAreaScale);
+    m_pStartArea->addTouchEventListener([this](Ref* sender, TouchType type) { startClick(sender, type); });
+    addChild(m_pStartArea, kStartAreaZ);
 
     schedule([this](float dt) { update(dt); }, kStartLockSeconds, "UIMainLayer.update");
 

@@ -140,15 +140,13 @@ void UIPropLayer::moveEnd(platform::Node* node) {
     using namespace platform;
     if (m_pNewLevelButton && m_pScrollView) {
         Armature* burst = Armature::create("hecheng1_1");
-        if (burst) {
-            burst->setPosition(m_pNewLevelButton->getPosition() + kBurstOffset);
-            m_pScrollView->addChild(burst, kBurstZ);
-            burst->getAnimation()->setMovementEventCallFunc(
-                [this](Armature* armature, MovementEventType type, const std::string& id) {
-                    aniEndCallBack(armature, type, id);
-                });
-            burst->getAnimation()->play("Animation1");
-        }
+        burst->setPosition(m_pNewLevelButton->getPosition() + kBurstOffset);
+        m_pScrollView->addChild(burst, kBurstZ);
+        burst->getAnimation()->setMovementEventCallFunc(
+            [this](Armature* armature, MovementEventType type, const std::string& id) {
+                aniEndCallBack(armature, type, id);
+            });
+        burst->getAnimation()->play("Animation1");
         // Without its animation (or one that never reports) the dialog still opens.
         const float wait = burst ? burst->getAnimation()->getMovementDuration("Animation1") + 0.1f : 0;
         scheduleOnce([this](float) { changeScore(nullptr); }, wait, "UIPropLayer.arrived");

@@ -165,7 +165,6 @@ void UIPropLayer::buildMap(const LevelMapLayout& layout, bool normal) {
     const Size visible = Director::getInstance().getVisibleSize();
     const int pages = LevelMapLayout::pageCount(layout.levels);
     m_pScrollView = ScrollView::create(visible);
-    if (!m_pScrollView) return;
     m_pScrollView->retain();
     m_pScrollView->setAnchorPoint(Vec2(0, 0));
     m_pScrollView->setPosition(0, 0);
@@ -174,7 +173,6 @@ void UIPropLayer::buildMap(const LevelMapLayout& layout, bool normal) {
     m_pScrollView->setTouchEnabled(true);
     auto addPicture = [this](int picture, float y) {
         Sprite* page = Sprite::create("map_" + std::to_string(picture) + ".jpg");
-        if (!page) return;
         page->setAnchorPoint(Vec2(0, 0));
         page->setPosition(0, y + LevelMapLayout::kApron);
         m_pScrollView->addChild(page);
@@ -204,7 +202,6 @@ void UIPropLayer::addLevel(const LevelMapLayout& layout, int level, bool arrival
     const bool current = playable && !finished && level == m_iCurrentLevel;
 
     Button* button = Button::create();
-    if (!button) return;
     Node* map = m_pScrollView;
     auto onStart = [this](Ref* sender, TouchType type) { startClick(sender, type); };
     if (finished) {
@@ -237,11 +234,10 @@ void UIPropLayer::addLevel(const LevelMapLayout& layout, int level, bool arrival
             button->loadTextures("notOpen.png", "notOpen.png", "notOpen.png", TextureResType::PLIST);
         }
         addMarker(markerPlace(pos), markerPlace(*last), walk);
-        if (Armature* highlight = Armature::create("xzgq")) {
-            highlight->setPosition(pos + kHighlightOffset);
-            map->addChild(highlight, kHighlightZ);
-            highlight->getAnimation()->play("Animation1");
-        }
+        Armature* highlight = Armature::create("xzgq");
+        highlight->setPosition(pos + kHighlightOffset);
+        map->addChild(highlight, kHighlightZ);
+        highlight->getAnimation()->play("Animation1");
     } else {
         button->loadTextures("notOpen.png", "notOpen.png", "notOpen.png", TextureResType::PLIST);
     }
@@ -269,7 +265,6 @@ void UIPropLayer::addLevel(const LevelMapLayout& layout, int level, bool arrival
 void UIPropLayer::addMarker(const Vec2& at, const Vec2& from, bool walk) {
     using namespace platform;
     m_pMarker = Sprite::createWithSpriteFrameName("start_fireBall.png");
-    if (!m_pMarker) return;
     if (Sprite* portrait = screen::addPicture(m_pMarker, "yourself.png", Vec2(80, 30), 0)) {
         screen::addPicture(portrait, "you.png", Vec2(30, 70), 0);
     }

@@ -85,13 +85,11 @@ platform::Label* addTextRow(platform::Node* page, float y, const std::string& ic
     if (!row) return nullptr;
     if (picture) picture->setScale(iconScale);
     const float middle = row->getContentSize().height / 2;
-    if (Label* label = Label::createWithSystemFont(title, "Arial", 24)) {
-        label->setTextColor(kRowInk);
-        label->setPosition(290, middle + 13);
-        row->addChild(label);
-    }
+    Label* label = Label::createWithSystemFont(title, "Arial", 24);
+    label->setTextColor(kRowInk);
+    label->setPosition(290, middle + 13);
+    row->addChild(label);
     Label* note = Label::createWithSystemFont(line, "Arial", 18);
-    if (!note) return nullptr;
     note->setTextColor(kRowNote);
     note->setPosition(290, middle - 15);
     row->addChild(note);
@@ -144,7 +142,6 @@ bool EShopScene::init(Tab opening) {
 
     const float height = screen::windowHeight();
     m_pPanel = Sprite::createWithSpriteFrameName("shop_bg_center.png");
-    if (!m_pPanel) return false;
     m_pPanel->setPosition(320, height / 2 - 10);
     addChild(m_pPanel);
     const Size panel = m_pPanel->getContentSize();
@@ -172,14 +169,12 @@ bool EShopScene::init(Tab opening) {
     char text[64];
     std::snprintf(text, sizeof text, kWaitText, m_iVideoWait);
     m_pWaitLabel = Label::createWithSystemFont(text, "Arial", 28);
-    if (m_pWaitLabel) {
-        m_pWaitLabel->setHorizontalAlignment(TextHAlignment::Center);
-        // Under the rows of either page, above the tabs.
-        m_pWaitLabel->setPosition(panel.width / 2, 195);
-        m_pWaitLabel->setVisible(false);
-        // Above the page, which a tab switch adds again after it.
-        m_pPanel->addChild(m_pWaitLabel, kWaitLabelZ);
-    }
+    m_pWaitLabel->setHorizontalAlignment(TextHAlignment::Center);
+    // Under the rows of either page, above the tabs.
+    m_pWaitLabel->setPosition(panel.width / 2, 195);
+    m_pWaitLabel->setVisible(false);
+    // Above the page, which a tab switch adds again after it.
+    m_pPanel->addChild(m_pWaitLabel, kWaitLabelZ);
     schedule([this](float dt) { update(dt); }, kUpdateSeconds, kUpdateKey);
     return true;
 }
@@ -206,11 +201,10 @@ void EShopScene::addGoldMes() {
             bar->setScaleY(kNoticeSize.height / barSize.height);
         }
     }
-    if (Label* label = Label::createWithSystemFont(*text, "Arial", 30)) {
-        label->setHorizontalAlignment(TextHAlignment::Center);
-        label->setPosition(centre);
-        notice->addChild(label, 1);
-    }
+    Label* label = Label::createWithSystemFont(*text, "Arial", 30);
+    label->setHorizontalAlignment(TextHAlignment::Center);
+    label->setPosition(centre);
+    notice->addChild(label, 1);
     m_pPanel->addChild(notice, kNoticeZ);
     notice->runAction(Sequence::create(DelayTime::create(kNoticeSeconds),
                                        CallFuncN::create([this](Node* node) { clear(node); })));

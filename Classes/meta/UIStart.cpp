@@ -84,7 +84,6 @@ bool UIStart::init(int level) {
     Director& director = Director::getInstance();
     const Size visible = director.getVisibleSize();
     m_pPanel = Sprite::createWithSpriteFrameName("start_bg.png");
-    if (!m_pPanel) return false;
     m_pPanel->setPosition(320, screen::windowHeight() / 2);
     m_pPanel->setScale(0);
     m_pPanel->runAction(Sequence::create(ScaleTo::create(0, 0), ScaleTo::create(kPopInSeconds, 1),
@@ -95,14 +94,11 @@ bool UIStart::init(int level) {
     screen::addPicture(m_pPanel, "start_fire.png", Vec2(panel.width / 2, panel.height / 2 + 20));
     m_pCloseButton =
         Button::create("start_close.png", "start_close1.png", "start_close1.png", TextureResType::PLIST);
-    if (m_pCloseButton) {
-        m_pCloseButton->setName(keys::kEscapeButton);
-        m_pCloseButton->setPosition(494, 440);
-        m_pCloseButton->setTouchEnabled(true);
-        m_pCloseButton->addTouchEventListener(
-            [this](Ref* sender, TouchType type) { CloseClick(sender, type); });
-        m_pPanel->addChild(m_pCloseButton, kCloseZ);
-    }
+    m_pCloseButton->setName(keys::kEscapeButton);
+    m_pCloseButton->setPosition(494, 440);
+    m_pCloseButton->setTouchEnabled(true);
+    m_pCloseButton->addTouchEventListener([this](Ref* sender, TouchType type) { CloseClick(sender, type); });
+    m_pPanel->addChild(m_pCloseButton, kCloseZ);
     Sprite* plate = screen::addPicture(m_pPanel, "start_diguan.png", Vec2(panel.width / 2 - 36, 465), 11);
     Sprite* ring = screen::addPicture(m_pPanel, "start_circle.png", Vec2(380, 325), 11);
     screen::addPicture(m_pPanel, "start_step.png", Vec2(380, 390), kCaptionZ);
@@ -136,14 +132,11 @@ bool UIStart::init(int level) {
 
     m_pStartButton =
         Button::create("button_an.png", "button_liang.png", "button_liang.png", TextureResType::PLIST);
-    if (m_pStartButton) {
-        m_pStartButton->setPosition(panel.width / 2, 45);
-        m_pStartButton->setTouchEnabled(true);
-        m_pStartButton->addTouchEventListener(
-            [this](Ref* sender, TouchType type) { StartClick(sender, type); });
-        m_pStartButton->setVisible(false);
-        m_pPanel->addChild(m_pStartButton, 12);
-    }
+    m_pStartButton->setPosition(panel.width / 2, 45);
+    m_pStartButton->setTouchEnabled(true);
+    m_pStartButton->addTouchEventListener([this](Ref* sender, TouchType type) { StartClick(sender, type); });
+    m_pStartButton->setVisible(false);
+    m_pPanel->addChild(m_pStartButton, 12);
     m_pLifeBadge = screen::addPicture(m_pPanel, "start_tili_0.png", Vec2(panel.width / 2, 45), 13);
     if (m_pLifeBadge) m_pLifeBadge->setVisible(false);
 
@@ -151,15 +144,13 @@ bool UIStart::init(int level) {
         const int item = kOfferedItem[slot];
         const std::string picture = screen::digitFrame("ui_game_item_0_%d.png", item);
         Button* offer = Button::create(picture, picture, picture, TextureResType::PLIST);
-        if (offer) {
-            offer->setPosition(50 + 80.0f * slot, 45);
-            offer->setTouchEnabled(true);
-            offer->setScale(0.85f);
-            offer->setTag(10 * slot + item);
-            offer->addTouchEventListener([this](Ref* sender, TouchType type) { ShopClick(sender, type); });
-            tray->addChild(offer, 13);
-            m_pItemButtons[slot] = offer;
-        }
+        offer->setPosition(50 + 80.0f * slot, 45);
+        offer->setTouchEnabled(true);
+        offer->setScale(0.85f);
+        offer->setTag(10 * slot + item);
+        offer->addTouchEventListener([this](Ref* sender, TouchType type) { ShopClick(sender, type); });
+        tray->addChild(offer, 13);
+        m_pItemButtons[slot] = offer;
         m_pItemMarks[slot] = screen::addPicture(tray, "start_add.png", Vec2(80 + 80.0f * slot, 14), 14);
         if (m_pItemMarks[slot]) m_pItemMarks[slot]->setScale(0.85f);
     }
@@ -182,11 +173,10 @@ void UIStart::addTargets() {
             if (Sprite* icon = screen::addPicture(m_pPanel, picture->frame, Vec2(x, 335), kTargetZ))
                 icon->setScale(picture->scale);
         }
-        if (Label* label = Label::createWithSystemFont(std::to_string(count), "Arial", 24)) {
-            label->setHorizontalAlignment(TextHAlignment::Center);
-            label->setPosition(x, 295);
-            m_pPanel->addChild(label, kTargetZ);
-        }
+        Label* label = Label::createWithSystemFont(std::to_string(count), "Arial", 24);
+        label->setHorizontalAlignment(TextHAlignment::Center);
+        label->setPosition(x, 295);
+        m_pPanel->addChild(label, kTargetZ);
     }
 }
 
