@@ -144,7 +144,6 @@ void KeyFocus::showRing() {
     if (!button || !scene) return;
     const Rect box = worldBox(button);
     Node* ring = Node::create();
-    if (!ring) return;
     const float x0 = box.getMinX() - kRingMargin, y0 = box.getMinY() - kRingMargin;
     const float w = box.size.width + 2 * kRingMargin, h = box.size.height + 2 * kRingMargin;
     const platform::Color4B colour(255, 236, 96, 255);
@@ -153,7 +152,6 @@ void KeyFocus::showRing() {
                           Rect(x0 - kRingWidth, y0, kRingWidth, h), Rect(x0 + w, y0, kRingWidth, h)};
     for (const Rect& side : sides) {
         platform::LayerColor* bar = platform::LayerColor::create(colour, side.size.width, side.size.height);
-        if (!bar) continue;
         bar->setPosition(side.origin);
         ring->addChild(bar);
     }

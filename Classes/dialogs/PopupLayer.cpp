@@ -120,7 +120,6 @@ void PopupLayer::setQuestion(const std::string& question) {
     if (!m_pPanel) return;
     if (m_pQuestion) m_pQuestion->setVisible(false);
     platform::Label* label = platform::Label::createWithSystemFont(question, "Arial", 34);
-    if (!label) return;
     label->setHorizontalAlignment(platform::TextHAlignment::Center);
     label->setTextColor(platform::Color4B(110, 50, 20, 255));
     label->setPosition(225, 140);

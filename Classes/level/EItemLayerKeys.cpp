@@ -19,7 +19,6 @@ constexpr float kFrame = 5;
 
 void addBar(platform::Node* parent, float x, float y, float w, float h, platform::Color4B colour) {
     platform::LayerColor* bar = platform::LayerColor::create(colour, w, h);
-    if (!bar) return;
     bar->setPosition(x, y);
     parent->addChild(bar);
 }
@@ -28,10 +27,8 @@ void addBar(platform::Node* parent, float x, float y, float w, float h, platform
 
 void EItemLayer::addKeyboard() {
     m_pKeyCursor = platform::Node::create();
-    if (m_pKeyCursor) {
-        m_pKeyCursor->setVisible(false);
-        addChild(m_pKeyCursor, kCursorZ);
-    }
+    m_pKeyCursor->setVisible(false);
+    addChild(m_pKeyCursor, kCursorZ);
     auto* keys = platform::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int keyCode, platform::Event* event) { onKeyReleased(keyCode, event); };
     // Bound to the pause button, which the pause menu keeps running (the layer's own listeners
