@@ -205,7 +205,7 @@ void PopupLayer::buyLivesClick(platform::Ref*, TouchType type) {
         if (m_pBuyLivesLabel) m_pBuyLivesLabel->setString("Not enough gold");
         return;
     }
-    ESound::getInstance()->playEffect("buy.mp3", false, 1, 0, 1);
+    ESound::play("buy.mp3");
     remove();
 }
 
