@@ -174,6 +174,8 @@ struct KeyValueStore::Impl {
     std::string openError;  // why the last open() fell back to memory
     int lockFd = -1;
     bool flushFailing = false;  // warned once until a flush succeeds again
+    Journal journal = Journal::WriteAheadLog;
+    std::function<void()> written;
 
     ~Impl() {
         closeDatabase();
@@ -269,7 +271,9 @@ OpenResult KeyValueStore::Impl::checkAndPrepare() {
         return OpenResult::NotAStore;
     }
 
-    code = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
+    const bool wal = journal == Journal::WriteAheadLog;
+    code = sqlite3_prepare_v2(db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", -1, &statement,
+                              nullptr);
     if (code == SQLITE_OK) code = sqlite3_step(statement);
     std::string mode;
     if (code == SQLITE_ROW) {
@@ -278,8 +282,9 @@ OpenResult KeyValueStore::Impl::checkAndPrepare() {
     }
     sqlite3_finalize(statement);
     if (code != SQLITE_ROW) return failWith(code, "journal mode");
-    if (mode != "wal") {
-        logWarning("KeyValueStore: \"%s\" runs without WAL (journal mode %s)", path.c_str(), mode.c_str());
+    if (mode != (wal ? "wal" : "delete")) {
+        logWarning("KeyValueStore: \"%s\" runs in journal mode %s, not the one asked for", path.c_str(),
+                   mode.c_str());
     }
     // Every commit reaches the disk before flush() returns.
     if (!runSimple("PRAGMA synchronous=FULL")) return OpenResult::Failed;
@@ -551,7 +556,12 @@ bool KeyValueStore::flush() {
     if (impl.flushFailing) log("KeyValueStore: \"%s\" is saved again", impl.path.c_str());
     impl.flushFailing = false;
     impl.dirty.clear();
+    if (impl.written) impl.written();
     return true;
 }
+
+void KeyValueStore::setJournal(Journal journal) { m_impl->journal = journal; }
+
+void KeyValueStore::setWrittenListener(std::function<void()> listener) { m_impl->written = std::move(listener); }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Values kept between runs: bool and 64-bit integers by key, with a default for absent keys.
 //
-// SQLite in WAL mode with prepared statements. Sets are kept in memory and written by
+// SQLite in WAL mode (or with a rollback journal, see Journal) with prepared statements. Sets are kept in memory and written by
 // flush() in one transaction, so a crash or kill leaves either the previous or the new
 // state, never half of it. A file that is not a readable store is moved aside (renamed to
 // "<file>.corrupt-<n>", kept, with its write-ahead log) and a fresh store is started, with a
@@ -14,6 +14,7 @@
 // present for hasKey() but reads as its default, with a log line.
 // Without open() the store works in memory only (nothing is kept).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ namespace platform {
 class KeyValueStore final {
 public:
     static KeyValueStore& getInstance();
+    // How a commit is made durable. The write-ahead log needs memory shared between the
+    // file's users, which a browser's file system does not have: there the rollback journal
+    // (written beside the file, deleted at commit) does the same job.
+    enum class Journal { WriteAheadLog, Rollback };
+    // Takes effect at the next open(); the default is the write-ahead log.
+    void setJournal(Journal journal);
+    // Called after every flush that wrote changes to the file (not for one with nothing to
+    // write, nor for a failed one): a host whose files live in memory copies them out then.
+    void setWrittenListener(std::function<void()> listener);
     // Opens (or creates) the store file; the directory is created when missing.
     // Flushes and closes a store already open. Returns false when no file could be used
     // (getOpenError() says why); the store then works in memory. A file that cannot be

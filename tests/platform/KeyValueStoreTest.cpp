@@ -108,6 +108,46 @@ TEST_F(KeyValueStoreTest, FlushedValuesSurviveReopening) {
     EXPECT_FALSE(store().hasKey("deleted"));
 }
 
+// The browser's store: no write-ahead log (no shared memory there), the same durability.
+TEST_F(KeyValueStoreTest, WithARollbackJournalValuesSurviveAndNoLogIsLeftBehind) {
+    store().setJournal(KeyValueStore::Journal::Rollback);
+    ASSERT_TRUE(store().open(path));
+    store().setIntegerForKey("GOLD", 150);
+    ASSERT_TRUE(store().flush());
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    EXPECT_FALSE(fs::exists(path + "-journal")) << "the journal is gone once the commit is made";
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("GOLD", -1), 150);
+    store().close();
+    store().setJournal(KeyValueStore::Journal::WriteAheadLog);
+    // A store made with a rollback journal opens as any other later (and the other way round).
+    ASSERT_TRUE(store().open(path));
+    EXPECT_EQ(store().getIntegerForKey("GOLD", -1), 150);
+    store().setIntegerForKey("GOLD", 151);
+    ASSERT_TRUE(store().flush());
+    EXPECT_TRUE(fs::exists(path + "-wal"));
+}
+
+TEST_F(KeyValueStoreTest, TheWrittenListenerHearsEachFlushThatWroteAndNoOther) {
+    int heard = 0;
+    store().setWrittenListener([&heard] { ++heard; });
+    ASSERT_TRUE(store().open(path));
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(heard, 0) << "nothing to write";
+    store().setIntegerForKey("GOLD", 5);
+    store().setIntegerForKey("Life", 30);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(heard, 1) << "one flush, one call";
+    store().setIntegerForKey("GOLD", 5);  // unchanged
+    EXPECT_TRUE(store().flush());
+    store().deleteValueForKey("Life");
+    store().close();
+    EXPECT_EQ(heard, 2) << "close's flush wrote the deletion";
+    store().setIntegerForKey("GOLD", 6);  // in memory: there is no file to copy
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(heard, 2);
+}
+
 TEST_F(KeyValueStoreTest, CloseFlushesAndEmptiesTheStore) {
     ASSERT_TRUE(store().open(path));
     store().setIntegerForKey("GOLD", 5);

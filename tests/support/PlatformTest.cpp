@@ -44,7 +44,10 @@ void PlatformTest::TearDown() {
     Director::reset();
     AutoreleasePool::instance().clear();
     NotificationCenter::getInstance().removeAll();
+    // A test's listener may reach its own locals: gone before the store's last flush.
+    KeyValueStore::getInstance().setWrittenListener(nullptr);
     KeyValueStore::getInstance().close();
+    KeyValueStore::getInstance().setJournal(KeyValueStore::Journal::WriteAheadLog);
     Audio::set(nullptr);
     m_audio = nullptr;
     Clock::useSystem();
