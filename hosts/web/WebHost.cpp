@@ -39,11 +39,19 @@ constexpr float kDesignHeight = 1136;
 // The page (index.html) says what went wrong where the game would have been.
 void tellPage(const std::string& message) {
     platform::logError("Web: %s", message.c_str());
-    EM_ASM({ if (Module.starfallStopped) Module.starfallStopped(UTF8ToString($0)); }, message.c_str());
+    EM_ASM(
+        {
+            if (Module.starfallStopped) Module.starfallStopped(UTF8ToString($0));
+        },
+        message.c_str());
 }
 
-double pageWidth() { return EM_ASM_DOUBLE({ return window.innerWidth; }); }
-double pageHeight() { return EM_ASM_DOUBLE({ return window.innerHeight; }); }
+double pageWidth() {
+    return EM_ASM_DOUBLE({ return window.innerWidth; });
+}
+double pageHeight() {
+    return EM_ASM_DOUBLE({ return window.innerHeight; });
+}
 
 class WebGame final {
 public:
@@ -91,7 +99,11 @@ bool WebGame::start() {
     // The profile folder is the browser's IndexedDB, mounted by the page: a commit is made
     // in memory and copied out after it, so a write-ahead log's shared memory is not needed.
     store.setJournal(platform::KeyValueStore::Journal::Rollback);
-    store.setWrittenListener([] { EM_ASM({ if (Module.starfallSaveProfile) Module.starfallSaveProfile(); }); });
+    store.setWrittenListener([] {
+        EM_ASM({
+            if (Module.starfallSaveProfile) Module.starfallSaveProfile();
+        });
+    });
     if (!store.open(kProfilePath)) {
         // Playing on would throw the player's progress away at the next reload.
         tellPage("The profile cannot be kept in this browser (" + store.getOpenError() +
@@ -104,8 +116,8 @@ bool WebGame::start() {
         return false;
     }
     const CanvasSize size = fitCanvas(pageWidth(), pageHeight(), kDesignWidth, kDesignHeight);
-    m_window = SDL_CreateWindow("Starfall", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height,
-                                SDL_WINDOW_ALLOW_HIGHDPI);
+    m_window = SDL_CreateWindow("Starfall", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
+                                size.height, SDL_WINDOW_ALLOW_HIGHDPI);
     if (m_window) m_renderer = platform::Renderer::createForWindow(m_window, false);
     if (!m_renderer) {
         tellPage(std::string("The browser cannot draw the game (") + SDL_GetError() + ", WebGL needed).");
@@ -142,7 +154,9 @@ void WebGame::startSound() {
     // audio context SDL makes is allowed to run (the page also resumes it on the gesture).
     m_pendingAudio->attach(platform::SdlAudio::create());
     m_pendingAudio = nullptr;
-    EM_ASM({ if (Module.starfallSoundStarted) Module.starfallSoundStarted(); });
+    EM_ASM({
+        if (Module.starfallSoundStarted) Module.starfallSoundStarted();
+    });
 }
 
 void WebGame::pollEvents() {
@@ -174,7 +188,9 @@ void WebGame::frame() {
     if (steps > 0) m_renderer->present();
     if (steps > 0 && !m_firstFrameShown) {
         m_firstFrameShown = true;
-        EM_ASM({ if (Module.starfallFirstFrame) Module.starfallFirstFrame(); });
+        EM_ASM({
+            if (Module.starfallFirstFrame) Module.starfallFirstFrame();
+        });
     }
     if (director.isEndRequested()) finish();
 }
@@ -206,7 +222,9 @@ void WebGame::keepProfile() {
     if (EManual* profile = EManual::getInstance()) profile->save();
     platform::KeyValueStore::getInstance().flush();
     // Copied out even when nothing was written since: a copy that failed is tried again.
-    EM_ASM({ if (Module.starfallSaveProfile) Module.starfallSaveProfile(); });
+    EM_ASM({
+        if (Module.starfallSaveProfile) Module.starfallSaveProfile();
+    });
 }
 
 void WebGame::backKey() {
@@ -234,7 +252,9 @@ void WebGame::finish() {
     platform::Director::getInstance().setRenderTarget(nullptr);
     stopGame();
     const bool saved = store.close();
-    EM_ASM({ if (Module.starfallSaveProfile) Module.starfallSaveProfile(); });
+    EM_ASM({
+        if (Module.starfallSaveProfile) Module.starfallSaveProfile();
+    });
     m_app.reset();
     platform::Host::set(nullptr);
     platform::Audio::set(nullptr);
@@ -273,7 +293,9 @@ int runWeb() {
     }
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
-    EM_ASM({ if (Module.starfallStarted) Module.starfallStarted(); });
+    EM_ASM({
+        if (Module.starfallStarted) Module.starfallStarted();
+    });
     // The browser's animation frames drive the loop; the pacer turns them into fixed steps.
     emscripten_set_main_loop(frameCallback, 0, 1);
     return 0;
@@ -294,5 +316,7 @@ EMSCRIPTEN_KEEPALIVE void starfall_back() {
 
 EMSCRIPTEN_KEEPALIVE double starfall_frames() { return web::g_game ? web::g_game->frames() : 0; }
 
-EMSCRIPTEN_KEEPALIVE double starfall_painted_frames() { return web::g_game ? web::g_game->paintedFrames() : 0; }
+EMSCRIPTEN_KEEPALIVE double starfall_painted_frames() {
+    return web::g_game ? web::g_game->paintedFrames() : 0;
+}
 }

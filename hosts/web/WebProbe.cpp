@@ -54,8 +54,9 @@ bool largestGroup(EItemLogic& logic, int& bestColumn, int& bestRow) {
 std::string levelState(EItemLayer& level) {
     EGameData* run = EGameData::getInstance();
     char text[160];
-    std::snprintf(text, sizeof text, ",\"level\":%d,\"steps\":%d,\"score\":%d,\"guide\":%s", run->getNowLevel(),
-                  run->getStep(), run->getRunScore(), level.getGuideButton() ? "true" : "false");
+    std::snprintf(text, sizeof text, ",\"level\":%d,\"steps\":%d,\"score\":%d,\"guide\":%s",
+                  run->getNowLevel(), run->getStep(), run->getRunScore(),
+                  level.getGuideButton() ? "true" : "false");
     std::string state = text;
     int column = 0, row = 0;
     if (level.getItemLogic() && largestGroup(*level.getItemLogic(), column, row)) {
@@ -70,7 +71,8 @@ std::string levelState(EItemLayer& level) {
 
 extern "C" {
 
-// {"screen": "loading" | "title" | "map" | "start" | "level" | "passed" | "failed" | "other", ...}
+// {"screen": "loading" | "title" | "map" | "start" | "level" | "passed" | "failed" | "other", ...,
+//  "unsaved": whether the profile has changes no flush has written yet}
 EMSCRIPTEN_KEEPALIVE const char* starfall_probe() {
     static std::string state;
     platform::Scene* scene = platform::Director::getInstance().getRunningScene();
@@ -93,7 +95,8 @@ EMSCRIPTEN_KEEPALIVE const char* starfall_probe() {
     } else if (findShown<UILoadingLayer>(scene)) {
         screen = "loading";
     }
-    state = "{\"screen\":\"" + screen + "\"" + extra + "}";
+    const bool unsaved = platform::KeyValueStore::getInstance().hasUnsavedChanges();
+    state = "{\"screen\":\"" + screen + "\"" + extra + ",\"unsaved\":" + (unsaved ? "true" : "false") + "}";
     return state.c_str();
 }
 
