@@ -272,8 +272,8 @@ OpenResult KeyValueStore::Impl::checkAndPrepare() {
     }
 
     const bool wal = journal == Journal::WriteAheadLog;
-    code = sqlite3_prepare_v2(db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", -1, &statement,
-                              nullptr);
+    code = sqlite3_prepare_v2(db, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", -1,
+                              &statement, nullptr);
     if (code == SQLITE_OK) code = sqlite3_step(statement);
     std::string mode;
     if (code == SQLITE_ROW) {
@@ -562,6 +562,8 @@ bool KeyValueStore::flush() {
 
 void KeyValueStore::setJournal(Journal journal) { m_impl->journal = journal; }
 
-void KeyValueStore::setWrittenListener(std::function<void()> listener) { m_impl->written = std::move(listener); }
+void KeyValueStore::setWrittenListener(std::function<void()> listener) {
+    m_impl->written = std::move(listener);
+}
 
 }  // namespace platform

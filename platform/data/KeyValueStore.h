@@ -1,8 +1,8 @@
 #pragma once
 // Values kept between runs: bool and 64-bit integers by key, with a default for absent keys.
 //
-// SQLite in WAL mode (or with a rollback journal, see Journal) with prepared statements. Sets are kept in memory and written by
-// flush() in one transaction, so a crash or kill leaves either the previous or the new
+// SQLite in WAL mode (or with a rollback journal, see Journal) with prepared statements. Sets are kept in
+// memory and written by flush() in one transaction, so a crash or kill leaves either the previous or the new
 // state, never half of it. A file that is not a readable store is moved aside (renamed to
 // "<file>.corrupt-<n>", kept, with its write-ahead log) and a fresh store is started, with a
 // log line; so is a store whose main file is empty or missing while its write-ahead log
