@@ -24,7 +24,6 @@ const kTapTitle = [320, 600];
 const kTapLevel0 = [416, 110];
 const kTapPlay = [320, 353];
 const kTapGuidedCell = [320, 516];  // cell (4, 4): level 0's guide accepts only its column of three
-const kTapNext = [475, 343];
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const probeExpression = "JSON.parse(Module.ccall('starfall_probe', 'string'))";
@@ -49,20 +48,33 @@ async function withBrowser(options, body) {
   try { return await body(browser); } finally { await browser.close(); }
 }
 
+// Taps `point` until `expression` holds (a screen that is still fading in may not take the
+// first tap, on a slow machine); fails after `tries` taps.
+async function tapUntil(tab, point, expression, what, tries = 6) {
+  for (let i = 1; ; i++) {
+    await tab.tap(...point);
+    try {
+      return await tab.waitFor(expression, what, 4);
+    } catch (error) {
+      if (i >= tries) throw error;
+    }
+  }
+}
+const onScreen = (screen) => `${probeExpression}.screen === ${JSON.stringify(screen)}`;
+
 // From the title through the map to level 0 on screen, its guide showing.
 async function openLevelZero(tab) {
   await waitForScreen(tab, "title", 60);
-  await sleep(800);  // the title's own fade-in
-  await tab.tap(...kTapTitle);
-  await waitForScreen(tab, "map");
+  await tapUntil(tab, kTapTitle, onScreen("map"), "the map");
   await sleep(1500);  // the map's scroll to the current level
-  await tab.tap(...kTapLevel0);
-  await waitForScreen(tab, "start");
-  await sleep(800);
-  await tab.tap(...kTapPlay);
+  await tapUntil(tab, kTapLevel0, onScreen("start"), "level 0's start dialog");
+  await tapUntil(tab, kTapPlay, onScreen("level"), "level 0");
   await tab.waitFor(`${probeExpression}.guide`, "level 0's guide", 30);
   await sleep(800);
 }
+
+// The guided first move (the guide's hand waits for it).
+const playGuidedMove = (tab) => tapUntil(tab, kTapGuidedCell, `!${probeExpression}.guide`, "the guided move");
 
 // Plays on with the largest group until the level ends; the screen it ends on.
 async function playToTheEnd(tab, seconds = 150) {
@@ -139,7 +151,7 @@ test("a fresh profile plays level 0 to its passed screen, which looks like the d
 
     await openLevelZero(tab);
     assert.equal(await tab.evaluate("window.starfallPage.soundStarted"), true, "the first tap started the sound");
-    await tab.tap(...kTapGuidedCell);
+    await playGuidedMove(tab);
     assert.equal(await playToTheEnd(tab), "passed");
     assert.ok(await profileValue(tab, "LEVEL0") > 0, "level 0's score is stored");
 
@@ -159,9 +171,7 @@ test("a fresh profile plays level 0 to its passed screen, which looks like the d
     await waitUntilStored(tab);
     await tab.reload();
     await waitForScreen(tab, "title", 60);
-    await sleep(800);
-    await tab.tap(...kTapTitle);
-    await waitForScreen(tab, "map");
+    await tapUntil(tab, kTapTitle, onScreen("map"), "the map");
     await sleep(2000);
     const map = readPng(await tab.screenshot());
     const finished = colourAt(map, 416, 104), current = colourAt(map, 497, 214);
@@ -179,7 +189,7 @@ test("a reload in the middle of a level and a killed browser lose nothing that w
         const tab = await browser.open(site.url);
         await openLevelZero(tab);
         const lives = await profileValue(tab, "Life");
-        await tab.tap(...kTapGuidedCell);  // the level's first move spends its lives
+        await playGuidedMove(tab);  // the level's first move spends its lives
         await tab.waitFor(`Module.ccall('starfall_profile_int', 'number', ['string', 'number'], ['Life', -1]) < ${lives}`,
                           "the lives spent", 10);
         livesAfterMove = await profileValue(tab, "Life");
@@ -190,7 +200,7 @@ test("a reload in the middle of a level and a killed browser lose nothing that w
 
         // Spent again, then the browser is killed outright.
         await openLevelZero(tab);
-        await tab.tap(...kTapGuidedCell);
+        await playGuidedMove(tab);
         await tab.waitFor(`Module.ccall('starfall_profile_int', 'number', ['string', 'number'], ['Life', -1]) < ${livesAfterMove}`,
                           "the lives spent again", 10);
         livesAfterMove = await profileValue(tab, "Life");
@@ -213,9 +223,7 @@ test("Escape and the browser's back gesture are the back key", async () => {
     const tab = await browser.open(site.url);
     for (const back of [() => tab.key("Escape", "Escape", 27), () => tab.evaluate("history.back()")]) {
       await waitForScreen(tab, "title", 60);
-      await sleep(800);
-      await tab.tap(...kTapTitle);
-      await waitForScreen(tab, "map");
+      await tapUntil(tab, kTapTitle, onScreen("map"), "the map");
       await sleep(1500);
       await back();
       await waitForScreen(tab, "title", 10);  // the map's back returns to the title
