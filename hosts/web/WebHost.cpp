@@ -4,6 +4,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -65,6 +67,14 @@ public:
     void backKey();
     void fitToPage();
     long frames() const { return m_frames; }
+    // The wasm's own work per animation frame that ran steps (steps, painting, present), for
+    // the figures: how many such frames, their mean and their longest, in ms.
+    std::string frameWork() const {
+        char text[120];
+        std::snprintf(text, sizeof text, "{\"frames\":%ld,\"meanMs\":%.3f,\"maxMs\":%.3f}", m_workedFrames,
+                      m_workedFrames > 0 ? m_workMs / m_workedFrames : 0.0, m_maxWorkMs);
+        return text;
+    }
     long paintedFrames() const { return m_renderer ? m_renderer->paintedFrames() : 0; }
 
 private:
@@ -84,6 +94,9 @@ private:
     bool m_background = false;
     bool m_finished = false;
     bool m_firstFrameShown = false;
+    long m_workedFrames = 0;
+    double m_workMs = 0;
+    double m_maxWorkMs = 0;
 };
 
 std::unique_ptr<WebGame> g_game;
@@ -185,7 +198,13 @@ void WebGame::frame() {
         ++m_frames;
     }
     m_renderer->setDrawingEnabled(true);
-    if (steps > 0) m_renderer->present();
+    if (steps > 0) {
+        m_renderer->present();
+        const double work = emscripten_get_now() - now;
+        m_workMs += work;
+        m_maxWorkMs = std::max(m_maxWorkMs, work);
+        ++m_workedFrames;
+    }
     if (steps > 0 && !m_firstFrameShown) {
         m_firstFrameShown = true;
         EM_ASM({
@@ -318,5 +337,12 @@ EMSCRIPTEN_KEEPALIVE double starfall_frames() { return web::g_game ? web::g_game
 
 EMSCRIPTEN_KEEPALIVE double starfall_painted_frames() {
     return web::g_game ? web::g_game->paintedFrames() : 0;
+}
+
+// The figures' frame work (WebGame::frameWork), as JSON.
+EMSCRIPTEN_KEEPALIVE const char* starfall_frame_work() {
+    static std::string work;
+    work = web::g_game ? web::g_game->frameWork() : "{}";
+    return work.c_str();
 }
 }
