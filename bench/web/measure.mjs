@@ -68,7 +68,7 @@ const tapUntil = async (point, screen) => {
 };
 await tapUntil([320, 600], "map");
 await sleep(1500);
-await tapUntil([416, 110], "start");
+await tapUntil([416, 246], "start");
 await tapUntil([320, 353], "level");
 await tab.waitFor(`${probe}.guide`, "the guide", 30);
 await sleep(800);

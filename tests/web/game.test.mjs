@@ -21,7 +21,7 @@ const dataDir = process.env.STARFALL_DATA || join(root, "build/data");
 
 // Design points of the pack's screens on a 640 x 1136 canvas (as the desktop campaign test).
 const kTapTitle = [320, 600];
-const kTapLevel0 = [416, 110];
+const kTapLevel0 = [416, 246];  // the button's centre: corner (376, 210) + (40, 36)
 const kTapPlay = [320, 353];
 const kTapGuidedCell = [320, 516];  // cell (4, 4): level 0's guide accepts only its column of three
 
@@ -174,7 +174,7 @@ test("a fresh profile plays level 0 to its passed screen, which looks like the d
     await tapUntil(tab, kTapTitle, onScreen("map"), "the map");
     await sleep(2000);
     const map = readPng(await tab.screenshot());
-    const finished = colourAt(map, 416, 104), current = colourAt(map, 497, 214);
+    const finished = colourAt(map, 416, 240), current = colourAt(map, 497, 350);
     assert.ok(finished.b > finished.r + 40, "level 0's finished badge: " + JSON.stringify(finished));
     assert.ok(current.r > current.b + 60, "level 1's current badge: " + JSON.stringify(current));
   }));
