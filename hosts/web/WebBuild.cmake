@@ -6,6 +6,8 @@
 # STARFALL_WEB_DATA_DIR, by default build/data of the source tree (scripts/play-web builds it).
 set(STARFALL_WEB_DEPS "" CACHE PATH "The library prefix scripts/web-deps built (empty: run it now)")
 set(STARFALL_WEB_DATA_DIR ${PROJECT_SOURCE_DIR}/build/data CACHE PATH "The data pack packed into the page")
+# A browser has no system fonts to fall back on: the label font goes into the page's pack.
+set(STARFALL_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH "The labels' font")
 
 if(NOT STARFALL_WEB_DEPS)
   execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-deps OUTPUT_VARIABLE deps_output
@@ -20,6 +22,9 @@ endif()
 set(deps ${STARFALL_WEB_DEPS})
 if(NOT EXISTS ${deps}/lib/libSDL2.a)
   message(FATAL_ERROR "no browser libraries in '${deps}': run scripts/web-deps")
+endif()
+if(NOT EXISTS ${STARFALL_WEB_FONT})
+  message(FATAL_ERROR "no label font '${STARFALL_WEB_FONT}' (scripts/setup installs fonts-dejavu-core)")
 endif()
 if(NOT EXISTS ${STARFALL_WEB_DATA_DIR}/level)
   message(FATAL_ERROR "no data pack in '${STARFALL_WEB_DATA_DIR}': build the native data_pack target first")
