@@ -1,5 +1,7 @@
 #include "base/Shake.h"
 
+#include "base/Motion.h"
+
 #include <cstdlib>
 
 #include "base/ECreate.h"
@@ -14,6 +16,11 @@ float fgRangeRand(float min, float max) {
 Shake* Shake::create(float duration, float strength) { return create(duration, strength, strength); }
 
 Shake* Shake::create(float duration, float strengthX, float strengthY) {
+    // A player who asked for reduced motion gets a tremor, not a shake.
+    if (motion::reduced()) {
+        strengthX *= motion::kReducedShake;
+        strengthY *= motion::kReducedShake;
+    }
     return eCreate<Shake>("Shake", "create", [&](Shake* shake) {
         return shake->initWithDuration(duration, strengthX, strengthY);
     });

@@ -1,5 +1,7 @@
 #include "data/ESound.h"
 
+#include <algorithm>
+
 #include <new>
 
 #include "base/ECreate.h"
@@ -24,7 +26,28 @@ bool ESound::init() {
     platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
     m_bMusic = store.getIntegerForKey(kMusicKey, 1) != 0;
     m_bEffect = store.getIntegerForKey(kEffectKey, 1) != 0;
+    // A hand-edited or damaged value is brought into range, never passed on to the mixer.
+    m_iMusicVolume = std::clamp(store.getIntegerForKey(kMusicVolumeKey, 100), 0, 100);
+    m_iEffectVolume = std::clamp(store.getIntegerForKey(kEffectVolumeKey, 100), 0, 100);
+    platform::Audio::get().setBackgroundMusicVolume(static_cast<float>(m_iMusicVolume) / 100.0f);
+    platform::Audio::get().setEffectsVolume(static_cast<float>(m_iEffectVolume) / 100.0f);
     return true;
+}
+
+void ESound::setMusicVolume(int volume) {
+    m_iMusicVolume = std::clamp(volume, 0, 100);
+    platform::Audio::get().setBackgroundMusicVolume(static_cast<float>(m_iMusicVolume) / 100.0f);
+    platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
+    store.setIntegerForKey(kMusicVolumeKey, m_iMusicVolume);
+    store.flush();
+}
+
+void ESound::setEffectVolume(int volume) {
+    m_iEffectVolume = std::clamp(volume, 0, 100);
+    platform::Audio::get().setEffectsVolume(static_cast<float>(m_iEffectVolume) / 100.0f);
+    platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
+    store.setIntegerForKey(kEffectVolumeKey, m_iEffectVolume);
+    store.flush();
 }
 
 void ESound::storeSwitch(const char* key, bool on) {

@@ -35,11 +35,19 @@ public:
     void closeEffect();
     bool toggleEffect();
 
+    // Volumes 0-100 in steps the settings offer, stored and applied to the audio at once.
+    int getMusicVolume() const { return m_iMusicVolume; }
+    int getEffectVolume() const { return m_iEffectVolume; }
+    void setMusicVolume(int volume);
+    void setEffectVolume(int volume);
+
     bool isMusicStarted() const { return m_bMusicStarted; }
     const std::string& getMusicFile() const { return m_strMusicFile; }
 
     static constexpr const char* kMusicKey = "default_music_toggle_key";
     static constexpr const char* kEffectKey = "default_effect_toggle_key";
+    static constexpr const char* kMusicVolumeKey = "music_volume_key";
+    static constexpr const char* kEffectVolumeKey = "effect_volume_key";
 
 private:
     ESound() = default;
@@ -49,6 +57,8 @@ private:
     std::string m_strMusicFile;
     bool m_bMusic = false;
     bool m_bEffect = false;
+    int m_iMusicVolume = 100;
+    int m_iEffectVolume = 100;
 
     static ESound* s_Instance;
 };

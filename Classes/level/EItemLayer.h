@@ -30,6 +30,8 @@
 #include "platform/scene/Armature.h"
 #include "platform/scene/Button.h"
 
+class SettingsPanel;
+
 namespace platform {
 class BarIndicator;
 class Label;
@@ -164,6 +166,7 @@ public:
     int getCursorColumn() const { return m_iCursorColumn; }
     int getCursorRow() const { return m_iCursorRow; }
     platform::Node* getKeyCursor() const { return m_pKeyCursor; }
+    SettingsPanel* getSettingsPanel() const { return m_pSettingsPanel; }
 
     // --- state tests and the other screens read
     int getSelectItem() const { return m_iSelectItem; }
@@ -344,7 +347,8 @@ private:
     platform::Button* m_pBackButton = nullptr;
     // The board paused by the settings, its veil, and the nodes the pause holds.
     bool m_bBoardPaused = false;
-    platform::Node* m_pKeyCursor = nullptr;  // a child; hidden until a cursor key is pressed
+    SettingsPanel* m_pSettingsPanel = nullptr;  // a child, shown with the pause menu
+    platform::Node* m_pKeyCursor = nullptr;     // a child; hidden until a cursor key is pressed
     int m_iCursorColumn = 4;
     int m_iCursorRow = 4;
     platform::LayerColor* m_pPauseVeil = nullptr;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/Motion.h"
 #include "base/Notices.h"
 #include "base/SceneFlow.h"
 #include "board/BoardGeometry.h"
@@ -9,6 +10,7 @@
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "dialogs/PopupLayer.h"
+#include "dialogs/SettingsPanel.h"
 #include "level/EItemLayer.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
@@ -155,8 +157,11 @@ void EItemLayer::flashBoard() {
             flash->setScale(1.05f);
             flash->setOpacity(0);
             addChild(flash, 100000);
-            flash->runAction(platform::Sequence::create(platform::FadeTo::create(1.2f, 230),
-                                                        platform::FadeTo::create(1.5f, 0),
+            // Reduced motion: a short, faint flash instead of a slow white-out.
+            const float length = motion::reduced() ? motion::kReducedFlash : 1.0f;
+            const auto peak = static_cast<uint8_t>(motion::reduced() ? 90 : 230);
+            flash->runAction(platform::Sequence::create(platform::FadeTo::create(1.2f * length, peak),
+                                                        platform::FadeTo::create(1.5f * length, 0),
                                                         platform::RemoveSelf::create()));
         }
     }
@@ -180,6 +185,10 @@ bool EItemLayer::wonOrWinning() const {
 }
 
 void EItemLayer::showSettings(bool shown) {
+    if (m_pSettingsPanel) {
+        m_pSettingsPanel->setVisible(shown);
+        if (shown) m_pSettingsPanel->refresh();
+    }
     for (platform::Button* button : {m_pEffectButton, m_pMusicButton, m_pBackButton}) {
         if (!button) continue;
         button->setVisible(shown);
@@ -211,8 +220,10 @@ void EItemLayer::pauseBoard(bool paused) {
         scheduler.pauseTarget(m_pItemLogic.get());
         pauseActionsAndSchedules();
         m_vecPausedNodes.clear();
-        collectBelow(this, {m_pPauseButton, m_pEffectButton, m_pMusicButton, m_pBackButton, m_pPauseVeil},
-                     m_vecPausedNodes);
+        collectBelow(
+            this,
+            {m_pPauseButton, m_pEffectButton, m_pMusicButton, m_pBackButton, m_pPauseVeil, m_pSettingsPanel},
+            m_vecPausedNodes);
         for (const auto& node : m_vecPausedNodes) node->pauseActionsAndSchedules();
         return;
     }

@@ -12,6 +12,7 @@
 #include "data/ESound.h"
 #include "dialogs/LoadingSpri.h"
 #include "dialogs/PopupLayer.h"
+#include "dialogs/SettingsPanel.h"
 #include "level/EItemLayer.h"
 #include "level/LevelLayout.h"
 #include "platform/action/Actions.h"
@@ -416,6 +417,14 @@ void EItemLayer::addSettingsButtons() {
     m_pPauseVeil->setPosition(director.getVisibleOrigin());
     m_pPauseVeil->setVisible(false);
     addChild(m_pPauseVeil, kSettingsZ - 1);
+
+    // The volumes, fullscreen and reduced motion, beside the column of round buttons.
+    m_pSettingsPanel = SettingsPanel::create();
+    if (m_pSettingsPanel) {
+        // Over the paused board, clear of the item bar and of the column.
+        m_pSettingsPanel->setPosition(gear + Vec2(65, 230));
+        addChild(m_pSettingsPanel, kSettingsZ);
+    }
 
     showSettings(false);
 }
