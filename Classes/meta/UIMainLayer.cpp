@@ -9,6 +9,7 @@
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "dialogs/PopupLayer.h"
+#include "dialogs/SettingsPanel.h"
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
@@ -82,6 +83,21 @@ bool UIMainLayer::init() {
     m_pMusicToggle =
         addToggle(this, Vec2(50, 200), [this](Ref* sender, TouchType type) { soundClick(sender, type); });
     showMusicSwitch(m_pMusicToggle, ESound::getInstance()->getBackGroundMusic());
+    m_pSettingsPanel = SettingsPanel::create();
+    if (m_pSettingsPanel) {
+        m_pSettingsPanel->setPosition(95, 110);
+        m_pSettingsPanel->setVisible(false);
+        addChild(m_pSettingsPanel, kToggleZ);
+    }
+    m_pSettingsToggle = addToggle(this, Vec2(50, 270), [this](Ref*, TouchType type) {
+        if (type != TouchType::ENDED || !m_pSettingsPanel) return;
+        ESound::playClick();
+        m_pSettingsPanel->refresh();
+        m_pSettingsPanel->setVisible(!m_pSettingsPanel->isVisible());
+    });
+    if (m_pSettingsToggle)
+        m_pSettingsToggle->loadTextures("ui_game_pause.png", "ui_game_pause_1.png", "ui_game_pause_1.png",
+                                        TextureResType::PLIST);
 
     m_pStartArea = Button::create("kong.png", "kong.png", "kong.png", TextureResType::PLIST);
     m_pStartArea->setPosition(director.getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));

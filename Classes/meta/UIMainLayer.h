@@ -5,6 +5,8 @@
 #include "base/UILayer.h"
 #include "platform/scene/Button.h"
 
+class SettingsPanel;
+
 namespace platform {
 class Event;
 class Node;
@@ -44,6 +46,9 @@ public:
     platform::Button* getStartArea() const { return m_pStartArea; }
     platform::Button* getMusicToggle() const { return m_pMusicToggle; }
     platform::Button* getEffectToggle() const { return m_pEffectToggle; }
+    // The gear above the toggles opens the settings (volumes, fullscreen, reduced motion).
+    platform::Button* getSettingsToggle() const { return m_pSettingsToggle; }
+    SettingsPanel* getSettingsPanel() const { return m_pSettingsPanel; }
     platform::Sprite* getHint() const { return m_pHint; }
 
 private:
@@ -56,5 +61,7 @@ private:
     platform::Sprite* m_pHint = nullptr;
     platform::Button* m_pMusicToggle = nullptr;
     platform::Button* m_pEffectToggle = nullptr;
+    platform::Button* m_pSettingsToggle = nullptr;
+    SettingsPanel* m_pSettingsPanel = nullptr;  // a child, hidden until the gear is pressed
     platform::Button* m_pStartArea = nullptr;
 };

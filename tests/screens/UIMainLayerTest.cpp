@@ -13,6 +13,7 @@
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "dialogs/PopupLayer.h"
+#include "dialogs/SettingsPanel.h"
 #include "meta/UILoadingLayer.h"
 #include "meta/UIPropLayer.h"
 #include "platform/app/Director.h"
@@ -236,6 +237,18 @@ TEST_F(UIMainLayerTest, EscapeAsksBeforeQuittingAndEscapeAgainKeepsPlaying) {
     Director::getInstance().getEventDispatcher().dispatchKey(platform::kKeyEnter, false);
     stepSeconds(1);
     EXPECT_TRUE(mapIsRunning()) << "the map replaced the title";
+}
+
+TEST_F(UIMainLayerTest, TheGearOpensAndClosesTheSettingsOverTheStartArea) {
+    UIMainLayer& title = openTitle();
+    stepSeconds(0.2f);
+    ASSERT_FALSE(title.getSettingsPanel()->isVisible());
+    tapNode(title.getSettingsToggle());
+    EXPECT_TRUE(title.getSettingsPanel()->isVisible());
+    stepSeconds(1);
+    EXPECT_FALSE(mapIsRunning()) << "the gear is no tap on the start area";
+    tapNode(title.getSettingsToggle());
+    EXPECT_FALSE(title.getSettingsPanel()->isVisible());
 }
 
 TEST_F(UIMainLayerTest, TheBackgroundCoversEveryWindowShape) {
