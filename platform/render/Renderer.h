@@ -16,8 +16,10 @@
 //
 // A window's frame is kept as a list of plain drawing commands and painted at present():
 // a frame whose commands equal those of the frame shown is neither painted nor presented,
-// so a still screen costs the scene walk and no pixels. invalidate() forces the next one
-// (the window was uncovered or resized). Offscreen renderers paint at once.
+// so a still screen costs the scene walk and no pixels. A frame that differs repaints only
+// the rectangles where it differs (FrameDamage.h) into the kept picture and, where the
+// display allows, sends only those (RendererKept.cpp). invalidate() presents the next one
+// whole (the window was uncovered or resized). Offscreen renderers paint at once.
 //
 // SDL stays out of this header: callers that own a window pass it as an opaque pointer.
 #include <cstdint>
