@@ -256,8 +256,15 @@ void WebGame::backKey() {
 void WebGame::fitToPage() {
     if (!m_window || m_finished) return;
     const CanvasSize size = fitCanvas(pageWidth(), pageHeight(), kDesignWidth, kDesignHeight);
-    // SDL sizes the canvas devicePixelRatio times larger than its CSS size.
+    // SDL sizes the canvas devicePixelRatio times larger than its CSS size, the ratio read
+    // anew; at a ratio of 1 it leaves the CSS size as it was, so that is set here.
     SDL_SetWindowSize(m_window, size.width, size.height);
+    EM_ASM(
+        {
+            Module.canvas.style.width = $0 + "px";
+            Module.canvas.style.height = $1 + "px";
+        },
+        size.width, size.height);
     m_renderer->invalidate();
 }
 

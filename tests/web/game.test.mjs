@@ -231,6 +231,21 @@ test("Escape and the browser's back gesture are the back key", async () => {
   }));
 });
 
+test("the canvas is the page's largest letterbox, sharp at the pixel ratio, and follows the page", async () => {
+  await withSite({}, (site) => withBrowser({}, async (browser) => {
+    const canvasSize = (tab) => tab.evaluate(`(() => { const c = document.getElementById("canvas");
+      const r = c.getBoundingClientRect(); return [c.width, c.height, r.width, r.height]; })()`);
+    const tab = await browser.open(site.url, { width: 900, height: 600, scale: 2 });
+    await waitForScreen(tab, "title", 60);
+    assert.deepEqual(await canvasSize(tab), [676, 1200, 338, 600], "landscape: bars left and right, 2 pixels a CSS pixel");
+    await tab.send("Emulation.setDeviceMetricsOverride", { width: 400, height: 900, deviceScaleFactor: 1, mobile: false });
+    await tab.waitFor(`document.getElementById("canvas").getBoundingClientRect().width === 400`, "the resized canvas", 10);
+    assert.deepEqual(await canvasSize(tab), [400, 710, 400, 710], "portrait: bars above and below");
+    // Taps land where they are meant to on the resized canvas.
+    await tapUntil(tab, kTapTitle, onScreen("map"), "the map");
+  }));
+});
+
 test("a second tab on the same profile says so and does not play", async () => {
   await withSite({}, (site) => withBrowser({}, async (browser) => {
     const first = await browser.open(site.url);
