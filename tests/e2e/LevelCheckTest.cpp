@@ -55,9 +55,11 @@ protected:
         return testing_support::writeTextFile(dir, name, text);
     }
     // Level -> win % of the planner rows of the table on standard output.
-    std::map<int, int> plannerWinRates() const {
+    std::map<int, int> plannerWinRates() const { return winRates("planner"); }
+    // Level -> win % of `player`'s rows.
+    std::map<int, int> winRates(const std::string& player) const {
         std::map<int, int> rates;
-        const std::regex row(R"(^\s*(\d+) planner\s+\d+\s+(\d+))");
+        const std::regex row("^\\s*(\\d+) " + player + "\\s+\\d+\\s+(\\d+)");
         std::istringstream lines(out);
         for (std::string line; std::getline(lines, line);) {
             std::smatch m;
@@ -77,24 +79,24 @@ int levelCountOf(const std::string& path) {
     return LevelFile::read(fs::weakly_canonical(path).string()).levelCount();
 }
 
-TEST_F(LevelCheck, EveryShippedLevelIsWonByThePlannerInAFewSeededPlays) {
+TEST_F(LevelCheck, EveryShippedLevelIsWonByTheLookaheadPlayerInAFewSeededPlays) {
     const int levels = levelCountOf(kShippedLevels);
     ASSERT_GT(levels, 0) << "the shipped level file says how many levels it holds";
-    // One play each, then two more for the levels lost: a level the planner can win comes
+    // One play each, then two more for the levels lost: a level a thinking player can win comes
     // through; one it cannot, or a file that does not read, fails here. A level takes a few
     // minutes of game time at most; a stuck play is cut short at five.
     const std::string common =
-        " --player planner --fps 10 --jobs 2 --max-seconds 300 --file '" + kShippedLevels + "'";
+        " --player lookahead --fps 10 --jobs 2 --max-seconds 300 --file '" + kShippedLevels + "'";
     ASSERT_EQ(run("check --plays 1 --seed 1" + common), 0) << err;
-    std::map<int, int> rates = plannerWinRates();
+    std::map<int, int> rates = winRates("lookahead");
     ASSERT_EQ(static_cast<int>(rates.size()), levels) << "every level 0 to MaxLevel-1 is played\n" << out;
     std::string lost;
     for (const auto& [level, rate] : rates)
         if (rate == 0) lost += (lost.empty() ? "" : ",") + std::to_string(level);
     if (lost.empty()) return;
     ASSERT_EQ(run("check --plays 2 --seed 2 --levels " + lost + common), 0) << err;
-    for (const auto& [level, rate] : plannerWinRates())
-        EXPECT_GT(rate, 0) << "the planner lost level " << level << " in three plays (seeds 1 to 3)";
+    for (const auto& [level, rate] : winRates("lookahead"))
+        EXPECT_GT(rate, 0) << "the lookahead player lost level " << level << " in three plays (seeds 1 to 3)";
 }
 
 TEST_F(LevelCheck, APlayIsRepeatableAndTheReportHoldsTheTableAndTheCurve) {
@@ -143,7 +145,7 @@ TEST_F(LevelCheck, APlaysOutcomeDependsOnlyOnLevelPlayerAndSeed) {
     EXPECT_EQ(rowsByLevel(out), forwards) << "three worker processes";
 }
 
-TEST_F(LevelCheck, StarsAreThreeRisingScoresFromThePlannersWins) {
+TEST_F(LevelCheck, StarsAreThreeRisingScoresFromCasualAndLookaheadWins) {
     ASSERT_EQ(run("stars --levels 3 --plays 4"), 0) << err;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(level3 starScore (\d+),(\d+),(\d+))"))) << out;
@@ -166,6 +168,56 @@ TEST_F(LevelCheck, TheShippedStarMarksStandApartOnTheScoreBar) {
         EXPECT_GE((three - two) / three, 0.1) << "level " << levels << ": " << (*it)[0];
     }
     EXPECT_GE(levels, 10);
+}
+
+// What a player's rows of the table say of the stars its wins earned, summed over the levels.
+struct StarTally {
+    int wins = 0;
+    int starless = 0;   // wins below the one-star mark
+    int twoOrMore = 0;  // wins at or above the two-star mark
+    int three = 0;      // wins at the three-star mark
+};
+
+StarTally tallyStars(const std::string& table, const std::string& player) {
+    StarTally tally;
+    const std::regex row("^\\s*\\d+ " + player +
+                         "\\s+(\\d+)\\s+(\\d+)\\s.*\\s(\\d+)/(\\d+)/(\\d+)/(\\d+)\\s+\\d+");
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, row)) continue;
+        const int plays = std::stoi(m[1]);
+        const int wins = static_cast<int>(std::lround(plays * std::stoi(m[2]) / 100.0));
+        tally.wins += wins;
+        tally.starless += std::stoi(m[3]) - (plays - wins);  // the losses earn none either
+        tally.twoOrMore += std::stoi(m[5]) + std::stoi(m[6]);
+        tally.three += std::stoi(m[6]);
+    }
+    return tally;
+}
+
+TEST_F(LevelCheck, TheShippedStarMarksFollowCasualAndLookaheadWins) {
+    // The marks come from 200 plays per level (seeds 1-200) by `starfall-levels stars`: one star
+    // at casual's lowest win, two near its median win, three at lookahead's median win. The first
+    // plays of every tenth level, replayed, must show that.
+    ASSERT_EQ(run("check --player casual --player lookahead --plays 8 --seed 1 --jobs 2 "
+                  "--levels 5,15,25,35,45,55,65,75,85,95 --file '" +
+                  kShippedLevels + "'"),
+              0)
+        << err;
+    const StarTally casual = tallyStars(out, "casual");
+    const StarTally lookahead = tallyStars(out, "lookahead");
+    ASSERT_GE(casual.wins, 20) << out;
+    ASSERT_GE(lookahead.wins, 40) << out;
+    EXPECT_LE(casual.starless, casual.wins / 50) << "a pass practically always earns a star\n" << out;
+    // Two stars at casual's median win, or lower where the score bar's spacing (two by 80 % of
+    // three) pulls the mark down: about half of casual's wins or more, not all of them.
+    const double two = static_cast<double>(casual.twoOrMore) / casual.wins;
+    EXPECT_GE(two, 0.3) << "two stars near casual's median win\n" << out;
+    EXPECT_LE(two, 0.95) << "two stars near casual's median win\n" << out;
+    const double three = static_cast<double>(lookahead.three) / lookahead.wins;
+    EXPECT_GE(three, 0.2) << "three stars near lookahead's median win\n" << out;
+    EXPECT_LE(three, 0.8) << "three stars near lookahead's median win\n" << out;
 }
 
 TEST_F(LevelCheck, APlayPastTheTimeBoundIsReportedStuckWithItsSeed) {

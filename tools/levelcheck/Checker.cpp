@@ -36,20 +36,20 @@ std::vector<Job> jobsOf(const CheckPlan& plan) {
 
 std::string encode(int index, const PlayResult& r) {
     char line[256];
-    std::snprintf(line, sizeof line, "%d %d %llu %d %d %d %d %d %d %.3f %.6f %d %d %d %d %d %d %d\n", index,
-                  r.level, static_cast<unsigned long long>(r.seed), r.won, r.stuck, r.stepsLeft, r.score,
-                  r.stars, r.moves, r.gameSeconds, r.wallSeconds, r.itemUses[0], r.itemUses[1], r.itemUses[2],
-                  r.itemUses[3], r.itemUses[4], r.metTargets, r.untappedSteps);
+    std::snprintf(line, sizeof line, "%d %d %llu %d %d %d %d %d %d %.3f %.6f %d %d %d %d %d %d %d %d\n",
+                  index, r.level, static_cast<unsigned long long>(r.seed), r.won, r.stuck, r.stepsLeft,
+                  r.score, r.stars, r.moves, r.gameSeconds, r.wallSeconds, r.itemUses[0], r.itemUses[1],
+                  r.itemUses[2], r.itemUses[3], r.itemUses[4], r.metTargets, r.untappedSteps, r.startSteps);
     return line;
 }
 
 bool decode(const std::string& line, int& index, PlayResult& r) {
     unsigned long long seed = 0;
     int won = 0, stuck = 0, met = 0;
-    if (std::sscanf(line.c_str(), "%d %d %llu %d %d %d %d %d %d %lf %lf %d %d %d %d %d %d %d", &index,
+    if (std::sscanf(line.c_str(), "%d %d %llu %d %d %d %d %d %d %lf %lf %d %d %d %d %d %d %d %d", &index,
                     &r.level, &seed, &won, &stuck, &r.stepsLeft, &r.score, &r.stars, &r.moves, &r.gameSeconds,
                     &r.wallSeconds, &r.itemUses[0], &r.itemUses[1], &r.itemUses[2], &r.itemUses[3],
-                    &r.itemUses[4], &met, &r.untappedSteps) != 18)
+                    &r.itemUses[4], &met, &r.untappedSteps, &r.startSteps) != 19)
         return false;
     r.seed = seed;
     r.won = won != 0;
@@ -189,7 +189,7 @@ std::vector<LevelStats> summarise(const CheckPlan& plan, const std::vector<PlayR
             LevelStats s;
             s.level = level;
             s.player = player;
-            std::vector<int> scores, winScores;
+            std::vector<int> scores, winScores, winMoves;
             double steps = 0;
             for (int k = 0; k < plan.plays && i < results.size(); ++k, ++i) {
                 const PlayResult& r = results[i];
@@ -202,8 +202,11 @@ std::vector<LevelStats> summarise(const CheckPlan& plan, const std::vector<PlayR
                 if (r.metTargets) ++s.metTargets;
                 if (r.untappedSteps != 0) s.untappedSteps.emplace_back(r.seed, r.untappedSteps);
                 for (int item = 0; item < 5; ++item) s.itemUses[item] += r.itemUses[item];
+                s.steps = std::max(s.steps, r.startSteps);
                 if (r.won) {
                     ++s.wins;
+                    winMoves.push_back(r.moves);
+                    if (r.moves <= 2) ++s.quickWins;
                     steps += r.stepsLeft;
                     winScores.push_back(r.score);
                 }
@@ -214,9 +217,11 @@ std::vector<LevelStats> summarise(const CheckPlan& plan, const std::vector<PlayR
             s.scoreP20 = quantile(scores, 0.2);
             s.scoreP50 = quantile(scores, 0.5);
             s.scoreP85 = quantile(scores, 0.85);
+            s.winLowest = quantile(winScores, 0);
             s.winP20 = quantile(winScores, 0.2);
             s.winP50 = quantile(winScores, 0.5);
             s.winP85 = quantile(winScores, 0.85);
+            s.winMovesP50 = quantile(winMoves, 0.5);
             out.push_back(s);
         }
     }

@@ -31,10 +31,13 @@ struct LevelStats {
     int plays = 0;
     int wins = 0;
     double winRate = 0;
-    double meanStepsLeft = 0;                      // over the wins
-    int scoreP20 = 0, scoreP50 = 0, scoreP85 = 0;  // over every play
-    int winP20 = 0, winP50 = 0, winP85 = 0;        // over the wins
-    int starShare[4] = {};                         // plays that ended with 0, 1, 2, 3 stars
+    double meanStepsLeft = 0;                               // over the wins
+    int scoreP20 = 0, scoreP50 = 0, scoreP85 = 0;           // over every play
+    int winLowest = 0, winP20 = 0, winP50 = 0, winP85 = 0;  // over the wins
+    int starShare[4] = {};                                  // plays that ended with 0, 1, 2, 3 stars
+    int steps = 0;                                          // the level's steps
+    int winMovesP50 = 0;                                    // the median taps of a win
+    int quickWins = 0;                                      // wins in two taps or fewer
     std::vector<uint64_t> stuckSeeds;
     std::vector<uint64_t> stuckWonSeeds;  // of those, the plays stuck after meeting the targets
     // Plays (seed, steps) in which steps went without a tap: the screen spent them itself.

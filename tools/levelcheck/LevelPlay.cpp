@@ -214,6 +214,7 @@ PlayResult playLevel(int level, Player& player, uint64_t seed, const PlayOptions
     director.runWithScene(scene.get());
 
     const int stepsAtStart = EGameData::getInstance()->getStep();
+    result.startSteps = stepsAtStart;
     const float dt = static_cast<float>(options.dt);
     long lastTapSecond = -1;
     Finger finger;

@@ -31,6 +31,7 @@ struct PlayResult {
     int score = 0;            // the run's score on the result screen, end bonus included
     int stars = 0;            // stars the score reached (0-3)
     int moves = 0;            // taps the screen accepted
+    int startSteps = 0;       // the level's steps
     int itemUses[5] = {};     // items spent, by their index on the item bar
     int untappedSteps = 0;    // steps gone before the end without a tap of the player's
     double gameSeconds = 0;

@@ -1,5 +1,7 @@
 #include "tools/levelcheck/Report.h"
 
+#include "tools/levelcheck/Bands.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -165,12 +167,18 @@ std::string writeReport(const std::string& dir, const CheckPlan& plan, const std
         md << format("| %s | %d of %d | %.0f %% | %.0f %% (%d) |\n", player.c_str(), all, count,
                      count ? 100 * sum / count : 0.0, lowest <= 1 ? 100 * lowest : 0.0, lowestLevel);
     }
-    md << "\n| level | player | win % | steps left (wins) | score p20 / p50 / p85 | stars 0/1/2/3 | stuck |\n"
-          "|---|---|---|---|---|---|---|\n";
+    md << "\n## Bands\n\n"
+       << bandsMarkdown(checkBands(stats)) << "\n## Mean win rate by ten levels\n\n"
+       << rangesMarkdown(stats, plan.players) << "\n## Every level\n";
+    md << "\n| level | player | win % | steps left (wins) | taps of a win (median) / steps | wins in two "
+          "taps or fewer "
+          "| score p20 / p50 / p85 | stars 0/1/2/3 | stuck |\n"
+          "|---|---|---|---|---|---|---|---|---|\n";
     for (const LevelStats& s : stats) {
-        md << format("| %d | %s | %.0f | %.1f | %d / %d / %d | %d/%d/%d/%d | ", s.level, s.player.c_str(),
-                     s.winRate * 100, s.meanStepsLeft, s.scoreP20, s.scoreP50, s.scoreP85, s.starShare[0],
-                     s.starShare[1], s.starShare[2], s.starShare[3]);
+        md << format("| %d | %s | %.0f | %.1f | %d / %d | %d | %d / %d / %d | %d/%d/%d/%d | ", s.level,
+                     s.player.c_str(), s.winRate * 100, s.meanStepsLeft, s.winMovesP50, s.steps, s.quickWins,
+                     s.scoreP20, s.scoreP50, s.scoreP85, s.starShare[0], s.starShare[1], s.starShare[2],
+                     s.starShare[3]);
         if (s.stuckSeeds.empty()) md << "0";
         for (uint64_t seed : s.stuckSeeds) md << "seed " << seed << " ";
         md << " |\n";
@@ -229,18 +237,6 @@ std::vector<ItemGain> gainsOf(const std::vector<ItemRun>& runs) {
         gains.push_back(g);
     }
     return gains;
-}
-
-std::string levelList(const std::vector<int>& levels) {
-    std::string out;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        size_t j = i;
-        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1) ++j;
-        out += (out.empty() ? "" : ",") + std::to_string(levels[i]);
-        if (j > i) out += "-" + std::to_string(levels[j]);
-        i = j;
-    }
-    return out.empty() ? "-" : out;
 }
 
 }  // namespace

@@ -2,19 +2,25 @@
 """The campaign of data/level/levelPoint.xml: 100 levels written from the designs below.
 
   campaign.py write            writes the level file from the designs and tuning.json
-  campaign.py tune [ROUNDS [PLAYS]]
-                               plays the campaign with the planner and random play, moves each
-                               level's steps towards its place on the difficulty wave (and random
-                               play's wins into their band), writes tuning.json
-  campaign.py stars            sets every level's star scores from `starfall-levels stars`
+  campaign.py fit [PLAYS [LEVELS]]
+                               steps from the level: plays each level (or only LEVELS, such as
+                               23,31) with the lookahead player on plenty of steps, then with
+                               lookahead, casual and random play at a range of step counts around
+                               what lookahead used, keeps per level the count that meets its band,
+                               writes tuning.json and the level file
+  campaign.py stars [PLAYS [LEVELS]]
+                               sets every level's (or LEVELS') star scores from `starfall-levels
+                               stars` (casual's and lookahead's wins, 200 plays by default)
   campaign.py sweep LEVELS LOW HIGH
                                planner and random win rates (200 plays) of each level (such as
                                90,91) at every step count from LOW to HIGH
 
 Levels 0, 1, 2, 4, 5 and 9 keep the layouts the new-player guide points at (taken from
 guided.json); only their steps and star scores are tuned. Every other level is built here:
-each mechanic first alone on an easy level, then combined, on boards of changing shapes.
-Layouts are drawn from a generator seeded with the level number, so a write is repeatable.
+each mechanic first alone on an easy level of its own, then in rotation to the end, each level
+on a board shape of its own with placed pieces; a hard level every eighth from 23 (the saw-tooth's
+teeth, the campaign's hardest tenth), a breather on the plain square after each. Layouts are
+drawn from generators seeded with the level number, so a write is repeatable.
 """
 import json
 import os
@@ -54,19 +60,6 @@ SHAPES = {
     'notch': ['.........', '.........', '.........', '.... ....', '... . ...', '.... ....',
               '.........', '.........', '.........'],
 }
-
-
-def wave(level):
-    """The planner's intended win rate: easy at first, then waves, each with a hard level
-    (every tenth, from level 19 on) followed by easier ones; slowly harder over the campaign."""
-    if level < 10:
-        return 0.97
-    if level >= 90:
-        return (0.84, 0.84, 0.8, 0.78, 0.82, 0.76, 0.82, 0.78, 0.8, 0.72)[level % 10]
-    base = 0.96 - 0.08 * (level - 10) / 89
-    phase = level % 10
-    dip = {9: 0.16, 8: 0.1, 7: 0.05, 0: -0.02, 1: -0.03}.get(phase, 0.0)
-    return max(0.78, min(0.98, base - dip))
 
 
 class Level:
@@ -181,154 +174,154 @@ class Level:
 
 # --- the designs -------------------------------------------------------------------------
 
+# Every mechanic comes in alone on an easy level of its own, in this order (the guide's levels
+# 0, 1, 2, 4, 5 and 9 between them), then returns in rotation until the end.
+INTRODUCED = {3: 'clod', 6: 'ice', 7: 'fruit', 8: 'food', 10: 'water', 11: 'colour', 12: 'stone',
+              13: 'wood', 14: 'monster', 15: 'props', 16: 'bucket'}
+ROTATION = ['ice', 'water', 'fruit', 'food', 'clod', 'wood', 'stone', 'monster', 'bucket', 'props']
+# A hard level every eight from 23 on, the breather after each: the saw-tooth. The hard ones are
+# the campaign's hardest tenth, hard for a look-ahead player too.
+def is_hard(n):
+    return n >= 20 and n % 8 == 7
+
+
+HARD_THEMES = ['wood', 'water', 'clod', 'food', 'fruit']
+AIMED = {n: 'food' for n in (39, 47, 55, 61, 63, 79, 90, 95, 96)}
+
+
+def is_breather(n):
+    return n >= 20 and n % 8 == 0
+
+
+MORE_SHAPES = {
+    'tee': ['.........', '.........', '.........', '  .....  ', '  .....  ', '  .....  ', '  .....  ',
+            '  .....  ', '  .....  '],
+    'vee': ['.........', '.........', ' ....... ', ' ....... ', '  .....  ', '  .....  ', '   ...   ',
+            '   ...   ', '   ...   '],
+    'arch': ['.........', '.........', '.........', '.........', '...   ...', '...   ...', '...   ...',
+             '...   ...', '...   ...'],
+    'steps': ['...      ', '....     ', '.....    ', '......   ', '.......  ', '........ ', '.........',
+              '.........', '.........'],
+    'window': ['.........', '.........', '.. ... ..', '.. ... ..', '.........', '.. ... ..', '.. ... ..',
+               '.........', '.........'],
+    'castle': ['. . . . .', '.........', '.........', '.........', '.........', '.........', '.........',
+               '.........', '.........'],
+    'bowl': ['.       .', '..     ..', '...   ...', '.........', '.........', '.........', '.........',
+             '.........', '.........'],
+    'split': ['.... ....', '.... ....', '.... ....', '.........', '.........', '.........', '.... ....',
+              '.... ....', '.... ....'],
+}
+SHAPES.update(MORE_SHAPES)
+# Shapes a column of food can sink through (no inner holes under the top row's middle columns).
+FOOD_SHAPES = ('full', 'corners', 'cross', 'castle', 'bowl')
+# Shapes ice may spread on without walling pieces in.
+ICE_SHAPES = ('full', 'corners', 'diamond', 'cross', 'castle', 'bowl')
+
+
+def shape_for(n, theme):
+    rng = random.Random(7000 + n)
+    names = [k for k in SHAPES if k != 'full']
+    if theme == 'food':
+        names = [k for k in FOOD_SHAPES if k != 'full']
+    if theme == 'ice':
+        names = [k for k in ICE_SHAPES if k != 'full']
+    return names[(n * 5 + rng.randrange(len(names))) % len(names)]
+
+
+def add_mechanic(L, m, n, rng, strength):
+    grow = strength
+    if m == 'colour':
+        L.colour(rng.randint(1, L.colours), int(min(45, 16 * grow) * 5 / L.colours))
+    elif m == 'ice':
+        L.pieces(8, 2 + 2 * int(grow), range(2, 7))
+    elif m == 'clod':
+        L.pieces(10, min(12, int(5 * grow)))
+    elif m == 'wood':
+        L.pieces(11, min(8, int(3 * grow)), range(1, 7))
+    elif m == 'stone':
+        L.stone(3 + n % 4)
+        L.colour(rng.randint(1, L.colours), int(min(40, 15 * grow) * 5 / L.colours))
+    elif m == 'water':
+        L.flood(min(24, int(10 * grow)))
+    elif m == 'fruit':
+        L.fruit(1 + (grow > 1.6))
+    elif m == 'food':
+        L.food(rng.sample(range(4), 1 + (grow > 1.7)))
+        L.colours = min(L.colours, 5)
+    elif m == 'monster':
+        L.monster(int(1800 * grow), rng.choice([0, rng.randint(1, L.colours)]))
+    elif m == 'bucket':
+        kind = rng.randint(1, L.colours)
+        L.prop(3 + kind)
+        L.colour(kind, int(min(50, 20 * grow) * 5 / L.colours))
+    elif m == 'props':
+        L.pair(rng.choice([1, 2, 3]), rng.choice([1, 2, 3]))
+        L.pieces(10, min(10, int(4 * grow)))
+
+
 def design(n, drop=0):
-    """Level n (not a guided one). Mechanics come in alone first (3, 6, 7, 8 and 10-29), then
-    mix, two or three at a time, on changing boards; targets grow with the level number."""
-    grow = 1 + n / 60.0
-    shapes = list(SHAPES)
-    if n == 3:
-        L = Level(n, 'full', 5); L.pieces(8, 5, range(3, 6)); L.steps = 28
-    elif n == 6:
-        L = Level(n, 'corners', 5); L.flood(15); L.steps = 30
-    elif n == 7:
-        L = Level(n, 'full', 6); L.fruit(1); L.steps = 30
-    elif n == 8:
-        L = Level(n, 'full', 4); L.food([1]); L.steps = 30
-    elif n == 10:
-        L = Level(n, 'full', 5); L.colour(3, 25); L.colour(5, 25); L.steps = 30
-    elif n == 11:
-        L = Level(n, 'full', 5); L.pieces(10, 8); L.steps = 30
-    elif n == 12:
-        L = Level(n, 'full', 5); L.stone(6); L.colour(1, 30); L.steps = 30
-    elif n == 13:
-        L = Level(n, 'diamond', 5); L.flood(20); L.steps = 32
-    elif n == 14:
-        L = Level(n, 'full', 5); L.food([2]); L.prop(2); L.steps = 30
-    elif n == 15:
-        L = Level(n, 'full', 5); L.monster(2500); L.steps = 30
-    elif n == 16:
-        L = Level(n, 'full', 5); L.prop(3); L.prop(3); L.colour(2, 30); L.steps = 30
-    elif n == 17:
-        L = Level(n, 'full', 5); L.prop(4 + 3); L.colour(4, 35); L.steps = 30
-    elif n == 18:
-        L = Level(n, 'full', 5); L.pieces(8, 8, range(4, 8)); L.steps = 32
-    elif n == 19:
-        L = Level(n, 'full', 6); L.pieces(8, 6); L.colour(2, 25); L.colour(6, 25); L.steps = 30
-    elif n == 20:
-        L = Level(n, 'hourglass', 5); L.colour(1, 25); L.steps = 30
-    elif n == 21:
-        L = Level(n, 'ring', 5); L.pieces(11, 6); L.steps = 30
-    elif n == 22:
-        L = Level(n, 'full', 5); L.pair(1, 2); L.colour(3, 30); L.steps = 30
-    elif n == 23:
-        L = Level(n, 'full', 5); L.pair(3, 3); L.pieces(10, 6); L.steps = 30
-    elif n == 24:
-        L = Level(n, 'full', 5); L.pair(3, 1); L.flood(16); L.steps = 30
-    elif n == 25:
-        L = Level(n, 'full', 6); L.monster(3000, 2); L.steps = 32
-    elif n == 26:
-        L = Level(n, 'full', 5); L.pair(5, 2); L.colour(2, 40); L.steps = 30
-    elif n == 27:
-        L = Level(n, 'cross', 5); L.pair(6, 8); L.fruit(2); L.steps = 30
-    elif n == 28:
-        L = Level(n, 'pillars', 5); L.pair(4, 3); L.food([3]); L.steps = 32
-    elif n == 29:
-        L = Level(n, 'notch', 6); L.fruit(1); L.monster(2500, 4); L.steps = 32
-    elif n >= 90:
-        # The last levels ask for aim, not luck: three of five colours in large counts, with a
-        # blocker, a monster that ignores one of them, spreading ice or a prop pair to aim, and
-        # steps near what a planning player needs (on five colours its groups are big enough
-        # to collect quickly, on six a random tap comes closer to it).
-        rng = random.Random(n)
-        L = Level(n, 'full' if n % 2 else 'corners', 5)
-        a, b, c = rng.sample(range(1, 6), 3)
-        extra = ['pair', 'ice', 'monster', 'wood', 'pair', 'ice', 'monster', 'clod', 'wood', 'ice'][n % 10]
-        count = {'ice': 12, 'pair': 18, 'monster': 18}.get(extra, 20)
-        for kind in (a, b, c):
-            L.colour(kind, count)
-        if extra == 'pair':
-            L.pieces(10, 6)
-            L.pair(1 + n % 2, 3)
-        elif extra == 'ice':
-            L.pieces(8, 10 - 2 * (n == 95), range(2, 8))
-        elif extra == 'monster':
-            L.monster(3000, b)
-        elif extra == 'wood':
-            L.pieces(11, 4, range(1, 7))
-        else:
-            L.pieces(10, 6)
-        L.steps = 35
-    else:
-        rng = random.Random(n)
-        shape = shapes[n % len(shapes)] if n % 3 else 'full'
-        colours = 6 if n % 4 == 0 or n >= 90 else 5
-        mechanics = ['colour', 'ice', 'clod', 'wood', 'stone', 'water', 'fruit', 'food', 'monster']
-        if n >= 90:
-            # The last levels ask for aim, not luck: colours and blockers cleared on purpose.
-            mechanics = ['clod', 'wood', 'colour']
-        k = 2 if n < 60 else 3
-        if n % 10 in (0, 1):
-            k -= 1
-        chosen = rng.sample(mechanics, k)
-        # Food first, so the blockers keep out of its columns; ice never with food (spreading
-        # ice would wall the food in).
-        chosen.sort(key=lambda m: m != 'food')
-        if 'food' in chosen and 'ice' in chosen:
-            chosen.remove('ice')
-        # Ice beside other blockers can wall every piece in: ice spreads only with colour
-        # targets or water beside it.
-        if 'ice' in chosen and ({'wood', 'clod', 'stone', 'fruit'} & set(chosen) or shape != 'full' or n >= 60):
-            chosen.remove('ice')
-            if not chosen:
-                chosen = ['colour']
-        if (n % 10 == 9 or n >= 90) and 'colour' not in chosen:
-            chosen.append('colour')
-        # Water wants whole groups over its cells: only on boards without inner holes.
-        if 'water' in chosen and shape not in ('full', 'corners'):
-            chosen[chosen.index('water')] = 'colour' if 'colour' not in chosen else 'clod'
-        if n >= 90:
-            chosen.append('colour')
-        # A design the planner cannot win even with many steps loses mechanics, last first.
-        chosen = chosen[:max(1, len(chosen) - drop)]
-        # Food sinks best on boards without inner holes (a lone piece beside a hole is a trap).
-        if 'food' in chosen and shape not in ('full', 'corners', 'cross'):
-            shape = 'full'
-        L = Level(n, shape, colours)
-        for m in chosen:
-            if m == 'colour':
-                L.colour(rng.randint(1, L.colours), int(min(40, 16 * grow) * 5 / L.colours))
-            elif m == 'ice':
-                L.pieces(8, 4, range(2, 6))
-            elif m == 'clod':
-                L.pieces(10, min(10, int(5 * grow)))
-            elif m == 'wood':
-                L.pieces(11, min(6, int(3 * grow)), range(1, 7))
-            elif m == 'stone':
-                L.stone(4 + n % 3)
-                if len(chosen) == 1:
-                    L.colour(rng.randint(1, L.colours), int(min(40, 18 * grow) * 5 / L.colours))
-            elif m == 'water':
-                L.flood(min(16, int(9 * grow)))
-            elif m == 'fruit':
-                L.fruit(1 + (n > 50))
-            elif m == 'food':
-                L.food(rng.sample(range(4), 1))
-                # At most five colours, four from level 60 on where the steps are tight: food
-                # needs the pieces under it gone, and lone bottom pieces are the trap.
-                L.colours = min(L.colours, 4 if n >= 60 else 5)
-                # A row clear low down: it takes the bottom piece under the food with it.
-                if L.food_columns:
-                    column = next(iter(L.food_columns))
-                    side = column + 1 if column < 7 else column - 1
-                    if L.cells[7][side] == -1:
-                        L.prop(1, side, 7)
-            elif m == 'monster':
-                L.monster(int(2000 * grow), rng.choice([0, 0, rng.randint(1, L.colours)]))
-        if n % 7 == 0:
-            L.pair(rng.choice([1, 2, 3]), rng.choice([1, 2, 3, 4 + rng.randint(0, L.colours - 1)]))
-        elif n % 5 == 0:
-            L.prop(rng.choice([1, 2, 3]))
+    """Level n (not a guided one). The first thirty bring the mechanics in one at a time, then
+    each level has a theme from the rotation, a board shape of its own and placed pieces; every
+    eighth level from 23 is a hard one, the one after it a breather (the plain square)."""
+    rng = random.Random(n)
+    if n in INTRODUCED:
+        theme = INTRODUCED[n]
+        shape = {'clod': 'corners', 'ice': 'full', 'fruit': 'diamond', 'food': 'full', 'water': 'corners',
+                 'colour': 'hourglass', 'stone': 'arch', 'wood': 'ring', 'monster': 'cross', 'props': 'window',
+                 'bucket': 'notch'}[theme]
+        L = Level(n, shape, 5 if theme != 'food' else 4)
+        add_mechanic(L, theme, n, rng, 1.0)
+        if theme in ('ice', 'clod', 'wood', 'water', 'fruit', 'food', 'props'):
+            pass
         L.steps = 30
+        return L
+    if n < 20:
+        # Two mechanics met before, gently.
+        pair = [('ice', 'colour'), ('clod', 'water'), ('fruit', 'colour')][n % 3]
+        L = Level(n, shape_for(n, pair[0]), 5)
+        for m in pair:
+            add_mechanic(L, m, n, rng, 1.0)
+        L.steps = 30
+        return L
+    strength = 1 + (n - 20) / 80.0
+    if is_breather(n):
+        L = Level(n, 'full', 5)
+        L.colour(rng.randint(1, 5), int(14 * strength))
+        L.colour(rng.randint(1, 5), int(10 * strength))
+        L.steps = 30
+        return L
+    theme = ROTATION[(n * 3) % len(ROTATION)]
+    if is_hard(n):
+        # What a player must aim at: blockers, water, food and fruit reward thinking ahead.
+        theme = HARD_THEMES[(n // 8) % len(HARD_THEMES)]
+    # Where random taps came too close to a thinking player's rate, food: it sinks only for a
+    # player who clears under it.
+    theme = AIMED.get(n, theme)
+    others = [m for m in ROTATION + ['colour'] if m != theme]
+    if theme == 'food':
+        others = [m for m in others if m not in ('ice', 'stone', 'wood', 'fruit')]
+    if theme == 'ice':
+        others = [m for m in others if m in ('colour', 'water', 'monster', 'bucket')]
+    k = 1 if n < 50 and not is_hard(n) else 2
+    chosen = [theme] + rng.sample(others, k)
+    if 'food' in chosen[1:]:
+        chosen.remove('food')
+        chosen.insert(0, 'food')
+    if 'ice' in chosen and 'food' in chosen:
+        chosen.remove('ice')
+    chosen = chosen[:max(1, len(chosen) - drop)]
+    shape = shape_for(n, chosen[0])
+    if 'food' in chosen:
+        shape = shape if shape in FOOD_SHAPES else 'corners'
+    if 'ice' in chosen and shape not in ICE_SHAPES:
+        shape = 'full'
+    colours = 6 if (n % 5 == 0 and 'food' not in chosen and 'ice' not in chosen) else 5
+    L = Level(n, shape, colours)
+    for m in chosen:
+        add_mechanic(L, m, n, rng, strength * (1.2 if is_hard(n) else 1.0))
+    if not any(L.colour_targets) and 'monster' not in chosen and is_hard(n):
+        L.colour(rng.randint(1, L.colours), int(12 * strength))
+    L.steps = 30
     return L
 
 
@@ -393,88 +386,6 @@ def checker(build_dir):
     return os.path.join(build_dir, 'tools', 'levelcheck', 'starfall-levels')
 
 
-def win_rates(build_dir, player, plays, seed, levels=None):
-    command = [checker(build_dir), 'check', '--player', player, '--plays', str(plays), '--seed', str(seed),
-               '--file', LEVEL_FILE]
-    if levels:
-        command += ['--levels', ','.join(str(n) for n in levels)]
-    out = subprocess.run(command, capture_output=True, text=True)
-    rates = {}
-    for line in out.stdout.splitlines():
-        m = re.match(r'\s*(\d+) %s\s+\d+\s+(\d+)' % player, line)
-        if m:
-            rates[int(m.group(1))] = int(m.group(2)) / 100.0
-    return rates
-
-
-def random_band(level):
-    """What random play may win (floor, ceiling; None where it is free): the first ten levels
-    often, from level 60 on less and less, the last ten rarely."""
-    if level < 10:
-        return 0.75, None
-    if level >= 90:
-        return None, 0.10
-    if level >= 60:
-        return None, 0.50 - 0.35 * (level - 60) / 29
-    return None, None
-
-
-PLANNER_FLOOR = 0.66  # what the tune keeps the planner above, with room for the 60 % band
-
-
-def next_steps(level, current, planner, rand):
-    """The steps for the next round, from the planner's rate against the wave and random play's
-    against its band; random play's ceiling wins over the wave while the planner keeps its floor."""
-    want = wave(level)
-    floor, ceiling = random_band(level)
-    if planner < PLANNER_FLOOR:
-        return current + max(2, round((want - planner) * 20))
-    if ceiling is not None and rand is not None and rand > ceiling + 0.02:
-        return current - max(1, round((rand - ceiling) * 20))
-    if floor is not None and rand is not None and rand < floor - 0.02:
-        return current + max(1, round((floor - rand) * 20))
-    if planner < want - 0.06:
-        up = max(1, round((want - planner) * 20))
-        if ceiling is not None and rand is not None:
-            up = min(up, max(0, round((ceiling - rand) * 15)))
-        return current + up
-    if planner > want + 0.06 and (floor is None or rand is None or rand > floor + 0.05):
-        return current - max(1, round((planner - want) * 15))
-    return current
-
-
-def tune(build_dir, rounds, plays):
-    tuning = load_json(TUNING)
-    steps = tuning.setdefault('steps', {})
-    guided = load_json(GUIDED)
-    for rnd in range(rounds):
-        write()
-        seed = 1000 + rnd * plays
-        rates = win_rates(build_dir, 'planner', plays, seed)
-        banded = [n for n in rates if random_band(n) != (None, None)]
-        randoms = win_rates(build_dir, 'random', plays, seed, banded)
-        moved = 0
-        for n, rate in sorted(rates.items()):
-            current = int(steps.get(str(n), guided[str(n)]['MaxStep'] if n in GUIDED_LEVELS else design(n).steps))
-            new = next_steps(n, current, rate, randoms.get(n))
-            if rate < 0.6 and current >= 60 and n not in GUIDED_LEVELS:
-                drops = tuning.setdefault('drop', {})
-                drops[str(n)] = drops.get(str(n), 0) + 1
-                new = 35
-            new = max(8, min(70, new))
-            if new != current:
-                moved += 1
-            steps[str(n)] = new
-        late = [randoms[n] for n in range(90, COUNT) if n in randoms]
-        print('round %d: %d levels moved, mean planner win rate %.2f, random on the last ten %.2f'
-              % (rnd, moved, sum(rates.values()) / max(1, len(rates)), sum(late) / max(1, len(late))), flush=True)
-        with open(TUNING, 'w') as f:
-            json.dump(tuning, f, indent=1, sort_keys=True)
-        if moved == 0:
-            break
-    write()
-
-
 def sweep(build_dir, levels, low, high, plays):
     """Prints planner and random win rates of each level at every step count from low to high,
     to pick steps by hand where the tune's rounds are too noisy. The variants are played as
@@ -515,16 +426,129 @@ def sweep(build_dir, levels, low, high, plays):
             for s in range(low, high + 1))))
 
 
-def stars(build_dir, plays):
+def stars(build_dir, plays, only=None):
     tuning = load_json(TUNING)
     table = tuning.setdefault('stars', {})
     write()
-    out = subprocess.run([checker(build_dir), 'stars', '--plays', str(plays), '--file', LEVEL_FILE],
-                         capture_output=True, text=True)
+    command = [checker(build_dir), 'stars', '--plays', str(plays), '--jobs', str(JOBS), '--file', LEVEL_FILE]
+    if only:
+        command += ['--levels', ','.join(str(n) for n in only)]
+    out = subprocess.run(command, capture_output=True, text=True)
     for line in out.stdout.splitlines():
         m = re.match(r'level(\d+) starScore (\d+,\d+,\d+)', line)
         if m:
             table[m.group(1)] = m.group(2)
+    with open(TUNING, 'w') as f:
+        json.dump(tuning, f, indent=1, sort_keys=True)
+    write()
+
+
+JOBS = int(os.environ.get('STARFALL_JOBS', '6'))
+KEPT_STEPS = (0,)
+FACTORS = (0.9, 1.0, 1.15, 1.3, 1.5, 1.75, 2.0, 2.4)
+EARLY_FACTORS = (1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0)
+
+
+def table(build_dir, path, players, plays, seed=1, levels=None):
+    """{(level, player): (win rate, mean steps left)} of one check of the file."""
+    command = [checker(build_dir), 'check', '--plays', str(plays), '--seed', str(seed), '--jobs', str(JOBS),
+               '--file', path, '--fps', '15']
+    if levels:
+        command += ['--levels', ','.join(str(n) for n in levels)]
+    for p in players:
+        command += ['--player', p]
+    out = subprocess.run(command, capture_output=True, text=True).stdout
+    rates = {}
+    for line in out.splitlines():
+        m = re.match(r'\s*(\d+) (\w+)\s+\d+\s+(\d+)\s+([\d.]+)', line)
+        if m:
+            rates[(int(m.group(1)), m.group(2))] = (int(m.group(3)) / 100.0, float(m.group(4)))
+    return rates
+
+
+def random_cap(n):
+    return 1.0 if n < 20 else 0.6 if n < 60 else 0.25
+
+
+def choose_steps(n, options):
+    """From [(steps, lookahead, casual, random)] ascending: the steps that put level n where the
+    saw-tooth wants it (see BALANCE.md's bands). A rate is trusted no higher than the mean of it
+    and its neighbours: a count at the knee of the curve is noise away from a much lower rate."""
+    smooth = []
+    for i, o in enumerate(options):
+        near = options[max(0, i - 1):i + 2]
+        smooth.append((o[0], min(o[1], sum(x[1] for x in near) / len(near)), o[2], o[3]))
+    options = smooth
+    cap = random_cap(n) - 0.03
+    calm = [o for o in options if o[3] <= cap]
+
+    def first(pred, pool):
+        for o in pool:
+            if pred(o):
+                return o
+        return None
+    pick = None
+    if n < 10:
+        pick = first(lambda o: o[2] >= 0.95, options)
+    elif n < 20:
+        pick = first(lambda o: o[2] >= 0.85 and o[1] >= 0.97, options)
+    elif is_hard(n):
+        pick = first(lambda o: o[1] >= 0.85 and o[2] <= 0.35, calm) or first(lambda o: o[1] >= 0.87, calm)
+    elif is_breather(n):
+        pick = first(lambda o: o[2] >= 0.8 and o[1] >= 0.97, calm)
+    else:
+        pick = first(lambda o: o[1] >= 0.95 and o[2] >= 0.5, calm) or first(lambda o: o[1] >= 0.95, calm)
+    if pick is None and n < 20:
+        pick = options[-1]
+    if pick is None:
+        pick = max(calm, key=lambda o: o[1]) if calm else options[-1]
+    return pick
+
+
+def fit(build_dir, plays, only=None):
+    """Steps from the level: the look-ahead player's use of them with plenty, then every level
+    played at a range of step counts around that use, and the count kept that meets its band.
+    With `only`, those levels alone; the others keep their steps."""
+    # Level 0 keeps the guide's steps: the first level is a breather whatever it asks.
+    fitted = [n for n in (only or range(COUNT)) if n not in KEPT_STEPS]
+    tuning = load_json(TUNING)
+    kept = dict(tuning.get('steps', {}))
+    tuning['steps'] = dict(kept, **{str(n): 90 for n in fitted})
+    with open(TUNING, 'w') as f:
+        json.dump(tuning, f, indent=1, sort_keys=True)
+    write()
+    base = table(build_dir, LEVEL_FILE, ['lookahead'], max(10, plays // 2), levels=fitted)
+    used = {n: max(4.0, 90 - base.get((n, 'lookahead'), (0, 0))[1]) for n in fitted}
+    levels = build()
+    variants = []
+    for n in fitted:
+        counts = sorted({max(6, int(round(used[n] * f))) for f in (EARLY_FACTORS if n < 20 else FACTORS)})
+        variants += [(n, c) for c in counts]
+    handle, scratch = tempfile.mkstemp(prefix='starfall-fit-', suffix='.xml')
+    os.close(handle)
+    try:
+        scratch_levels = []
+        for n, c in variants:
+            level = dict(levels[n])
+            level['MaxStep'] = str(c)
+            scratch_levels.append(level)
+        with open(scratch, 'w') as f:
+            f.write(plist_text(scratch_levels))
+        rates = table(build_dir, scratch, ['lookahead', 'casual', 'random'], plays)
+    finally:
+        os.remove(scratch)
+    options = {}
+    for i, (n, c) in enumerate(variants):
+        options.setdefault(n, []).append(
+            (c,) + tuple(rates.get((i, p), (0, 0))[0] for p in ('lookahead', 'casual', 'random')))
+    steps = dict(kept)
+    for n in fitted:
+        pick = choose_steps(n, options[n])
+        steps[str(n)] = pick[0]
+        print('level %d: used %.1f, options %s -> %s' % (n, used[n], ' '.join(
+            '%d:%.0f/%.0f/%.0f' % (o[0], o[1] * 100, o[2] * 100, o[3] * 100) for o in options[n]), pick[0]),
+            flush=True)
+    tuning['steps'] = steps
     with open(TUNING, 'w') as f:
         json.dump(tuning, f, indent=1, sort_keys=True)
     write()
@@ -535,10 +559,12 @@ if __name__ == '__main__':
     build_dir = os.environ.get('STARFALL_BUILD', os.path.join(ROOT, 'build'))
     if command == 'write':
         write()
-    elif command == 'tune':
-        tune(build_dir, int(sys.argv[2]) if len(sys.argv) > 2 else 8, int(sys.argv[3]) if len(sys.argv) > 3 else 60)
     elif command == 'stars':
-        stars(build_dir, 30)
+        stars(build_dir, int(sys.argv[2]) if len(sys.argv) > 2 else 200,
+              [int(n) for n in sys.argv[3].split(',')] if len(sys.argv) > 3 else None)
+    elif command == 'fit':
+        fit(build_dir, int(sys.argv[2]) if len(sys.argv) > 2 else 40,
+            [int(n) for n in sys.argv[3].split(',')] if len(sys.argv) > 3 else None)
     elif command == 'sweep' and len(sys.argv) == 5:
         sweep(build_dir, [int(n) for n in sys.argv[2].split(',')], int(sys.argv[3]), int(sys.argv[4]), 200)
     else:

@@ -1,5 +1,6 @@
 // starfall-levels: plays the levels of a level file headless with computer players and says
-// how they went (check), or proposes each level's star scores from the planner's wins (stars).
+// how they went (check), or proposes each level's star scores from casual's and lookahead's wins
+// (stars).
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "tools/levelcheck/Bands.h"
 #include "tools/levelcheck/Checker.h"
 #include "tools/levelcheck/LevelFile.h"
 #include "tools/levelcheck/Players.h"
@@ -187,7 +189,7 @@ int run(const Settings& s, bool stars, bool items, const std::string& commandLin
         levelcheck::finishPlays();
         return kExitUsage;
     }
-    plan.players = stars ? std::vector<std::string>{"planner"} : s.players;
+    plan.players = stars ? std::vector<std::string>{"casual", "lookahead"} : s.players;
     if (plan.players.empty()) plan.players = playerNames();
     plan.plays = s.plays;
     plan.seed = s.seed;
@@ -216,24 +218,29 @@ int run(const Settings& s, bool stars, bool items, const std::string& commandLin
         exitCode = std::max(exitCode, reportUntapped(st, st.player));
     }
     if (stars) {
-        for (const levelcheck::LevelStats& st : stats) {
-            if (st.wins == 0) {
-                std::printf("level%d starScore none (the planner never won)\n", st.level);
+        // The stats come per level as casual, then lookahead.
+        for (size_t i = 0; i + 1 < stats.size(); i += 2) {
+            const levelcheck::LevelStats& casual = stats[i];
+            const levelcheck::LevelStats& lookahead = stats[i + 1];
+            if (casual.wins == 0 || lookahead.wins == 0) {
+                std::printf("level%d starScore none (casual or lookahead never won)\n", casual.level);
                 exitCode = kExitBelowBound;
                 continue;
             }
-            // Three distinct, rising thresholds even when the wins score alike, and spaced so the
-            // score bar's marks (at s / s3 of its length) stand apart: one star by 60 % of the
-            // three-star score and 15 % below two, two by 80 %.
-            int three = std::max(st.winP85, st.winP50 + 10);
-            int two = std::min(st.winP50, static_cast<int>(std::lround(0.8 * three)));
-            int one = std::min({st.winP20, static_cast<int>(std::lround(0.6 * three)),
-                                two - static_cast<int>(std::lround(0.15 * three))});
-            std::printf("level%d starScore %d,%d,%d\n", st.level, one, two, three);
+            // One star for every pass casual made (its lowest win, at most its 2nd percentile), two near
+            // casual's median win, three for winning with steps to spare (lookahead's median win). Kept
+            // distinct and rising, and spaced so the score bar's marks (at s / s3 of its length)
+            // stand apart: one by 60 % of three and 15 % below two, two by 80 %.
+            const int three = std::max(lookahead.winP50, casual.winP50 + 10);
+            const int two = std::min(casual.winP50, static_cast<int>(std::lround(0.8 * three)));
+            const int one = std::min({casual.winLowest, static_cast<int>(std::lround(0.6 * three)),
+                                      two - static_cast<int>(std::lround(0.15 * three))});
+            std::printf("level%d starScore %d,%d,%d\n", casual.level, one, two, three);
         }
         return exitCode;
     }
     std::fputs(levelcheck::tableText(stats).c_str(), stdout);
+    std::fputs(levelcheck::bandsText(levelcheck::checkBands(stats)).c_str(), stdout);
     std::printf("speed: %.0f times real time per play on one core\n", levelcheck::speedRatio(stats));
     if (s.minWinRate >= 0) {
         for (const levelcheck::LevelStats& st : stats) {
@@ -274,7 +281,7 @@ int main(int argc, char** argv) {
         ->add_option("--min-win-rate", settings.minWinRate, "exit 1 when the planner wins a level less often")
         ->check(CLI::Range(0.0, 1.0));
     CLI::App* stars =
-        app.add_subcommand("stars", "the three star scores of each level from the planner's wins");
+        app.add_subcommand("stars", "the three star scores of each level from casual's and lookahead's wins");
     addCommon(*stars, settings);
     addItems(*check, settings, 0, "each play starts with N of each item (default 0); the planner uses them");
     CLI::App* items = app.add_subcommand(
