@@ -211,10 +211,11 @@ TEST_F(LevelCheck, TheShippedStarMarksFollowCasualAndLookaheadWins) {
     ASSERT_GE(lookahead.wins, 40) << out;
     EXPECT_LE(casual.starless, casual.wins / 50) << "a pass practically always earns a star\n" << out;
     // Two stars at casual's median win, or lower where the score bar's spacing (two by 80 % of
-    // three) pulls the mark down: about half of casual's wins or more, not all of them.
+    // three) pulls the mark down: at least about half of casual's wins earn them, and not every
+    // win, since one star stays its own mark.
     const double two = static_cast<double>(casual.twoOrMore) / casual.wins;
-    EXPECT_GE(two, 0.3) << "two stars near casual's median win\n" << out;
-    EXPECT_LE(two, 0.95) << "two stars near casual's median win\n" << out;
+    EXPECT_GE(two, 0.45) << "two stars at or below casual's median win\n" << out;
+    EXPECT_LT(casual.twoOrMore, casual.wins) << "two stars for every win\n" << out;
     const double three = static_cast<double>(lookahead.three) / lookahead.wins;
     EXPECT_GE(three, 0.2) << "three stars near lookahead's median win\n" << out;
     EXPECT_LE(three, 0.8) << "three stars near lookahead's median win\n" << out;

@@ -187,6 +187,8 @@ def is_hard(n):
 
 HARD_THEMES = ['wood', 'water', 'clod', 'food', 'fruit']
 AIMED = {n: 'food' for n in (39, 47, 55, 61, 63, 79, 90, 95, 96)}
+# Levels whose targets a casual player met in two taps or so: more to collect.
+BOOST = {13: 2.0, 16: 1.8, 35: 1.8, 43: 1.8, 39: 1.3, 63: 1.3}
 
 
 def is_breather(n):
@@ -270,9 +272,7 @@ def design(n, drop=0):
                  'colour': 'hourglass', 'stone': 'arch', 'wood': 'ring', 'monster': 'cross', 'props': 'window',
                  'bucket': 'notch'}[theme]
         L = Level(n, shape, 5 if theme != 'food' else 4)
-        add_mechanic(L, theme, n, rng, 1.0)
-        if theme in ('ice', 'clod', 'wood', 'water', 'fruit', 'food', 'props'):
-            pass
+        add_mechanic(L, theme, n, rng, BOOST.get(n, 1.0))
         L.steps = 30
         return L
     if n < 20:
@@ -283,7 +283,7 @@ def design(n, drop=0):
             add_mechanic(L, m, n, rng, 1.0)
         L.steps = 30
         return L
-    strength = 1 + (n - 20) / 80.0
+    strength = (1 + (n - 20) / 80.0) * BOOST.get(n, 1.0)
     if is_breather(n):
         L = Level(n, 'full', 5)
         L.colour(rng.randint(1, 5), int(14 * strength))
@@ -470,7 +470,7 @@ def random_cap(n):
     return 1.0 if n < 20 else 0.6 if n < 60 else 0.25
 
 
-def choose_steps(n, options):
+def choose_steps(n, options, used=None):
     """From [(steps, lookahead, casual, random)] ascending: the steps that put level n where the
     saw-tooth wants it (see BALANCE.md's bands). A rate is trusted no higher than the mean of it
     and its neighbours: a count at the knee of the curve is noise away from a much lower rate."""
@@ -481,6 +481,9 @@ def choose_steps(n, options):
     options = smooth
     cap = random_cap(n) - 0.03
     calm = [o for o in options if o[3] <= cap]
+    if used and n >= 20 and not is_breather(n):
+        # A good player needs at least 40 % of the steps: no more than that allows.
+        calm = [o for o in calm if o[0] <= used / 0.45] or calm[:1]
 
     def first(pred, pool):
         for o in pool:
@@ -543,7 +546,7 @@ def fit(build_dir, plays, only=None):
             (c,) + tuple(rates.get((i, p), (0, 0))[0] for p in ('lookahead', 'casual', 'random')))
     steps = dict(kept)
     for n in fitted:
-        pick = choose_steps(n, options[n])
+        pick = choose_steps(n, options[n], used[n])
         steps[str(n)] = pick[0]
         print('level %d: used %.1f, options %s -> %s' % (n, used[n], ' '.join(
             '%d:%.0f/%.0f/%.0f' % (o[0], o[1] * 100, o[2] * 100, o[3] * 100) for o in options[n]), pick[0]),
