@@ -38,7 +38,8 @@ for (let run = 0; run < runs; run++) {
   for (let t = 0.25; t <= 4.0001; t += 0.25) times.push(t.toFixed(2));
   writeFileSync(join(dir, "s.txt"), times.map((t) => `${t} screenshot ${t}.png`).join("\n") + "\n");
   const result = spawnSync("xvfb-run", ["-a", "-s", "-screen 0 1280x1400x24", binary, "--mute", "--scale", "1",
-                                        "--profile", join(dir, "p.sqlite"), "--script", join(dir, "s.txt")],
+                                        // A window run goes on after its script: the frames end it (4 s and a margin).
+                                        "--frames", "270", "--profile", join(dir, "p.sqlite"), "--script", join(dir, "s.txt")],
                            { cwd: dir, env: { ...process.env, STARFALL_LOG_DEBUG: "1" }, encoding: "utf8",
                              timeout: 30000, killSignal: "SIGTERM", maxBuffer: 1 << 28 });
   const line = /first frame presented after (\d+) ms/.exec(result.stderr + result.stdout);
