@@ -14,6 +14,7 @@
 #include "platform/action/Actions.h"
 #include "platform/app/Director.h"
 #include "platform/scene/Label.h"
+#include "platform/scene/Layer.h"
 #include "platform/scene/Sprite.h"
 
 namespace result {
@@ -25,9 +26,12 @@ constexpr const char* kScoreDigit = "score_%d.png";
 constexpr int kScoreDigitZ = 10000;
 constexpr int kHeadlineZ = 10001;
 constexpr float kHeadlineSize = 44;
-// Above the stars (their tops reach half the height + 400), and clear of the window's top.
-constexpr float kHeadlineRise = 440;
-constexpr float kHeadlineRoom = 40;
+// The headline stands on a band across the window's top, above the stars (their tops reach half
+// the height + 400). On a short window the band covers the level's targets, steps and score
+// (the screen shows the score and the open targets itself); on a tall one it stays above the
+// mascot.
+constexpr float kBandHeight = 76;
+const platform::Color4B kBandInk(58, 34, 96, 255);
 const platform::Color4B kHeadlineInk(255, 250, 235, 255);
 const platform::Color4B kHeadlineShadow(70, 30, 10, 200);
 const platform::Color4B kBoardInk(138, 74, 26, 255);
@@ -88,7 +92,12 @@ platform::Label* addHeadline(platform::Node* screen, bool passed) {
     using namespace platform;
     if (!screen) return nullptr;
     const float height = screen::windowHeight();
-    const float y = std::min(std::floor(screen::windowHeight() / 2 + kHeadlineRise), height - kHeadlineRoom);
+    const float y = std::floor(height - kBandHeight / 2);
+    LayerColor* band =
+        LayerColor::create(kBandInk, platform::Director::getInstance().getVisibleSize().width, kBandHeight);
+    band->setPosition(0, height - kBandHeight);
+    band->setName(kHeadlineBandName);
+    screen->addChild(band, kHeadlineZ - 1);
     const std::string text = headline(EGameData::getInstance()->getNowLevel(), passed);
     // A shadow a little down and right keeps the light words legible over any dimmed board.
     Label* shadow = Label::createWithSystemFont(text, "Arial", kHeadlineSize);

@@ -37,6 +37,8 @@ void rollUpScore(int score, const DigitRoll& changScore);
 // The headline over a result screen, with the level numbered as the map numbers it:
 // "Level 3 passed!" or "Level 3 failed".
 std::string headline(int level, bool passed);
+// The name of the band the headline stands on.
+constexpr const char* kHeadlineBandName = "headlineBand";
 // The headline of the level just played, above the screen's stars; returns its label.
 platform::Label* addHeadline(platform::Node* screen, bool passed);
 // A line of dark ink on the result board at `position`, centred.

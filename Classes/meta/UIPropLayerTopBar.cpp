@@ -140,8 +140,9 @@ void UIPropLayer::showLives(int lives) {
     const float H = topY();
     showDigit(m_pLifeDigit[0], lives / 10);
     showDigit(m_pLifeDigit[1], lives % 10);
+    // The ones digit keeps its place beside the slash, so "3/30" reads as one group.
     if (m_pLifeDigit[0]) m_pLifeDigit[0]->setVisible(lives >= 10);
-    if (m_pLifeDigit[1]) m_pLifeDigit[1]->setPosition(lives >= 10 ? Vec2(98, H - 45) : Vec2(93, H - 45));
+    if (m_pLifeDigit[1]) m_pLifeDigit[1]->setPosition(Vec2(98, H - 45));
 }
 
 void UIPropLayer::showGold(int gold) {

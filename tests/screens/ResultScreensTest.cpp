@@ -19,6 +19,7 @@
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "dialogs/PopupLayer.h"
+#include "dialogs/ResultScreen.h"
 #include "dialogs/UIFail.h"
 #include "dialogs/UISuccess.h"
 #include "level/EGameScene.h"
@@ -355,6 +356,21 @@ TEST_F(ResultScreensTest, BothScreensNameTheLevelAsTheMapNumbersIt) {
     for (platform::Label* label : headline) {
         EXPECT_GT(label->getPositionY(), screen::windowHeight() / 2 + 400);
         EXPECT_LT(label->getPositionY(), platform::Director::getInstance().getWinSize().height - 20);
+    }
+    // It stands on an opaque band across the window's top, drawn over the level's top bar (so
+    // the targets, steps and score under it are hidden, not crossed) and ending above the stars.
+    platform::Node* band = nullptr;
+    for (platform::Node* child : passed->getChildren())
+        if (child->getName() == result::kHeadlineBandName) band = child;
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->getOpacity(), 255);
+    const float height = screen::windowHeight();
+    EXPECT_FLOAT_EQ(band->getPositionY() + band->getContentSize().height, height);
+    EXPECT_GE(band->getPositionY(), height / 2 + 400);
+    EXPECT_GE(band->getContentSize().width, 640);
+    for (platform::Label* label : headline) {
+        EXPECT_GT(label->getPositionY() - 22, band->getPositionY());
+        EXPECT_GT(label->getLocalZOrder(), band->getLocalZOrder());
     }
     passed->removeFromParent();
 

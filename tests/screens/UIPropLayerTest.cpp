@@ -459,7 +459,7 @@ TEST_F(UIPropLayerTest, LivesShowOneOrTwoDigitsBeforeTheMaximum) {
         const char* tensPicture;
         const char* unitsPicture;
         float unitsX;
-    } cases[] = {{7, false, nullptr, "addTiliNum_7.png", 93},
+    } cases[] = {{7, false, nullptr, "addTiliNum_7.png", 98},
                  {12, true, "addTiliNum_1.png", "addTiliNum_2.png", 98}};
     for (const auto& c : cases) {
         EManual::getInstance()->m_iLife = c.lives;
