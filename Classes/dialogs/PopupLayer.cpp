@@ -37,6 +37,20 @@ constexpr float kDimHeight = 1280;
 const char* const kCountdownKey = "PopupLayer.countdown";
 constexpr float kCountdownSeconds = 0.1f;
 const char* const kDigitPattern = "addTiliNum_%d.png";
+// Short of gold, the greyed offer and the way to gold share the lower third of the lives form.
+constexpr float kShortOfferX = 135;
+constexpr float kShortOfferScale = 0.7f;
+constexpr float kShortOfferWords = 0.68f;
+constexpr float kGetGoldX = 335;
+constexpr float kGetGoldScale = 0.62f;
+
+// A button and its words in grey: an offer that cannot be taken now.
+void greyOut(platform::Button* button, platform::Label* words) {
+    if (button)
+        for (platform::Node* picture : button->getChildren())
+            picture->setColor(platform::Color3B(150, 150, 150));
+    if (words) words->setTextColor(platform::Color4B(215, 215, 215, 255));
+}
 
 // Targets stand centred as a group: the fewer there are, the further right the first.
 float targetShift(std::size_t count) {
@@ -194,15 +208,67 @@ void PopupLayer::addBuyLives() {
     // No room for a level's lives under the cap: nothing to sell.
     if (m_pBuyLivesButton && !EManual::getInstance()->canBuyLives()) {
         m_pBuyLivesButton->setEnabled(false);
+        greyOut(m_pBuyLivesButton, m_pBuyLivesLabel);
         if (m_pBuyLivesLabel) m_pBuyLivesLabel->setString("Your lives are nearly full");
+        return;
     }
+    if (m_fnGetGold) {
+        m_pGetGoldButton =
+            screen::addButton(m_pPanel, "messageBox_buy.png", "messageBox_buy1.png", Vec2(kGetGoldX, 46), 0,
+                              [this](Ref* sender, TouchType type) { getGoldClick(sender, type); });
+        if (m_pGetGoldButton) {
+            m_pGetGoldButton->setScaleX(kGetGoldScale);
+            Label* words = Label::createWithSystemFont("Get gold", "Arial", 24);
+            words->setPosition(kGetGoldX, 48);
+            m_pPanel->addChild(words, kPictureZ);
+            m_pGetGoldLabel = words;
+        }
+    }
+    showBuyLivesState();
+}
+
+void PopupLayer::showBuyLivesState() {
+    using namespace platform;
+    if (!m_pBuyLivesButton || !m_pBuyLivesLabel || !EManual::getInstance()->canBuyLives()) return;
+    const int gold = EManual::getInstance()->m_iGold;
+    if (gold == m_iShownGold) return;
+    m_iShownGold = gold;
+    const bool short_ = gold < EManual::kLivesPrice;
+    const bool side = short_ && m_pGetGoldButton;
+    // Short of gold the offer is grey and, where the shop is at hand, steps aside for its way.
+    m_pBuyLivesButton->setEnabled(!short_);
+    m_pBuyLivesButton->setTouchEnabled(!short_);
+    m_pBuyLivesButton->setPositionX(side ? kShortOfferX : 225);
+    m_pBuyLivesButton->setScaleX(side ? kShortOfferScale : 1);
+    m_pBuyLivesLabel->setPositionX(side ? kShortOfferX : 225);
+    m_pBuyLivesLabel->setScale(side ? kShortOfferWords : 1);
+    if (short_) {
+        greyOut(m_pBuyLivesButton, m_pBuyLivesLabel);
+    } else {
+        for (Node* picture : m_pBuyLivesButton->getChildren()) picture->setColor(Color3B(255, 255, 255));
+        m_pBuyLivesLabel->setTextColor(Color4B(255, 255, 255, 255));
+    }
+    if (m_pGetGoldButton) {
+        m_pGetGoldButton->setVisible(short_);
+        m_pGetGoldButton->setTouchEnabled(short_);
+        if (m_pGetGoldLabel) m_pGetGoldLabel->setVisible(short_);
+    }
+}
+
+void PopupLayer::getGoldClick(platform::Ref*, TouchType type) {
+    if (type != TouchType::ENDED || !m_fnGetGold) return;
+    ESound::playClick();
+    // Kept until this handler is done: the shop opens over the popup's parent.
+    platform::RefPtr<PopupLayer> keep(this);
+    const std::function<void()> getGold = m_fnGetGold;
+    getGold();
 }
 
 void PopupLayer::buyLivesClick(platform::Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     ESound::playClick();
     if (!EManual::getInstance()->buyLives()) {
-        if (m_pBuyLivesLabel) m_pBuyLivesLabel->setString("Not enough gold");
+        showBuyLivesState();
         return;
     }
     ESound::play("buy.mp3");
@@ -271,6 +337,7 @@ void PopupLayer::remove() {
 }
 
 void PopupLayer::update(float) {
+    showBuyLivesState();
     if (!m_pMinuteTens || !m_pMinuteOnes || !m_pSecondTens || !m_pSecondOnes) return;
     const int remaining = secondsToNextLife();
     const int seconds = remaining % 60;

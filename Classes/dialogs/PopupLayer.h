@@ -34,6 +34,9 @@ public:
     void setQuestion(const std::string& question);
     void AddPoint();
     void AddTili();
+    // Where the out-of-lives form sends a player whose gold is short (the shop's gold): with it
+    // the form shows a "Get gold" button beside the greyed offer. Call before AddTili.
+    void setGetGold(const std::function<void()>& getGold) { m_fnGetGold = getGold; }
     void AddStep();
 
     void closeClick(platform::Ref* sender, TouchType type);
@@ -42,6 +45,7 @@ public:
     // The out-of-lives form's offer: buys a level's lives (EManual::buyLives) and closes, or
     // says the gold is short.
     void buyLivesClick(platform::Ref* sender, TouchType type);
+    void getGoldClick(platform::Ref* sender, TouchType type);
     void Closelayer(platform::Ref* object);
     void remove();
     // The countdown of the out-of-lives form, every 0.1 s (the map beneath refreshes as often).
@@ -55,9 +59,14 @@ public:
     // The out-of-lives form's buy button and its words; null in the other forms.
     platform::Button* getBuyLivesButton() const { return m_pBuyLivesButton; }
     platform::Label* getBuyLivesLabel() const { return m_pBuyLivesLabel; }
+    // The "Get gold" button, shown while the gold is short of the offer; null without setGetGold.
+    platform::Button* getGetGoldButton() const { return m_pGetGoldButton; }
 
 private:
     void addBuyLives();
+    // Greys the offer and shows the way to gold while the gold is short, at once and whenever
+    // the gold changes (a player back from the shop finds the offer live).
+    void showBuyLivesState();
 
     platform::Sprite* m_pPanel = nullptr;
     platform::Sprite* m_pQuestion = nullptr;  // the confirmation's picture of its question
@@ -69,6 +78,10 @@ private:
     platform::Sprite* m_pSecondOnes = nullptr;
     platform::Button* m_pBuyLivesButton = nullptr;
     platform::Label* m_pBuyLivesLabel = nullptr;
+    platform::Button* m_pGetGoldButton = nullptr;
+    platform::Label* m_pGetGoldLabel = nullptr;
+    std::function<void()> m_fnGetGold;
+    int m_iShownGold = -1;
     bool m_bGivenUp = false;
     bool m_bVideoAsked = false;
 };

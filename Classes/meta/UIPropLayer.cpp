@@ -111,6 +111,11 @@ void UIPropLayer::BuyTiliClick(platform::Ref*, TouchType type) {
 void UIPropLayer::AddTili(platform::Ref*) {
     PopupLayer* popup = PopupLayer::create(false);
     if (!popup) return;
+    // Gold short of the lives: the shop opens on its gold, over the popup.
+    popup->setGetGold([this] {
+        if (EShopScene* shop = EShopScene::create(EShopScene::Tab::Gold))
+            addChild(shop, shop->getLocalZOrder());
+    });
     popup->AddTili();
     addChild(popup, popup->getLocalZOrder());
 }

@@ -224,13 +224,16 @@ TEST_F(PopupLayerTest, TheLivesPopupSellsALevelsLivesForGoldAndThenCloses) {
     EXPECT_EQ(profile->m_iGold, 5);
     EXPECT_FALSE(shown(popup)) << "bought, the popup makes way for the level";
 
-    // Short of gold: nothing changes and the popup says why.
+    // Short of gold: the offer is grey and takes no tap; without a shop at hand there is no
+    // way to gold beside it.
     popup = open(false, &PopupLayer::AddTili);
+    EXPECT_FALSE(popup->getBuyLivesButton()->isEnabled());
+    EXPECT_EQ(popup->getGetGoldButton(), nullptr);
     tap(popup->getBuyLivesButton());
     EXPECT_EQ(profile->m_iLife, 8);
     EXPECT_EQ(profile->m_iGold, 5);
     EXPECT_TRUE(shown(popup));
-    EXPECT_EQ(popup->getBuyLivesLabel()->getString(), "Not enough gold");
+    EXPECT_EQ(popup->getBuyLivesLabel()->getString(), "5 lives for 40 gold");
     popup->removeFromParent();
 
     // No room under the cap for five more: the offer is off.
@@ -245,6 +248,45 @@ TEST_F(PopupLayerTest, TheLivesPopupSellsALevelsLivesForGoldAndThenCloses) {
     // The other forms sell nothing.
     EXPECT_EQ(open(false, &PopupLayer::AddStep)->getBuyLivesButton(), nullptr);
     EXPECT_EQ(open(true)->getBuyLivesButton(), nullptr);
+}
+
+TEST_F(PopupLayerTest, ShortOfGoldTheLivesPopupLeadsToTheGoldAndComesAliveWithIt) {
+    EManual* profile = EManual::getInstance();
+    profile->m_iLife = 3;
+    profile->m_iGold = 10;
+    int goldAsked = 0;
+    PopupLayer* popup = PopupLayer::create(false);
+    ASSERT_NE(popup, nullptr);
+    popup->setGetGold([&goldAsked] { ++goldAsked; });
+    popup->AddTili();
+    screen->addChild(popup);
+    stepSeconds(0.5f);
+    platform::Button* offer = popup->getBuyLivesButton();
+    platform::Button* getGold = popup->getGetGoldButton();
+    ASSERT_NE(getGold, nullptr);
+    EXPECT_FALSE(offer->isEnabled());
+    EXPECT_TRUE(getGold->isVisible());
+    // Side by side in the lower third, apart.
+    const platform::Rect offerBox = offer->getBoundingBox(), goldBox = getGold->getBoundingBox();
+    EXPECT_LT(offerBox.getMaxX(), goldBox.getMinX());
+    EXPECT_GE(offerBox.getMinX(), 0);
+    EXPECT_LE(goldBox.getMaxX(), popup->getPanel()->getContentSize().width);
+    tap(offer);
+    EXPECT_EQ(goldAsked, 0);
+    tap(getGold);
+    EXPECT_EQ(goldAsked, 1);
+    EXPECT_TRUE(shown(popup)) << "the popup waits under the shop";
+
+    // Back with gold, the offer is live again and buys.
+    profile->m_iGold = 40;
+    stepSeconds(0.2f);
+    EXPECT_TRUE(offer->isEnabled());
+    EXPECT_FALSE(getGold->isVisible());
+    EXPECT_EQ(offer->getPosition(), Vec2(225, 46));
+    tap(offer);
+    EXPECT_EQ(profile->m_iLife, 8);
+    EXPECT_EQ(profile->m_iGold, 0);
+    EXPECT_FALSE(shown(popup));
 }
 
 TEST_F(PopupLayerTest, TheCountdownShowsTheTimeToTheNextLifeAndTicksEverySecond) {
