@@ -120,7 +120,9 @@ bool PopupLayer::init(bool confirmation) {
         screen::addPicture(m_pPanel, "messageBos_no.png", Vec2(320, 55), 99);
     }
 
-    const Vec2 sparkles[] = {{73, 200}, {140, 120}, {350, 45}, {335, 170}};
+    // The sparkles glint on the panel's frame, clear of every form's words, pictures and
+    // buttons (the question pictures reach from x 25 to 425 and y 55 to 225).
+    const Vec2 sparkles[] = {{6, 140}, {150, 243}, {444, 120}, {444, 20}};
     for (int i = 0; i < 4; ++i) {
         Sprite* sparkle = screen::addPicture(m_pPanel, "messageBox_dian.png", sparkles[i], 10);
         if (!sparkle) continue;
@@ -130,14 +132,27 @@ bool PopupLayer::init(bool confirmation) {
     return true;
 }
 
-void PopupLayer::setQuestion(const std::string& question) {
+void PopupLayer::setQuestion(const std::string& question, const std::string& detail) {
+    using namespace platform;
     if (!m_pPanel) return;
     if (m_pQuestion) m_pQuestion->setVisible(false);
-    platform::Label* label = platform::Label::createWithSystemFont(question, "Arial", 34);
-    label->setHorizontalAlignment(platform::TextHAlignment::Center);
-    label->setTextColor(platform::Color4B(110, 50, 20, 255));
-    label->setPosition(225, 140);
-    m_pPanel->addChild(label, kPictureZ);
+    // The question is the panel's title, light on its band like the pictured titles; the detail
+    // stands under it in white, legible on the purple.
+    Label* shadow = Label::createWithSystemFont(question, "Arial", 34);
+    shadow->setTextColor(Color4B(90, 40, 10, 220));
+    shadow->setPosition(227, 198);
+    m_pPanel->addChild(shadow, kPictureZ);
+    Label* title = Label::createWithSystemFont(question, "Arial", 34);
+    title->setTextColor(Color4B(255, 224, 140, 255));
+    title->setPosition(225, 200);
+    title->setName(kQuestionName);
+    m_pPanel->addChild(title, kPictureZ);
+    if (detail.empty()) return;
+    Label* words = Label::createWithSystemFont(detail, "Arial", 26);
+    words->setHorizontalAlignment(TextHAlignment::Center);
+    words->setTextColor(Color4B(255, 255, 255, 255));
+    words->setPosition(225, 138);
+    m_pPanel->addChild(words, kPictureZ);
 }
 
 void PopupLayer::setCallbackFunc(platform::Ref* target, const Callback& callback) {

@@ -30,8 +30,10 @@ public:
 
     // The confirmation's "yes": called with the sender before the popup closes.
     void setCallbackFunc(platform::Ref* target, const Callback& callback);
-    // The confirmation asks `question` instead of whether to leave the level.
-    void setQuestion(const std::string& question);
+    // The confirmation asks `question` (in its title band, named kQuestionName) instead of
+    // whether to leave the level, with `detail` in words under it.
+    static constexpr const char* kQuestionName = "question";
+    void setQuestion(const std::string& question, const std::string& detail = "");
     void AddPoint();
     void AddTili();
     // Where the out-of-lives form sends a player whose gold is short (the shop's gold): with it

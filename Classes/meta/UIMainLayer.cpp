@@ -197,7 +197,7 @@ void UIMainLayer::onKeyReleased(int keyCode, platform::Event* event) {
 void UIMainLayer::askToQuit() {
     PopupLayer* confirm = PopupLayer::create(true);
     if (!confirm) return;
-    confirm->setQuestion("Quit Starfall?");
+    confirm->setQuestion("Quit Starfall?", "Your progress stays saved.");
     // The popup is this layer's child, so the layer outlives the callback.
     confirm->setCallbackFunc(this, [this](platform::Node*) { quitGame(); });
     addChild(confirm, kToggleZ + 1);

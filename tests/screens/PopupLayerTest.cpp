@@ -3,6 +3,7 @@
 #include "dialogs/PopupLayer.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -287,6 +288,54 @@ TEST_F(PopupLayerTest, ShortOfGoldTheLivesPopupLeadsToTheGoldAndComesAliveWithIt
     EXPECT_EQ(profile->m_iLife, 8);
     EXPECT_EQ(profile->m_iGold, 0);
     EXPECT_FALSE(shown(popup));
+}
+
+// The twinkling sparkles are decoration: in every form they stay off the words, the pictures
+// and the buttons, or a player reads "No" or a count through a flash.
+TEST_F(PopupLayerTest, SparklesStayClearOfEveryFormsWordsAndButtons) {
+    EManual* profile = EManual::getInstance();
+    profile->m_iLife = 3;
+    EGameData::getInstance()->m_mapTarget = {{1, 12}, {2, 30}, {10, 3}, {1001, 7}};
+    const struct {
+        const char* form;
+        std::function<void(PopupLayer*)> fill;
+        bool confirmation;
+        int gold;
+    } forms[] = {
+        {"leave the level", nullptr, true, 0},
+        {"quit", [](PopupLayer* p) { p->setQuestion("Quit Starfall?", "Your progress stays saved."); }, true,
+         0},
+        {"lives, gold short", [](PopupLayer* p) { p->setGetGold([] {}), p->AddTili(); }, false, 0},
+        {"lives, gold enough", [](PopupLayer* p) { p->AddTili(); }, false, 100},
+        {"out of steps", [](PopupLayer* p) { p->AddStep(); }, false, 0},
+        {"targets", [](PopupLayer* p) { p->AddPoint(); }, false, 0},
+    };
+    for (const auto& f : forms) {
+        profile->m_iGold = f.gold;
+        PopupLayer* popup = PopupLayer::create(f.confirmation);
+        ASSERT_NE(popup, nullptr);
+        if (f.fill) f.fill(popup);
+        screen->addChild(popup);
+        stepSeconds(0.5f);
+        std::vector<platform::Node*> sparkles, content;
+        for (platform::Node* child : popup->getPanel()->getChildren()) {
+            auto* sprite = dynamic_cast<platform::Sprite*>(child);
+            const bool sparkle = sprite && sprite->getPictureName() == "messageBox_dian.png";
+            if (child->isVisible()) (sparkle ? sparkles : content).push_back(child);
+        }
+        EXPECT_EQ(sparkles.size(), 4u) << f.form;
+        for (platform::Node* sparkle : sparkles) {
+            const platform::Rect box = sparkle->getBoundingBox();
+            for (platform::Node* thing : content) {
+                const platform::Rect other = thing->getBoundingBox();
+                EXPECT_FALSE(box.intersectsRect(other))
+                    << f.form << ": sparkle at " << sparkle->getPositionX() << "," << sparkle->getPositionY()
+                    << " over the thing at " << other.origin.x << "," << other.origin.y << " size "
+                    << other.size.width << "x" << other.size.height;
+            }
+        }
+        popup->removeFromParent();
+    }
 }
 
 TEST_F(PopupLayerTest, TheCountdownShowsTheTimeToTheNextLifeAndTicksEverySecond) {
