@@ -59,13 +59,16 @@ bool UIMainLayer::init() {
     const Size visible = director.getVisibleSize();
 
     m_pBackground = Sprite::create("start_bg.jpg");
-    m_pBackground->setPosition(win.width / 2, win.height / 2);
-    // Taller windows than the picture would show black bands: cover the window instead.
+    // The picture stands on the window's bottom, so its row of pieces shows whole on a short
+    // window (the sky above gives way instead). Taller windows than the picture would show
+    // black bands: cover the window instead.
     const Size picture = m_pBackground->getContentSize();
     if (picture.width > 0 && picture.height > 0) {
         m_pBackground->setScale(
             std::max(1.0f, std::max(win.width / picture.width, win.height / picture.height)));
     }
+    m_pBackground->setAnchorPoint(Vec2(0.5f, 0));
+    m_pBackground->setPosition(win.width / 2, 0);
     addChild(m_pBackground);
     const float backgroundWidth = m_pBackground ? m_pBackground->getContentSize().width : win.width;
 

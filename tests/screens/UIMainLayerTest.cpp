@@ -107,7 +107,7 @@ TEST_F(UIMainLayerTest, BuildsTheScreenAndAsksForTheBannerOpenCloseOpen) {
     UIMainLayer& title = openTitle();
     ASSERT_NE(title.getBackground(), nullptr);
     EXPECT_EQ(title.getBackground()->getPictureName(), "start_bg.jpg");
-    EXPECT_EQ(title.getBackground()->getPosition(), Vec2(320, 568));
+    EXPECT_EQ(title.getBackground()->getPosition(), Vec2(320, 0));
     ASSERT_NE(title.getHint(), nullptr);
     EXPECT_EQ(title.getHint()->getPosition(), Vec2(320, 160));
     const std::vector<std::string> banner = {"getJavaActivity()", "activity.openBanner()", "closeBanner()",
@@ -260,7 +260,9 @@ TEST_F(UIMainLayerTest, TheBackgroundCoversEveryWindowShape) {
         const platform::Size picture = background->getContentSize();
         EXPECT_GE(picture.width * background->getScale(), 640) << height;
         EXPECT_GE(picture.height * background->getScale(), height) << height;
-        EXPECT_EQ(background->getPosition(), Vec2(320, height / 2)) << height;
+        // Standing on the window's bottom: the row of pieces along the picture's foot shows.
+        EXPECT_EQ(background->getPosition(), Vec2(320, 0)) << height;
+        EXPECT_EQ(background->getAnchorPoint(), Vec2(0.5f, 0)) << height;
     }
 }
 
