@@ -20,6 +20,8 @@ constexpr int kRingZ = 1 << 30;
 constexpr float kRingWidth = 5;
 constexpr float kRingMargin = 4;
 constexpr int kListenerPriority = 10;
+// What a default button's user data points at (its address is the mark; nothing reads it).
+const char kDefaultMark = 'd';
 
 Rect worldBox(const Node* node) {
     const platform::Size size = node->getContentSize();
@@ -48,6 +50,12 @@ void collect(Node* node, std::vector<Button*>& out) {
 
 }  // namespace
 
+void markDefault(Button* button) {
+    if (button) button->setUserData(const_cast<char*>(&kDefaultMark));
+}
+
+bool isDefault(const Button* button) { return button && button->getUserData() == &kDefaultMark; }
+
 std::vector<Button*> focusableButtons() {
     std::vector<Button*> all;
     if (platform::Scene* scene = platform::Director::getInstance().getRunningScene()) collect(scene, all);
@@ -55,7 +63,9 @@ std::vector<Button*> focusableButtons() {
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (coversWindow(all[i])) first = i + 1;
     }
-    return std::vector<Button*>(all.begin() + static_cast<long>(first), all.end());
+    std::vector<Button*> buttons(all.begin() + static_cast<long>(first), all.end());
+    std::stable_partition(buttons.begin(), buttons.end(), [](const Button* b) { return isDefault(b); });
+    return buttons;
 }
 
 Button* topBlocker() {
@@ -123,6 +133,10 @@ void KeyFocus::move(int step) {
 
 bool KeyFocus::pressFocused() {
     Button* button = focused();
+    if (!button) {
+        const std::vector<Button*> buttons = focusableButtons();
+        if (!buttons.empty() && isDefault(buttons.front())) button = buttons.front();
+    }
     if (!button) return false;
     press(button);
     // The press may have closed the dialog or the screen: the ring follows at the next move.

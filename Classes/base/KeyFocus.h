@@ -2,6 +2,9 @@
 // Playing the screens from the keyboard: a visible focus that Tab and the arrows move over
 // the buttons of the topmost dialog (or of the screen when none is open), Enter or Space
 // pressing the focused one, and Escape pressing the topmost dialog's close button.
+// A dialog may mark one button as its default (markDefault): it comes first in the focus
+// order and Enter presses it while nothing else is focused (a start dialog's Play, a
+// question's safe answer).
 //
 // Nothing here knows a screen: a button is "of the topmost dialog" when it is drawn above
 // the last full-window button (the invisible "kong.png" catcher every dialog is modal
@@ -28,8 +31,13 @@ namespace keys {
 // The name a dialog gives its close (or back) button: Escape presses it.
 constexpr const char* kEscapeButton = "escape";
 
-// The buttons a key may press now, in draw order: visible in the whole tree, touch-enabled
-// and enabled, drawn above the last full-window button (itself excluded).
+// Makes `button` the default of its dialog (see above).
+void markDefault(platform::Button* button);
+bool isDefault(const platform::Button* button);
+
+// The buttons a key may press now, the defaults first, then in draw order: visible in the
+// whole tree, touch-enabled and enabled, drawn above the last full-window button (itself
+// excluded).
 std::vector<platform::Button*> focusableButtons();
 // The last full-window button a touch would meet (a dialog's modal catcher), or null.
 platform::Button* topBlocker();
@@ -47,7 +55,7 @@ public:
     platform::Button* focused() const;
     // Moves the focus by `step` buttons (wrapping); shows the ring.
     void move(int step);
-    // Presses the focused button; false when there is none.
+    // Presses the focused button, or the default when none is focused; false when neither.
     bool pressFocused();
     // Hides the ring and forgets the focus (the mouse was used, the screen changed).
     void clear();

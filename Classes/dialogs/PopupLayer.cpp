@@ -116,6 +116,7 @@ bool PopupLayer::init(bool confirmation) {
         if (Button* no = screen::addButton(m_pPanel, "but_3.png", "but_4.png", Vec2(320, 55), 0, close)) {
             no->setTag(kNoTag);
             no->setName(keys::kEscapeButton);
+            keys::markDefault(no);  // the safe answer: Enter alone never says yes
         }
         screen::addPicture(m_pPanel, "messageBos_no.png", Vec2(320, 55), 99);
     }
@@ -180,6 +181,19 @@ void PopupLayer::AddPoint() {
         label->setPosition(x, 80);
         m_pPanel->addChild(label);
     }
+    // The panel itself is the close button: a tap on it or Escape ends the wait at once.
+    Button* dismiss = Button::create("kong.png", "kong.png", "kong.png", TextureResType::PLIST);
+    const Size kong = dismiss->getContentSize();
+    const Size panel = m_pPanel->getContentSize();
+    if (kong.width > 0 && kong.height > 0)
+        dismiss->setScale(panel.width / kong.width, panel.height / kong.height);
+    dismiss->setPosition(panel.width / 2, panel.height / 2);
+    dismiss->setTouchEnabled(true);
+    dismiss->setName(keys::kEscapeButton);
+    dismiss->addTouchEventListener([this](Ref*, TouchType type) {
+        if (type == TouchType::ENDED) remove();
+    });
+    m_pPanel->addChild(dismiss, kPictureZ + 1);
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { remove(); })));
 }
 

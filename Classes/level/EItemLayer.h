@@ -141,6 +141,9 @@ public:
 
     // --- item bar and colour change (EItemLayerItems.cpp)
     void itemClick(platform::Ref* sender, TouchType type);
+    void showNoneLeft(int item);
+    // The note an empty item shows when pressed (tap or key); null when none is up.
+    platform::Label* getNoneLeftNote() const { return m_pNoneLeftNote; }
     void changeColorClick(platform::Ref* sender, TouchType type);
     void addChangColor();
     void useChangItem(platform::Ref* object);
@@ -379,6 +382,7 @@ private:
     platform::Button* m_pColorButton[6] = {};
     platform::Sprite* m_pColorItem = nullptr;
     platform::Label* m_pItemCount[kItemCount] = {};
+    platform::Label* m_pNoneLeftNote = nullptr;  // a child while it shows
     float m_fDropDelay = 0.01f;
     platform::Button* m_pGuideButton = nullptr;
     int m_iGuideStep = 0;

@@ -1,5 +1,6 @@
 // The item bar below the board and the colour-change item. Items 0–3 are spent by the rules on
 // the next board tap (the touch filter hands them m_iSelectItem); item 4 reshuffles at once.
+#include <algorithm>
 #include <string>
 
 #include "base/ScreenKit.h"
@@ -29,6 +30,12 @@ using platform::TextureResType;
 using platform::Vec2;
 
 namespace {
+
+constexpr float kNoneLeftRise = 110;
+constexpr float kNoneLeftMinX = 180;
+constexpr float kNoneLeftMaxX = 460;
+constexpr int kNoneLeftZ = 6000;
+constexpr float kNoneLeftSeconds = 1.5f;
 
 constexpr int kColourCount = 6;
 // The count badge of a slot (set-up gives it this tag).
@@ -113,7 +120,10 @@ void EItemLayer::itemClick(platform::Ref* sender, TouchType type) {
         PLATFORM_REPORT("EItemLayer::itemClick sender is not an item button");
         return;
     }
-    if (EManual::getInstance()->m_iItem[item] < 1) return;
+    if (EManual::getInstance()->m_iItem[item] < 1) {
+        showNoneLeft(item);
+        return;
+    }
 
     if (item == kReshuffleItem) {
         m_iSelectItem = item;
@@ -140,6 +150,27 @@ void EItemLayer::itemClick(platform::Ref* sender, TouchType type) {
     m_pDimLayer->setVisible(true);
     m_pBgButton->setTouchEnabled(true);
     m_pBgButton->setLocalZOrder(kVeilButtonZ);
+}
+
+// An empty item says why nothing happens and where more are found, for a moment above its slot.
+void EItemLayer::showNoneLeft(int item) {
+    if (m_pNoneLeftNote) m_pNoneLeftNote->removeFromParent();
+    m_pNoneLeftNote = nullptr;
+    platform::Node* slot = m_pItemSlot[item];
+    if (!slot || !slot->getParent()) return;
+    platform::Label* note = platform::Label::createWithSystemFont("None left: more in the shop", "Arial", 26);
+    note->setHorizontalAlignment(platform::TextHAlignment::Center);
+    note->setTextColor(platform::Color4B(255, 244, 200, 255));
+    const Vec2 above = convertToNodeSpace(slot->getParent()->convertToWorldSpace(slot->getPosition())) +
+                       Vec2(0, kNoneLeftRise);
+    note->setPosition(std::min(kNoneLeftMaxX, std::max(kNoneLeftMinX, above.x)), above.y);
+    addChild(note, kNoneLeftZ);
+    m_pNoneLeftNote = note;
+    note->runAction(Sequence::create(platform::DelayTime::create(kNoneLeftSeconds), FadeTo::create(0.3f, 0),
+                                     CallFunc::create([this] {
+                                         if (m_pNoneLeftNote) m_pNoneLeftNote->removeFromParent();
+                                         m_pNoneLeftNote = nullptr;
+                                     })));
 }
 
 void EItemLayer::changeColorClick(platform::Ref* sender, TouchType type) {

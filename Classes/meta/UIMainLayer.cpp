@@ -79,6 +79,18 @@ bool UIMainLayer::init() {
     m_pHint->setPosition(320, 160);
     addChild(m_pHint);
     starShack(m_pHint);
+    // An invisible button over the words, so Tab can reach the way on and Enter take it.
+    m_pPlayButton = Button::create("kong.png", "kong.png", "kong.png", TextureResType::PLIST);
+    const Size kong = m_pPlayButton->getContentSize();
+    if (kong.width > 0 && kong.height > 0) {
+        const Size words = m_pHint->getContentSize();
+        m_pPlayButton->setScale(words.width / kong.width, words.height / kong.height);
+    }
+    m_pPlayButton->setPosition(m_pHint->getPosition());
+    m_pPlayButton->setTouchEnabled(true);
+    m_pPlayButton->addTouchEventListener([this](Ref* sender, TouchType type) { startClick(sender, type); });
+    keys::markDefault(m_pPlayButton);
+    addChild(m_pPlayButton);
 
     m_pEffectToggle =
         addToggle(this, Vec2(50, 130), [this](Ref* sender, TouchType type) { musicClick(sender, type); });

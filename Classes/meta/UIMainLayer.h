@@ -44,6 +44,8 @@ public:
     platform::Sprite* getBackground() const { return m_pBackground; }
     float getStartLock() const { return m_fStartLock; }
     platform::Button* getStartArea() const { return m_pStartArea; }
+    // The "tap to start" words as a button: the keyboard's way on (first in the focus order).
+    platform::Button* getPlayButton() const { return m_pPlayButton; }
     platform::Button* getMusicToggle() const { return m_pMusicToggle; }
     platform::Button* getEffectToggle() const { return m_pEffectToggle; }
     // The gear above the toggles opens the settings (volumes, fullscreen, reduced motion).
@@ -64,4 +66,5 @@ private:
     platform::Button* m_pSettingsToggle = nullptr;
     SettingsPanel* m_pSettingsPanel = nullptr;  // a child, hidden until the gear is pressed
     platform::Button* m_pStartArea = nullptr;
+    platform::Button* m_pPlayButton = nullptr;
 };

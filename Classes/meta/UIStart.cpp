@@ -136,6 +136,7 @@ bool UIStart::init(int level) {
     m_pStartButton->setTouchEnabled(true);
     m_pStartButton->addTouchEventListener([this](Ref* sender, TouchType type) { StartClick(sender, type); });
     m_pStartButton->setVisible(false);
+    keys::markDefault(m_pStartButton);  // Enter starts the level; the boosters come after it
     m_pPanel->addChild(m_pStartButton, 12);
     m_pLifeBadge = screen::addPicture(m_pPanel, "start_tili_0.png", Vec2(panel.width / 2, 45), 13);
     if (m_pLifeBadge) m_pLifeBadge->setVisible(false);

@@ -134,10 +134,12 @@ TEST_F(Campaign, AFreshProfilePlaysLevelZeroWalksOnToLevelOneAndKeepsItsStars) {
 }
 
 TEST_F(Campaign, TheBackKeyOnTheTitleAsksAndYesChosenWithTheKeysEndsTheGameKeepingTheProfile) {
-    // Escape asks "Quit Starfall?"; Tab puts the focus on its yes and Enter presses it. The first
-    // quit ever shows no advertisement and ends the game: the run stops there, so the screenshot
-    // asked for later is never taken, and the profile keeps the press.
-    ASSERT_EQ(run("1.5 key back\n2.5 key tab\n2.6 key enter\n5.0 screenshot late.png\n"), 0) << errors();
+    // Escape asks "Quit Starfall?"; the first Tab puts the focus on its no (the safe answer), the
+    // second on its yes, and Enter presses it. The first quit ever shows no advertisement and
+    // ends the game: the run stops there, so the screenshot asked for later is never taken, and
+    // the profile keeps the press.
+    ASSERT_EQ(run("1.5 key back\n2.5 key tab\n2.55 key tab\n2.6 key enter\n5.0 screenshot late.png\n"), 0)
+        << errors();
     EXPECT_FALSE(fs::exists(dir + "/late.png")) << "the game went on after onExit";
     ASSERT_TRUE(platform::KeyValueStore::getInstance().open(dir + "/profile.sqlite"));
     EXPECT_TRUE(platform::KeyValueStore::getInstance().getBoolForKey("FirstExitGame", false));

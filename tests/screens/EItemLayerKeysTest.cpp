@@ -16,6 +16,7 @@
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/app/NotificationCenter.h"
+#include "platform/scene/Label.h"
 #include "support/game/BoardTest.h"
 #include "support/game/LevelSceneTest.h"
 #include "support/game/NodeQueries.h"
@@ -49,7 +50,9 @@ TEST_F(EItemLayerKeysTest, EscapeClosesTheTopmostDialogElseOpensOrClosesThePause
         std::function<void()> before;
         bool menuAfter;
         std::size_t popupsAfter;
+        bool atStart = false;  // the row begins while the level's targets are still shown
     } cases[] = {
+        {"the level's targets at the start: only they close", [] {}, false, 0, true},
         {"playing: the pause menu opens, the board pauses", [] {}, true, 0},
         {"the pause menu open: it closes", [this] { tapNode(layer().getPauseButton()); }, false, 0},
         {"'Leave the level?' open: only it closes",
@@ -62,10 +65,17 @@ TEST_F(EItemLayerKeysTest, EscapeClosesTheTopmostDialogElseOpensOrClosesThePause
     };
     for (const auto& c : cases) {
         EItemLayer& screen = openLevel({}, kPlaying, kNoGuideLevel);
-        skipOpening();
+        if (c.atStart) {
+            while (popups() == 0 && secondsSinceOpen() < 3) stepFrames(1);
+            ASSERT_EQ(popups(), 1u) << c.what;
+            stepSeconds(0.6f);  // the panel has popped in; its own two seconds are not over
+            ASSERT_EQ(popups(), 1u) << c.what;
+        } else {
+            skipOpening();
+        }
         c.before();
         key(platform::kKeyBack);
-        stepSeconds(0.6f);
+        stepSeconds(c.atStart ? 0.1f : 0.6f);
         EXPECT_EQ(screen.pauseMenuShown(), c.menuAfter) << c.what;
         EXPECT_EQ(screen.getBoardPaused(), c.menuAfter) << c.what;
         EXPECT_EQ(popups(), c.popupsAfter) << c.what;
@@ -112,12 +122,38 @@ TEST_F(EItemLayerKeysTest, TheCursorLightsTheGroupUnderItAndEnterTapsIt) {
     EXPECT_EQ(EGameData::getInstance()->getRunSteps(), used + 1) << "Enter made the move a tap would";
 }
 
-TEST_F(EItemLayerKeysTest, TheDigitsPickTheItemsOfTheBar) {
-    EItemLayer& screen = openLevel({}, kPlaying, kNoGuideLevel);
-    skipOpening();
-    EManual::getInstance()->m_iItem[1] = 3;
-    key(platform::kKeyDigit0 + 2);
-    EXPECT_EQ(screen.getSelectItem(), 1);
+TEST_F(EItemLayerKeysTest, TheDigitsPressTheItemsOfTheBarAsATapDoes) {
+    // Each row: how an item is pressed and how many the player has, then what follows: the
+    // item picked, or a note saying none is left (the same for the key and the tap).
+    const struct {
+        const char* what;
+        bool byKey;
+        int count;
+        int selectedAfter;
+        bool noteAfter;
+    } cases[] = {
+        {"key 2 with three", true, 3, 1, false},
+        {"key 2 with none: the note", true, 0, -1, true},
+        {"a tap with none: the same note", false, 0, -1, true},
+    };
+    for (const auto& c : cases) {
+        EItemLayer& screen = openLevel({}, kPlaying, kNoGuideLevel);
+        skipOpening();
+        EManual::getInstance()->m_iItem[1] = c.count;
+        if (c.byKey) {
+            key(platform::kKeyDigit0 + 2);
+        } else {
+            tapNode(screen.getItemButton(1));
+        }
+        EXPECT_EQ(screen.getSelectItem(), c.selectedAfter) << c.what;
+        const platform::RefPtr<platform::Label> note(screen.getNoneLeftNote());
+        ASSERT_EQ(note.get() != nullptr, c.noteAfter) << c.what;
+        if (!note.get()) continue;
+        EXPECT_EQ(note->getString(), "None left: more in the shop") << c.what;
+        stepSeconds(2.5f);
+        EXPECT_EQ(screen.getNoneLeftNote(), nullptr) << c.what << ": the note goes by itself";
+        EXPECT_EQ(note->getParent(), nullptr) << c.what;
+    }
 }
 
 }  // namespace

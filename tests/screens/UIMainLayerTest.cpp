@@ -6,10 +6,12 @@
 
 #include "GameScreens.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/KeyFocus.h"
 #include "data/EManual.h"
 #include "data/ESound.h"
 #include "dialogs/PopupLayer.h"
@@ -237,6 +239,83 @@ TEST_F(UIMainLayerTest, EscapeAsksBeforeQuittingAndEscapeAgainKeepsPlaying) {
     Director::getInstance().getEventDispatcher().dispatchKey(platform::kKeyEnter, false);
     stepSeconds(1);
     EXPECT_TRUE(mapIsRunning()) << "the map replaced the title";
+}
+
+TEST_F(UIMainLayerTest, TabReachesThePlayButtonFirstAndEnterOnItGoesOn) {
+    // Each row: the keys pressed on the title, then whether the map follows and whether the
+    // music was switched on the way.
+    const struct {
+        const char* what;
+        std::vector<int> presses;
+        bool mapAfter;
+        bool musicSwitched;
+    } cases[] = {
+        {"Enter alone", {platform::kKeyEnter}, true, false},
+        {"Tab then Enter: play is first", {platform::kKeyTab, platform::kKeyEnter}, true, false},
+        {"Space on play", {platform::kKeyTab, platform::kKeySpace}, true, false},
+        {"round past effects, music and gear back to play",
+         {platform::kKeyTab, platform::kKeyTab, platform::kKeyTab, platform::kKeyTab, platform::kKeyTab,
+          platform::kKeyEnter},
+         true,
+         false},
+        {"Shift+Tab from play wraps to the gear, then back",
+         {platform::kKeyTab, platform::kKeyBackTab, platform::kKeyTab, platform::kKeyEnter},
+         true,
+         false},
+        {"Enter on the music switch toggles it and stays",
+         {platform::kKeyTab, platform::kKeyTab, platform::kKeyTab, platform::kKeyEnter},
+         false,
+         true},
+    };
+    for (const auto& c : cases) {
+        UIMainLayer& title = openTitle();
+        keys::KeyFocus::getInstance().install();
+        stepSeconds(0.2f);
+        const bool music = ESound::getInstance()->getBackGroundMusic();
+        for (std::size_t i = 0; i < c.presses.size(); ++i) {
+            Director::getInstance().getEventDispatcher().dispatchKey(c.presses[i], true);
+            Director::getInstance().getEventDispatcher().dispatchKey(c.presses[i], false);
+            if (i == 0 && c.presses[i] == platform::kKeyTab) {
+                EXPECT_EQ(keys::KeyFocus::getInstance().focused(), title.getPlayButton()) << c.what;
+            }
+        }
+        stepSeconds(1);
+        EXPECT_EQ(mapIsRunning(), c.mapAfter) << c.what;
+        EXPECT_EQ(ESound::getInstance()->getBackGroundMusic() != music, c.musicSwitched) << c.what;
+        if (c.musicSwitched) ESound::getInstance()->toggleMusic();
+    }
+}
+
+TEST_F(UIMainLayerTest, TheQuitQuestionFocusesNoSoOnlyAChosenYesQuits) {
+    // Each row: the keys pressed once "Quit Starfall?" is up, then whether the game was left.
+    const struct {
+        const char* what;
+        std::vector<int> presses;
+        bool quits;
+    } cases[] = {
+        {"Enter alone is no", {platform::kKeyEnter}, false},
+        {"the first Tab is no", {platform::kKeyTab, platform::kKeyEnter}, false},
+        {"a second Tab is yes", {platform::kKeyTab, platform::kKeyTab, platform::kKeyEnter}, true},
+        {"an arrow from no is yes", {platform::kKeyTab, platform::kKeyRight, platform::kKeySpace}, true},
+    };
+    for (const auto& c : cases) {
+        openTitle();
+        keys::KeyFocus::getInstance().install();
+        backKey();
+        stepSeconds(1);
+        ASSERT_NE(openQuestion(), nullptr) << c.what;
+        m_host->calls.clear();
+        for (int code : c.presses) {
+            Director::getInstance().getEventDispatcher().dispatchKey(code, true);
+            Director::getInstance().getEventDispatcher().dispatchKey(code, false);
+        }
+        stepSeconds(1);
+        const bool left =
+            std::find(m_host->calls.begin(), m_host->calls.end(), "onExit()") != m_host->calls.end();
+        EXPECT_EQ(left, c.quits) << c.what;
+        EXPECT_EQ(openQuestion(), nullptr) << c.what << ": the question closed";
+        EXPECT_FALSE(mapIsRunning()) << c.what << ": the key pressed the question, not the title";
+    }
 }
 
 TEST_F(UIMainLayerTest, TheGearOpensAndClosesTheSettingsOverTheStartArea) {

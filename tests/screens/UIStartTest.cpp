@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/KeyFocus.h"
 #include "base/Notices.h"
 #include "base/UIScene.h"
 #include "data/EGameData.h"
@@ -19,6 +20,8 @@
 #include "level/EGameScene.h"
 #include "meta/UIShop.h"
 #include "platform/app/Director.h"
+#include "platform/app/EventDispatcher.h"
+#include "platform/app/Keys.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/base/Log.h"
 #include "platform/data/KeyValueStore.h"
@@ -272,6 +275,35 @@ TEST_F(UIStartTest, FiveLivesStartTheLevelAfterTheLifeFliesAndFourAskTheMapForLi
         stepSeconds(0.3f);
         EXPECT_TRUE(levelRunning());
         EXPECT_EQ(EManual::getInstance()->m_iLife, c.lives) << "the level takes them at its first move";
+    }
+}
+
+TEST_F(UIStartTest, FromTheKeyboardPlayIsTheDefaultAndTheBoostersComeAfterIt) {
+    // Each row: the keys pressed in the dialog (no gold), then whether the level starts.
+    const struct {
+        const char* what;
+        std::vector<int> presses;
+        bool starts;
+    } cases[] = {
+        {"Enter alone starts the level", {platform::kKeyEnter}, true},
+        {"the first Tab is Play", {platform::kKeyTab, platform::kKeyEnter}, true},
+        {"Space on Play", {platform::kKeyTab, platform::kKeySpace}, true},
+        {"the second Tab is a booster: with no gold, the shop",
+         {platform::kKeyTab, platform::kKeyTab, platform::kKeyEnter},
+         false},
+    };
+    for (const auto& c : cases) {
+        openDialog(3);
+        keys::KeyFocus::getInstance().install();
+        const int selects = hostCalls("SelectLevel(4)");
+        for (int code : c.presses) {
+            platform::Director::getInstance().getEventDispatcher().dispatchKey(code, true);
+            platform::Director::getInstance().getEventDispatcher().dispatchKey(code, false);
+        }
+        EXPECT_EQ(hostCalls("SelectLevel(4)"), selects + (c.starts ? 1 : 0)) << c.what;
+        EXPECT_EQ(shopOverMap() != nullptr, !c.starts) << c.what;
+        stepSeconds(1.5f);
+        EXPECT_EQ(levelRunning(), c.starts) << c.what;
     }
 }
 
