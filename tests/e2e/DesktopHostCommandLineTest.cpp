@@ -80,6 +80,8 @@ TEST(DesktopHostCommandLine, HelpPrintsTheUsageAndExitsCleanly) {
     EXPECT_NE(parsed.message.find("--headless"), std::string::npos);
     EXPECT_NE(parsed.message.find("--script FILE"), std::string::npos);
     EXPECT_NE(parsed.message.find("--level N"), std::string::npos);
+    EXPECT_NE(parsed.message.find("a window run goes on after"), std::string::npos)
+        << "says which runs end with their script";
 }
 
 struct BadCommandLine {

@@ -22,7 +22,13 @@ protected:
     // to the test's config folder, never the user's. Under the sanitizers the leak check is
     // off for this run only: the display's libraries (D-Bus, the GL driver) keep memory at
     // exit that cannot be told from the game's, and the headless runs check the game's.
+    // A window run goes on after its script, so every one here ends by --frames: none is left
+    // running behind the test.
     int runWindowed(const std::string& args) {
+        if (args.find("--frames") == std::string::npos) {
+            ADD_FAILURE() << "a window run needs --frames to end: " << args;
+            return -1;
+        }
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string sanitizer = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
         const std::string command =
