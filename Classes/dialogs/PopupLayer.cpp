@@ -181,19 +181,20 @@ void PopupLayer::AddPoint() {
         label->setPosition(x, 80);
         m_pPanel->addChild(label);
     }
-    // The panel itself is the close button: a tap on it or Escape ends the wait at once.
+    // The panel is the close button: a tap on it or Escape ends the wait at once. It lies over
+    // the panel, not in it, so it takes no part in the panel's own pictures.
     Button* dismiss = Button::create("kong.png", "kong.png", "kong.png", TextureResType::PLIST);
     const Size kong = dismiss->getContentSize();
     const Size panel = m_pPanel->getContentSize();
     if (kong.width > 0 && kong.height > 0)
         dismiss->setScale(panel.width / kong.width, panel.height / kong.height);
-    dismiss->setPosition(panel.width / 2, panel.height / 2);
+    dismiss->setPosition(m_pPanel->getPosition());
     dismiss->setTouchEnabled(true);
     dismiss->setName(keys::kEscapeButton);
     dismiss->addTouchEventListener([this](Ref*, TouchType type) {
         if (type == TouchType::ENDED) remove();
     });
-    m_pPanel->addChild(dismiss, kPictureZ + 1);
+    addChild(dismiss, m_pPanel->getLocalZOrder() + 1);
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { remove(); })));
 }
 
