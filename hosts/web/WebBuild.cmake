@@ -56,4 +56,5 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
 
 add_subdirectory(platform)
 add_subdirectory(Classes)
+add_subdirectory(hosts/common)
 add_subdirectory(hosts/web)

@@ -1,12 +1,12 @@
 // The desktop host's bridge: the game's bridge methods answered in-process.
-#include "hosts/desktop/DesktopHostBridge.h"
+#include "hosts/common/DesktopHostBridge.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "hosts/desktop/VideoCard.h"
+#include "hosts/common/VideoCard.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/scene/Button.h"

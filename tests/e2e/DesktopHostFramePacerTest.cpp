@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "hosts/desktop/FramePacer.h"
+#include "hosts/common/FramePacer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/desktop/SdlInput.h"
+#include "hosts/common/SdlInput.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "support/PlatformTest.h"

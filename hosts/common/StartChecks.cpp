@@ -1,4 +1,4 @@
-#include "hosts/desktop/StartChecks.h"
+#include "hosts/common/StartChecks.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "hosts/desktop/VideoCard.h"
+#include "hosts/common/VideoCard.h"
 
 #include <algorithm>
 #include <cmath>

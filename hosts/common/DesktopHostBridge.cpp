@@ -1,9 +1,9 @@
-#include "hosts/desktop/DesktopHostBridge.h"
+#include "hosts/common/DesktopHostBridge.h"
 
 #include <map>
 #include <memory>
 
-#include "hosts/desktop/VideoCard.h"
+#include "hosts/common/VideoCard.h"
 #include "platform/app/Director.h"
 #include "platform/app/Scheduler.h"
 #include "platform/base/Log.h"

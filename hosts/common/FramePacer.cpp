@@ -1,4 +1,4 @@
-#include "hosts/desktop/FramePacer.h"
+#include "hosts/common/FramePacer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the desktop host checks before it starts the game, so a run that cannot work says
-// so and stops instead of running on: the data pack, the output size, the video driver.
+// What a host (the desktop, the browser) checks before it starts the game, so a run that
+// cannot work says so and stops instead of running on: the data pack, the output size, the
+// video driver.
 #include <string>
 
 namespace desktop {

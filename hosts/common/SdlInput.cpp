@@ -1,4 +1,4 @@
-#include "hosts/desktop/SdlInput.h"
+#include "hosts/common/SdlInput.h"
 
 #include <SDL.h>
 
