@@ -32,8 +32,9 @@ using platform::Vec2;
 namespace {
 
 constexpr float kNoneLeftRise = 110;
-constexpr float kNoneLeftMinX = 180;
-constexpr float kNoneLeftMaxX = 460;
+constexpr float kNoneLeftMinX = 210;
+constexpr float kNoneLeftMaxX = 430;
+constexpr float kNoneLeftPad = 12;
 constexpr int kNoneLeftZ = 6000;
 constexpr float kNoneLeftSeconds = 1.5f;
 
@@ -164,6 +165,12 @@ void EItemLayer::showNoneLeft(int item) {
     const Vec2 above = convertToNodeSpace(slot->getParent()->convertToWorldSpace(slot->getPosition())) +
                        Vec2(0, kNoneLeftRise);
     note->setPosition(std::min(kNoneLeftMaxX, std::max(kNoneLeftMinX, above.x)), above.y);
+    // On a dark band, so the words read over the light shelf and the board alike.
+    const platform::Size words = note->getContentSize();
+    platform::LayerColor* band = platform::LayerColor::create(
+        platform::Color4B(20, 16, 60, 200), words.width + 2 * kNoneLeftPad, words.height + kNoneLeftPad);
+    band->setPosition(-kNoneLeftPad, -kNoneLeftPad / 2);
+    note->addChild(band, -1);
     addChild(note, kNoneLeftZ);
     m_pNoneLeftNote = note;
     note->runAction(Sequence::create(platform::DelayTime::create(kNoneLeftSeconds), FadeTo::create(0.3f, 0),
