@@ -19,8 +19,10 @@ Levels 0, 1, 2, 4, 5 and 9 keep the layouts the new-player guide points at (take
 guided.json); only their steps and star scores are tuned. Every other level is built here:
 each mechanic first alone on an easy level of its own, then in rotation to the end, each level
 on a board shape of its own with placed pieces; a hard level every eighth from 23 (the saw-tooth's
-teeth, the campaign's hardest tenth), a breather on the plain square after each. Layouts are
-drawn from generators seeded with the level number, so a write is repeatable.
+teeth, the campaign's hardest tenth), a breather on the plain square after each. The breathers
+(INTRO_BREATHERS and those plain squares) are the levels a good player may win with most of the
+steps to spare. Layouts are drawn from generators seeded with the level number, so a write is
+repeatable.
 """
 import json
 import os
@@ -188,11 +190,17 @@ def is_hard(n):
 HARD_THEMES = ['wood', 'water', 'clod', 'food', 'fruit']
 AIMED = {n: 'food' for n in (39, 47, 55, 61, 63, 79, 90, 95, 96)}
 # Levels whose targets a casual player met in two taps or so: more to collect.
-BOOST = {13: 2.0, 16: 1.8, 35: 1.8, 43: 1.8, 39: 1.3, 63: 1.3}
+BOOST = {13: 2.0, 16: 1.8, 35: 1.8, 43: 1.8, 39: 1.9, 63: 1.3}
+# Introductions a new player should pass almost always: fewer of their pieces to clear than are
+# placed (level 5 keeps the guide's layout, the rocket's column included).
+EASED = {3: {'clod': '4'}, 5: {'clod': '2'}}
+# The breathers: levels meant to be won with steps to spare. The first twenty's introductions and
+# the plain square after every hard level; a good player need not use 40 % of their steps.
+INTRO_BREATHERS = (0, 3, 5, 7, 8, 11, 13, 15, 19)
 
 
 def is_breather(n):
-    return n >= 20 and n % 8 == 0
+    return n in INTRO_BREATHERS or (n >= 20 and n % 8 == 0)
 
 
 MORE_SHAPES = {
@@ -371,6 +379,7 @@ def build():
                 level['MaxStep'] = str(steps[str(n)])
         else:
             level = design(n, tuning.get('drop', {}).get(str(n), 0)).as_dict(steps)
+        level.update(EASED.get(n, {}))
         if str(n) in stars:
             level['starScore'] = stars[str(n)]
         levels.append(level)
