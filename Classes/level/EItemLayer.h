@@ -189,6 +189,11 @@ public:
     bool getSuccessStarted() const { return levelPhaseWon(m_ePhase); }
     bool getBoardPaused() const { return m_bBoardPaused; }
     platform::LayerColor* getPauseVeil() const { return m_pPauseVeil; }
+    // The pause menu's opaque panel (its heading and Resume inside) and the band it stays in.
+    platform::LayerColor* getPausePanel() const { return m_pPausePanel; }
+    platform::Button* getResumeButton() const { return m_pResumeButton; }
+    static float pauseMenuFloor();
+    static float pauseMenuCeiling();
     float getHitTime() const { return m_fHitTime; }
     float getDropDelay() const { return m_fDropDelay; }
 
@@ -355,6 +360,8 @@ private:
     int m_iCursorColumn = 4;
     int m_iCursorRow = 4;
     platform::LayerColor* m_pPauseVeil = nullptr;
+    platform::LayerColor* m_pPausePanel = nullptr;
+    platform::Button* m_pResumeButton = nullptr;
     std::vector<platform::RefPtr<platform::Node>> m_vecPausedNodes;
     platform::Sprite* m_pStepDigit[kDigitSlots] = {};
     // What the step digits show and where: the rules post the step notice every frame.

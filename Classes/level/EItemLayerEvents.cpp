@@ -189,7 +189,8 @@ void EItemLayer::showSettings(bool shown) {
         m_pSettingsPanel->setVisible(shown);
         if (shown) m_pSettingsPanel->refresh();
     }
-    for (platform::Button* button : {m_pEffectButton, m_pMusicButton, m_pBackButton}) {
+    if (m_pPausePanel) m_pPausePanel->setVisible(shown);
+    for (platform::Button* button : {m_pEffectButton, m_pMusicButton, m_pBackButton, m_pResumeButton}) {
         if (!button) continue;
         button->setVisible(shown);
         button->setTouchEnabled(shown);
@@ -220,10 +221,10 @@ void EItemLayer::pauseBoard(bool paused) {
         scheduler.pauseTarget(m_pItemLogic.get());
         pauseActionsAndSchedules();
         m_vecPausedNodes.clear();
-        collectBelow(
-            this,
-            {m_pPauseButton, m_pEffectButton, m_pMusicButton, m_pBackButton, m_pPauseVeil, m_pSettingsPanel},
-            m_vecPausedNodes);
+        collectBelow(this,
+                     {m_pPauseButton, m_pEffectButton, m_pMusicButton, m_pBackButton, m_pPauseVeil,
+                      m_pSettingsPanel, m_pPausePanel},
+                     m_vecPausedNodes);
         for (const auto& node : m_vecPausedNodes) node->pauseActionsAndSchedules();
         return;
     }

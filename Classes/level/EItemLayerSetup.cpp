@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,15 @@ constexpr int kSettingsZ = 10005;
 constexpr float kFirstSlotX = 159;
 constexpr float kSlotPitch = 106;
 constexpr float kSlotFoot = 22;
-// The settings stand in a column over the gear while they show.
 const Vec2 kGearPosition(53, 68);
-constexpr float kSettingsStep = 72;
+// The pause menu's panel: its heading, the settings' rows, the round buttons' row and Resume
+// one above the other, the round buttons this far apart.
+constexpr float kPausePanelWidth = 560;
+constexpr float kPauseHeadingRoom = 60;
+constexpr float kPauseButtonsRoom = 84;
+constexpr float kPauseResumeRoom = 72;
+constexpr float kPauseButtonPitch = 120;
+const platform::Color4B kPausePanelInk(52, 40, 110, 255);
 // A target's count stands close beside its icon (which ends near x 63), its digits as far
 // apart as they are wide, so "12" reads as one number.
 constexpr float kTargetDigitX = 80;
@@ -125,6 +132,10 @@ void addFramePiece(platform::Node* container, const EGameData* data, int column,
 }  // namespace
 
 Vec2 EItemLayer::stepsCounterPosition(float height) { return Vec2(580, height - 18); }
+
+// The pause menu stands between the item bar's top and the foot of the top bar's sky.
+float EItemLayer::pauseMenuFloor() { return level_layout::barFoot() + 140; }
+float EItemLayer::pauseMenuCeiling() { return level_layout::hudTop() - 236; }
 
 bool EItemLayer::init() {
     if (!UILayer::init()) {
@@ -381,13 +392,51 @@ void EItemLayer::addSettingsButtons() {
         [this](platform::Ref* sender, TouchType type) { closeClick(sender, type); });
     addChild(m_pPauseButton, kSettingsZ);
 
+    // The pause menu: the board dimmed, and over it between the bars an opaque panel with its
+    // heading, the volumes and switches, the sound, music and leave buttons and Resume.
+    platform::Director& director = platform::Director::getInstance();
+    const platform::Size visible = director.getVisibleSize();
+    m_pPauseVeil =
+        platform::LayerColor::create(platform::Color4B(0, 0, 0, 150), visible.width, visible.height);
+    m_pPauseVeil->setPosition(director.getVisibleOrigin());
+    m_pPauseVeil->setVisible(false);
+    addChild(m_pPauseVeil, kSettingsZ - 1);
+
+    m_pSettingsPanel = SettingsPanel::create();
+    const float rowsHeight = m_pSettingsPanel ? m_pSettingsPanel->getContentSize().height : 0;
+    const float panelHeight = kPauseHeadingRoom + rowsHeight + kPauseButtonsRoom + kPauseResumeRoom;
+    const float between = (pauseMenuFloor() + pauseMenuCeiling()) / 2;
+    const float panelBottom = std::floor(between - panelHeight / 2);
+    m_pPausePanel = platform::LayerColor::create(kPausePanelInk, kPausePanelWidth, panelHeight);
+    m_pPausePanel->setPosition(Vec2(320 - kPausePanelWidth / 2, panelBottom));
+    addChild(m_pPausePanel, kSettingsZ - 1);
+    platform::Label* heading = platform::Label::createWithSystemFont("Paused", "Arial", 44);
+    heading->setTextColor(platform::Color4B(255, 224, 140, 255));
+    heading->setPosition(Vec2(kPausePanelWidth / 2, panelHeight - kPauseHeadingRoom / 2));
+    m_pPausePanel->addChild(heading);
+    m_pResumeButton = makeButton("messageBox_buy.png", "messageBox_buy1.png", "messageBox_buy1.png");
+    m_pResumeButton->setPosition(Vec2(kPausePanelWidth / 2, kPauseResumeRoom / 2));
+    m_pResumeButton->addTouchEventListener(
+        [this](platform::Ref* sender, TouchType type) { closeClick(sender, type); });
+    m_pPausePanel->addChild(m_pResumeButton);
+    platform::Label* resume = platform::Label::createWithSystemFont("Resume", "Arial", 30);
+    resume->setPosition(Vec2(kPausePanelWidth / 2, kPauseResumeRoom / 2 + 2));
+    m_pPausePanel->addChild(resume, 1);
+    if (m_pSettingsPanel) {
+        m_pSettingsPanel->setPosition(
+            Vec2(320 - SettingsPanel::kWidth / 2, panelBottom + kPauseResumeRoom + kPauseButtonsRoom));
+        addChild(m_pSettingsPanel, kSettingsZ);
+    }
+    // The round buttons in a row between the rows and Resume.
+    const float row = panelBottom + kPauseResumeRoom + kPauseButtonsRoom / 2;
+
     ESound* sound = ESound::getInstance();
     m_pEffectButton =
         sound->getEffect()
             ? makeButton("ui_game_setting_2.png", "ui_game_setting_2_1.png", "ui_game_setting_2_1.png")
             : makeButton("ui_game_setting_false_2_1.png", "ui_game_setting_false_2.png",
                          "ui_game_setting_false_2.png");
-    m_pEffectButton->setPosition(gear + Vec2(0, 3 * kSettingsStep));
+    m_pEffectButton->setPosition(Vec2(320 - kPauseButtonPitch, row));
     m_pEffectButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { soundClick(sender, type); });
     addChild(m_pEffectButton, kSettingsZ);
@@ -396,35 +445,16 @@ void EItemLayer::addSettingsButtons() {
         sound->getBackGroundMusic()
             ? makeButton("ui_game_setting_1.png", "ui_game_setting_1_1.png", "ui_game_setting_1_1.png")
             : makeButton("ui_game_setting_.png", "ui_game_setting___.png", "ui_game_setting___.png");
-    m_pMusicButton->setPosition(gear + Vec2(0, 2 * kSettingsStep));
+    m_pMusicButton->setPosition(Vec2(320, row));
     m_pMusicButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { musicClick(sender, type); });
     addChild(m_pMusicButton, kSettingsZ);
 
     m_pBackButton = makeButton("ui_game_setting_0.png", "ui_game_setting_0_1.png", "ui_game_setting_0_1.png");
-    m_pBackButton->setPosition(gear + Vec2(0, kSettingsStep));
+    m_pBackButton->setPosition(Vec2(320 + kPauseButtonPitch, row));
     m_pBackButton->addTouchEventListener(
         [this](platform::Ref* sender, TouchType type) { backClick(sender, type); });
-    // Over the pieces, like the other settings buttons: it stands over the board's bottom row
-    // on a short window.
     addChild(m_pBackButton, kSettingsZ);
-
-    // Under the settings buttons and over everything else the board shows while it is paused.
-    platform::Director& director = platform::Director::getInstance();
-    const platform::Size visible = director.getVisibleSize();
-    m_pPauseVeil =
-        platform::LayerColor::create(platform::Color4B(0, 0, 0, 110), visible.width, visible.height);
-    m_pPauseVeil->setPosition(director.getVisibleOrigin());
-    m_pPauseVeil->setVisible(false);
-    addChild(m_pPauseVeil, kSettingsZ - 1);
-
-    // The volumes, fullscreen and reduced motion, beside the column of round buttons.
-    m_pSettingsPanel = SettingsPanel::create();
-    if (m_pSettingsPanel) {
-        // Over the paused board, clear of the item bar and of the column.
-        m_pSettingsPanel->setPosition(gear + Vec2(65, 230));
-        addChild(m_pSettingsPanel, kSettingsZ);
-    }
 
     showSettings(false);
 }

@@ -314,8 +314,8 @@ TEST_F(ScreenLayout, LevelScreenElementsStandClearOfEachOtherAndOfTheBoard) {
                 place(pic("tumbi%d.png", {0, 1, 3, 4}), 0.5f, 0, x, top - 190), Role::Foreground, "mascot");
 
         // The item bar: five slots at their full scale 0.7, each with its button and badge,
-        // in a row with the gear; the other settings in a column over the gear, shown over the
-        // (paused, dimmed) board.
+        // in a row with the gear; the other settings on the pause menu, shown over the (paused,
+        // dimmed) board.
         float barLeft = 320 - bar.width / 2.0f, barBottom = foot + 149 - bar.height / 2.0f;
         Picture slot = pic("ui_game_item_0.png");
         for (int i = 0; i < 5; ++i) {
@@ -336,11 +336,14 @@ TEST_F(ScreenLayout, LevelScreenElementsStandClearOfEachOtherAndOfTheBoard) {
         }
         add("pause", "pause", place(pic("ui_game_pause.png"), 0.5f, 0.5f, 53, foot + 68, 0.9f));
         add("pause pressed", "pause", place(pic("ui_game_pause_1.png"), 0.5f, 0.5f, 53, foot + 68, 0.9f));
-        add("back", "back", place(pic("ui_game_setting_0.png"), 0.5f, 0.5f, 53, foot + 140), Role::OverBoard);
+        // The pause menu's round buttons in a row on its panel over the board (a headless run has
+        // no fullscreen row, so the panel is 400 high, centred between the bars).
+        const float pauseRow = H / 2 - 134;
+        add("back", "back", place(pic("ui_game_setting_0.png"), 0.5f, 0.5f, 440, pauseRow), Role::OverBoard);
         for (const char* name : {"ui_game_setting_1.png", "ui_game_setting_.png"})
-            add(name, "music", place(pic(name), 0.5f, 0.5f, 53, foot + 212), Role::OverBoard);
+            add(name, "music", place(pic(name), 0.5f, 0.5f, 320, pauseRow), Role::OverBoard);
         for (const char* name : {"ui_game_setting_2.png", "ui_game_setting_false_2_1.png"})
-            add(name, "effects", place(pic(name), 0.5f, 0.5f, 53, foot + 284), Role::OverBoard);
+            add(name, "effects", place(pic(name), 0.5f, 0.5f, 200, pauseRow), Role::OverBoard);
 
         expectClear("level screen, height " + std::to_string(int(H)), &board, H);
     }

@@ -173,6 +173,15 @@ TEST_F(EItemLayerEventsTest, ThePauseButtonOpensAndClosesTheSettingsGroup) {
         EXPECT_FALSE(button->isTouchEnabled());
     }
     EXPECT_EQ(audio().countFile("playEffect", "butMusic.mp3"), 2);
+
+    // The menu's panel shows with the group, and its Resume closes it as the gear does.
+    tapNode(screen.getPauseButton());
+    EXPECT_TRUE(screen.getPausePanel()->isVisible());
+    ASSERT_TRUE(screen.getResumeButton()->isTouchEnabled());
+    tapNode(screen.getResumeButton());
+    EXPECT_FALSE(screen.getPausePanel()->isVisible());
+    EXPECT_FALSE(screen.getResumeButton()->isTouchEnabled());
+    for (platform::Button* button : group) EXPECT_FALSE(button->isVisible());
 }
 
 TEST_F(EItemLayerEventsTest, TheSettingsPauseTheBoardUntilATapClosesThem) {

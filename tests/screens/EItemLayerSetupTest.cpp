@@ -14,6 +14,7 @@
 #include "data/ESound.h"
 #include "dialogs/LoadingSpri.h"
 #include "dialogs/PopupLayer.h"
+#include "dialogs/SettingsPanel.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
 #include "platform/app/NotificationCenter.h"
@@ -163,6 +164,41 @@ TEST_F(EItemLayerSetupTest, StepsLeftDigitsSitWhereTheirCountNeedsThem) {
             EXPECT_EQ(digit->getPictureName(), c.frames[i]) << c.steps;
             EXPECT_EQ(digit->getPosition(), Vec2(c.xs[i], kH - 50)) << c.steps << " slot " << i;
         }
+    }
+}
+
+// The pause menu is a modal panel between the bars at every window shape: opaque, holding
+// the settings' rows and the round buttons, clear of the item bar and of the top bar.
+TEST_F(EItemLayerSetupTest, ThePauseMenuStandsBetweenTheBarsOnEveryWindow) {
+    for (float height : {960.0f, 1136.0f, 1386.0f}) {
+        platform::Director::getInstance().setView(
+            platform::View::create("test", platform::Size(640, height)));
+        EItemLayer& screen = openLevel({}, {{"DelElement", "0,5"}, {"MaxStep", "25"}});
+        ASSERT_NE(screen.getTargetIcon(0), nullptr);
+        platform::LayerColor* panel = screen.getPausePanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getOpacity(), 255);
+        EXPECT_GT(panel->getLocalZOrder(), screen.getPauseVeil()->getLocalZOrder() - 1);
+        const platform::Rect box = panel->getBoundingBox();
+        EXPECT_GE(box.getMinY(), EItemLayer::pauseMenuFloor()) << height;
+        EXPECT_LE(box.getMaxY(), EItemLayer::pauseMenuCeiling()) << height;
+        // The floor stands over the item bar's shelf, the ceiling under the top bar's counters.
+        EXPECT_GT(EItemLayer::pauseMenuFloor(), screen.getPauseButton()->getBoundingBox().getMaxY())
+            << height;
+        EXPECT_LT(EItemLayer::pauseMenuCeiling(), screen.getTargetIcon(0)->getBoundingBox().getMinY())
+            << height;
+        const platform::Rect rows = screen.getSettingsPanel()->getBoundingBox();
+        EXPECT_GE(rows.getMinX(), box.getMinX());
+        EXPECT_LE(rows.getMaxX(), box.getMaxX());
+        EXPECT_GE(rows.getMinY(), box.getMinY());
+        EXPECT_LE(rows.getMaxY(), box.getMaxY());
+        for (platform::Button* button :
+             {screen.getEffectButton(), screen.getMusicButton(), screen.getBackButton()}) {
+            const platform::Rect round = button->getBoundingBox();
+            EXPECT_GE(round.getMinY(), box.getMinY()) << height;
+            EXPECT_LE(round.getMaxY(), rows.getMinY()) << height;
+        }
+        EXPECT_FALSE(panel->isVisible());
     }
 }
 
@@ -373,14 +409,18 @@ TEST_F(EItemLayerSetupTest, SettingsButtonsStartClosedWithThePicturesOfTheSoundS
     EXPECT_TRUE(pause->isTouchEnabled());
     const struct {
         platform::Button* button;
-        Vec2 position;
+        float x;
         const char* picture;
-    } closed[] = {{screen.getEffectButton(), {53, 284}, "ui_game_setting_false_2_1.png"},
-                  {screen.getMusicButton(), {53, 212}, "ui_game_setting_1.png"},
-                  {screen.getBackButton(), {53, 140}, "ui_game_setting_0.png"}};
+    } closed[] = {{screen.getEffectButton(), 200, "ui_game_setting_false_2_1.png"},
+                  {screen.getMusicButton(), 320, "ui_game_setting_1.png"},
+                  {screen.getBackButton(), 440, "ui_game_setting_0.png"}};
+    // In a row on the pause menu's panel.
+    const platform::Rect panel = screen.getPausePanel()->getBoundingBox();
     for (const auto& c : closed) {
         ASSERT_NE(c.button, nullptr);
-        EXPECT_EQ(c.button->getPosition(), c.position);
+        EXPECT_EQ(c.button->getPositionX(), c.x);
+        EXPECT_EQ(c.button->getPositionY(), screen.getBackButton()->getPositionY());
+        EXPECT_TRUE(panel.containsPoint(c.button->getPosition())) << c.picture;
         EXPECT_FALSE(c.button->isVisible()) << c.picture;
         EXPECT_FALSE(c.button->isTouchEnabled()) << c.picture;
         auto* normal = dynamic_cast<Sprite*>(c.button->getChildren().front());
