@@ -107,8 +107,9 @@ std::vector<Band> checkBands(const std::vector<LevelStats>& stats) {
 
     missed.clear();
     for (const auto& [level, s] : lookahead)
-        if (s->wins && s->steps && s->winMovesP50 < kStepsUsed * s->steps) missed.push_back(level);
-    band("lookahead's median win uses >= 40 % of the steps", !lookahead.empty(), missed);
+        if (!s->breather && s->wins && s->steps && s->winMovesP50 < kStepsUsed * s->steps)
+            missed.push_back(level);
+    band("lookahead's median win uses >= 40 % of the steps (breathers aside)", !lookahead.empty(), missed);
     return bands;
 }
 

@@ -37,7 +37,8 @@ struct LevelStats {
     int starShare[4] = {};                                  // plays that ended with 0, 1, 2, 3 stars
     int steps = 0;                                          // the level's steps
     int winMovesP50 = 0;                                    // the median taps of a win
-    int quickWins = 0;                                      // wins in two taps or fewer
+    bool breather = false;  // the level file marks it a breather: won with steps to spare by design
+    int quickWins = 0;      // wins in two taps or fewer
     std::vector<uint64_t> stuckSeeds;
     std::vector<uint64_t> stuckWonSeeds;  // of those, the plays stuck after meeting the targets
     // Plays (seed, steps) in which steps went without a tap: the screen spent them itself.

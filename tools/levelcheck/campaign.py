@@ -354,6 +354,8 @@ def plist_text(levels):
                     out.append('        </array>')
             else:
                 out.append('        <string>%s</string>' % value)
+        if is_breather(i):
+            out += ['        <key>breather</key>', '        <string>1</string>']
         out.append('    </dict>')
     out += ['</dict>', '</plist>', '']
     return '\n'.join(out)

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/LevelFile.h"
 #include "platform/base/Log.h"
 #include "tools/levelcheck/Bands.h"
 #include "tools/levelcheck/Checker.h"
@@ -204,7 +205,13 @@ int run(const Settings& s, bool stars, bool items, const std::string& commandLin
     }
 
     const std::vector<levelcheck::PlayResult> results = levelcheck::runPlays(plan, showProgress);
-    const std::vector<levelcheck::LevelStats> stats = levelcheck::summarise(plan, results);
+    std::vector<levelcheck::LevelStats> stats = levelcheck::summarise(plan, results);
+    // Breathers are named in the level file; the steps band spares them.
+    const LevelFile levels = LevelFile::read();
+    for (levelcheck::LevelStats& st : stats) {
+        if (const platform::ValueMap* dict = levels.level(st.level))
+            st.breather = LevelFile::number(*dict, "breather") > 0;
+    }
     levelcheck::finishPlays();
     int exitCode = kExitOk;
     for (const levelcheck::LevelStats& st : stats) {
