@@ -167,7 +167,10 @@ Renderer::Renderer(SDL_Renderer* renderer, void* ownedSurface, bool offscreen, b
       m_vsync(vsync),
       m_textures(std::make_unique<TextureCache>(
           renderer,
-          [](const std::string& file) { return SpriteFrameCache::getInstance().isAtlasTexture(file); })),
+          [](const std::string& file) {
+              const SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+              return frames.isAtlasTexture(file) || frames.isAtlasTexture(plainPathOfSharpTwin(file));
+          })),
       m_text(std::make_unique<TextRenderer>(renderer)),
       m_pieces(std::make_unique<QuadPieces>()) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
@@ -413,7 +416,18 @@ bool Renderer::clippedOut() const {
 void Renderer::drawTexture(const TextureRegion& region, const Quad& quad, Color4B tint, float u0, float v0,
                            float u1, float v1) {
     if (!m_drawing || tint.a == 0 || clippedOut()) return;
-    const LoadedTexture* texture = m_textures->get(region.textureFile);
+    const std::string& file = textureFileFor(region.textureFile);
+    const LoadedTexture* texture = m_textures->get(file);
+    TextureRegion sharp;
+    const TextureRegion* drawn = &region;
+    if (&file != &region.textureFile) {
+        if (texture) {
+            sharp = TextureRegion{file, doubledRect(region.rect), region.rotated};
+            drawn = &sharp;
+        } else {
+            texture = m_textures->get(region.textureFile);  // the twin would not load
+        }
+    }
     if (!texture || texture->width <= 0 || texture->height <= 0) return;
 
     // Corners in the quad's order: bottom-left, bottom-right, top-right, top-left.
@@ -423,12 +437,18 @@ void Renderer::drawTexture(const TextureRegion& region, const Quad& quad, Color4
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 pixel = toPixels(corners[i]);
-        SDL_FPoint texel = regionTexel(region, us[i], vs[i]);
+        SDL_FPoint texel = regionTexel(*drawn, us[i], vs[i]);
         vertices[i].position = SDL_FPoint{pixel.x, pixel.y};
         vertices[i].color = toSdl(tint);
         vertices[i].tex_coord = SDL_FPoint{texel.x / texture->width, texel.y / texture->height};
     }
     renderTexturedQuad(texture->texture, vertices);
+}
+
+const std::string& Renderer::textureFileFor(const std::string& fullPath) {
+    if (m_pixelsPerPoint <= kSharpPixelsPerPoint) return fullPath;
+    const std::string& twin = m_sharpTwins.twinOf(fullPath);
+    return twin.empty() ? fullPath : twin;
 }
 
 void Renderer::drawSolid(const Quad& quad, Color4B colour) {

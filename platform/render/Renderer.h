@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/base/Letterbox.h"
+#include "platform/render/SharpTwins.h"
 #include "platform/scene/RenderTarget.h"
 
 struct SDL_Window;
@@ -105,6 +106,9 @@ public:
     int getOutputWidth() const { return m_outputWidth; }
     int getOutputHeight() const { return m_outputHeight; }
     float getPixelsPerPoint() const { return m_pixelsPerPoint; }
+    // The texture file drawn for `fullPath` at the current pixels per point: its sharp twin
+    // on a high-density output when there is one (SharpTwins.h), else the file itself.
+    const std::string& textureFileFor(const std::string& fullPath);
     bool isOffscreen() const { return m_offscreen; }
     bool hasVsync() const { return m_vsync; }
     // While off, draw calls paint nothing (clips and measuring still work): the host's
@@ -171,6 +175,7 @@ private:
     int m_outputWidth = 0;
     int m_outputHeight = 0;
     float m_pixelsPerPoint = 1;
+    SharpTwins m_sharpTwins;
     Size m_gameSize;  // empty: fit the width
     Letterbox m_letterbox;
     std::vector<PixelRect> m_clips;  // each already intersected with the one below

@@ -109,11 +109,15 @@ bool Atlas::write(const std::string& directory) const {
           << "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
           << "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
+    // The frame list is in the texture's pixels: a scale-2 atlas has the same layout as its
+    // scale-1 twin with every number doubled.
+    const int scale = texture.scale();
     for (const Placement& p : placements) {
         const Frame& frame = m_frames[p.frame];
-        int w = frame.picture.width(), h = frame.picture.height();
+        int w = frame.picture.pixelWidth(), h = frame.picture.pixelHeight();
         plist << "        <key>" << xmlEscape(frame.name) << "</key>\n        <dict>\n"
-              << "            <key>frame</key>\n            <string>{{" << p.x << "," << p.y << "},{" << w
+              << "            <key>frame</key>\n            <string>{{" << p.x * scale << "," << p.y * scale
+              << "},{" << w
               << "," << h << "}}</string>\n"
               << "            <key>offset</key>\n            <string>{0,0}</string>\n"
               << "            <key>rotated</key>\n            <false/>\n"
@@ -125,7 +129,7 @@ bool Atlas::write(const std::string& directory) const {
     plist << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
           << "        <key>format</key>\n        <integer>2</integer>\n"
           << "        <key>realTextureFileName</key>\n        <string>" << textureFile << "</string>\n"
-          << "        <key>size</key>\n        <string>{" << textureWidth << "," << textureHeight
+          << "        <key>size</key>\n        <string>{" << texture.pixelWidth() << "," << texture.pixelHeight()
           << "}</string>\n"
           << "        <key>textureFileName</key>\n        <string>" << textureFile << "</string>\n"
           << "    </dict>\n</dict>\n</plist>\n";

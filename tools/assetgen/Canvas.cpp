@@ -20,7 +20,17 @@ SDL_Surface* surfaceFor(std::vector<unsigned char>& bytes, int width, int height
                                               SDL_PIXELFORMAT_RGBA32);
 }
 
+int g_drawingScale = 1;
+
+Rgba straight(float r, float g, float b, float a) {
+    if (a <= 1e-6f) return Rgba{0, 0, 0, 0};
+    return Rgba{r / a, g / a, b / a, a};
+}
+
 }  // namespace
+
+void setDrawingScale(int scale) { g_drawingScale = scale < 1 ? 1 : scale; }
+int drawingScale() { return g_drawingScale; }
 
 Rgba rgb(int hex, float alpha) {
     return Rgba{((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, alpha};
@@ -55,12 +65,15 @@ Paint radial(Vec2 centre, float radius, const Rgba& inner, const Rgba& outer) {
 }
 
 Canvas::Canvas(int width, int height)
-    : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height) {}
+    : m_width(width),
+      m_height(height),
+      m_scale(g_drawingScale),
+      m_pixels(static_cast<size_t>(width) * height * g_drawingScale * g_drawingScale) {}
 
 void Canvas::blend(int x, int y, const Rgba& colour, float coverage) {
     float alpha = clamp01(colour.a * coverage);
     if (alpha <= 0) return;
-    Premul& p = m_pixels[static_cast<size_t>(y) * m_width + x];
+    Premul& p = m_pixels[static_cast<size_t>(y) * pixelWidth() + x];
     float keep = 1 - alpha;
     p.r = colour.r * alpha + p.r * keep;
     p.g = colour.g * alpha + p.g * keep;
@@ -69,16 +82,19 @@ void Canvas::blend(int x, int y, const Rgba& colour, float coverage) {
 }
 
 void Canvas::fill(const Shape& shape, const Paint& paint, float opacity, float softness) {
+    // Bounds, distances and softness are in drawing coordinates; the edge stays one stored
+    // pixel wide at every scale, so a larger scale gives a crisper picture, not a blurred one.
+    const float s = static_cast<float>(m_scale);
     float margin = softness + 1;
-    int x0 = std::max(0, static_cast<int>(std::floor(shape.bounds.x0 - margin)));
-    int y0 = std::max(0, static_cast<int>(std::floor(shape.bounds.y0 - margin)));
-    int x1 = std::min(m_width, static_cast<int>(std::ceil(shape.bounds.x1 + margin)));
-    int y1 = std::min(m_height, static_cast<int>(std::ceil(shape.bounds.y1 + margin)));
+    int x0 = std::max(0, static_cast<int>(std::floor((shape.bounds.x0 - margin) * s)));
+    int y0 = std::max(0, static_cast<int>(std::floor((shape.bounds.y0 - margin) * s)));
+    int x1 = std::min(pixelWidth(), static_cast<int>(std::ceil((shape.bounds.x1 + margin) * s)));
+    int y1 = std::min(pixelHeight(), static_cast<int>(std::ceil((shape.bounds.y1 + margin) * s)));
     float soft = std::max(1.0f, softness);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            float px = x + 0.5f, py = y + 0.5f;
-            float coverage = clamp01(0.5f - shape.distance(px, py) / soft);
+            float px = (x + 0.5f) / s, py = (y + 0.5f) / s;
+            float coverage = clamp01(0.5f - shape.distance(px, py) * s / soft);
             if (coverage <= 0) continue;
             blend(x, y, paint(px, py), coverage * opacity);
         }
@@ -89,10 +105,10 @@ void Canvas::fillMask(const std::vector<float>& mask, int maskWidth, int maskHei
                       const Paint& paint, float opacity) {
     for (int my = 0; my < maskHeight; ++my) {
         int ty = y + my;
-        if (ty < 0 || ty >= m_height) continue;
+        if (ty < 0 || ty >= pixelHeight()) continue;
         for (int mx = 0; mx < maskWidth; ++mx) {
             int tx = x + mx;
-            if (tx < 0 || tx >= m_width) continue;
+            if (tx < 0 || tx >= pixelWidth()) continue;
             float coverage = mask[static_cast<size_t>(my) * maskWidth + mx];
             if (coverage <= 0) continue;
             blend(tx, ty, paint(tx + 0.5f, ty + 0.5f), coverage * opacity);
@@ -108,9 +124,9 @@ Canvas::Premul Canvas::sample(float x, float y) const {
     Premul out;
     for (int k = 0; k < 4; ++k) {
         int sx = ix + (k & 1), sy = iy + (k >> 1);
-        if (sx < 0 || sy < 0 || sx >= m_width || sy >= m_height) continue;
+        if (sx < 0 || sy < 0 || sx >= pixelWidth() || sy >= pixelHeight()) continue;
         float w = ((k & 1) ? tx : 1 - tx) * ((k >> 1) ? ty : 1 - ty);
-        const Premul& p = m_pixels[static_cast<size_t>(sy) * m_width + sx];
+        const Premul& p = m_pixels[static_cast<size_t>(sy) * pixelWidth() + sx];
         out.r += p.r * w;
         out.g += p.g * w;
         out.b += p.b * w;
@@ -119,12 +135,17 @@ Canvas::Premul Canvas::sample(float x, float y) const {
     return out;
 }
 
-void Canvas::draw(const Canvas& source, float cx, float cy, float scale, float opacity) {
-    float halfW = source.width() * scale / 2, halfH = source.height() * scale / 2;
+void Canvas::draw(const Canvas& source, float cx, float cy, float drawScale, float opacity) {
+    // Work in stored pixels: the source's pixels per stored pixel of this canvas.
+    const float s = static_cast<float>(m_scale);
+    const float scale = drawScale * s / static_cast<float>(source.m_scale);
+    cx *= s;
+    cy *= s;
+    float halfW = source.pixelWidth() * scale / 2, halfH = source.pixelHeight() * scale / 2;
     int x0 = std::max(0, static_cast<int>(std::floor(cx - halfW)));
     int y0 = std::max(0, static_cast<int>(std::floor(cy - halfH)));
-    int x1 = std::min(m_width, static_cast<int>(std::ceil(cx + halfW)));
-    int y1 = std::min(m_height, static_cast<int>(std::ceil(cy + halfH)));
+    int x1 = std::min(pixelWidth(), static_cast<int>(std::ceil(cx + halfW)));
+    int y1 = std::min(pixelHeight(), static_cast<int>(std::ceil(cy + halfH)));
     // Shrinking by more than half averages several source samples per pixel.
     int taps = scale < 0.5f ? 3 : 1;
     for (int y = y0; y < y1; ++y) {
@@ -143,7 +164,7 @@ void Canvas::draw(const Canvas& source, float cx, float cy, float scale, float o
             float n = static_cast<float>(taps * taps);
             float a = clamp01(sum.a / n * opacity);
             if (a <= 0) continue;
-            Premul& p = m_pixels[static_cast<size_t>(y) * m_width + x];
+            Premul& p = m_pixels[static_cast<size_t>(y) * pixelWidth() + x];
             float keep = 1 - a;
             float k = opacity / n;
             p.r = sum.r * k + p.r * keep;
@@ -155,11 +176,12 @@ void Canvas::draw(const Canvas& source, float cx, float cy, float scale, float o
 }
 
 void Canvas::shade(const std::function<Rgba(float, float, const Rgba&)>& shader) {
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            Rgba out = shader(x + 0.5f, y + 0.5f, pixel(x, y));
+    const float s = static_cast<float>(m_scale);
+    for (int y = 0; y < pixelHeight(); ++y) {
+        for (int x = 0; x < pixelWidth(); ++x) {
+            Rgba out = shader((x + 0.5f) / s, (y + 0.5f) / s, storedPixel(x, y));
             float a = clamp01(out.a);
-            m_pixels[static_cast<size_t>(y) * m_width + x] = Premul{out.r * a, out.g * a, out.b * a, a};
+            m_pixels[static_cast<size_t>(y) * pixelWidth() + x] = Premul{out.r * a, out.g * a, out.b * a, a};
         }
     }
 }
@@ -169,19 +191,34 @@ void Canvas::clear(const Rgba& colour) {
     std::fill(m_pixels.begin(), m_pixels.end(), Premul{colour.r * a, colour.g * a, colour.b * a, a});
 }
 
+Rgba Canvas::storedPixel(int x, int y) const {
+    const Premul& p = m_pixels[static_cast<size_t>(y) * pixelWidth() + x];
+    return straight(p.r, p.g, p.b, p.a);
+}
+
 Rgba Canvas::pixel(int x, int y) const {
-    const Premul& p = m_pixels[static_cast<size_t>(y) * m_width + x];
-    if (p.a <= 1e-6f) return Rgba{0, 0, 0, 0};
-    return Rgba{p.r / p.a, p.g / p.a, p.b / p.a, p.a};
+    if (m_scale == 1) return storedPixel(x, y);
+    Premul sum;
+    for (int j = 0; j < m_scale; ++j) {
+        for (int i = 0; i < m_scale; ++i) {
+            const Premul& p = m_pixels[static_cast<size_t>(y * m_scale + j) * pixelWidth() + x * m_scale + i];
+            sum.r += p.r;
+            sum.g += p.g;
+            sum.b += p.b;
+            sum.a += p.a;
+        }
+    }
+    const float n = static_cast<float>(m_scale * m_scale);
+    return straight(sum.r / n, sum.g / n, sum.b / n, sum.a / n);
 }
 
 std::vector<unsigned char> Canvas::toBytes() const {
-    std::vector<unsigned char> bytes(static_cast<size_t>(m_width) * m_height * 4);
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            Rgba c = pixel(x, y);
+    std::vector<unsigned char> bytes(static_cast<size_t>(pixelWidth()) * pixelHeight() * 4);
+    for (int y = 0; y < pixelHeight(); ++y) {
+        for (int x = 0; x < pixelWidth(); ++x) {
+            Rgba c = storedPixel(x, y);
             unsigned char alpha = toByte(c.a);
-            size_t i = (static_cast<size_t>(y) * m_width + x) * 4;
+            size_t i = (static_cast<size_t>(y) * pixelWidth() + x) * 4;
             // Fully transparent pixels carry no colour, so the files do not depend on
             // rounding noise under them.
             bytes[i + 0] = alpha ? toByte(c.r) : 0;
@@ -195,7 +232,7 @@ std::vector<unsigned char> Canvas::toBytes() const {
 
 bool Canvas::savePng(const std::string& path) const {
     std::vector<unsigned char> bytes = toBytes();
-    SDL_Surface* surface = surfaceFor(bytes, m_width, m_height);
+    SDL_Surface* surface = surfaceFor(bytes, pixelWidth(), pixelHeight());
     if (!surface) return false;
     bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
@@ -204,14 +241,14 @@ bool Canvas::savePng(const std::string& path) const {
 
 bool Canvas::saveJpg(const std::string& path, int quality) const {
     // JPEG has no alpha: composite over black first (the backgrounds are opaque anyway).
-    std::vector<unsigned char> bytes(static_cast<size_t>(m_width) * m_height * 3);
+    std::vector<unsigned char> bytes(static_cast<size_t>(pixelWidth()) * pixelHeight() * 3);
     for (size_t i = 0; i < m_pixels.size(); ++i) {
         bytes[i * 3 + 0] = toByte(m_pixels[i].r);
         bytes[i * 3 + 1] = toByte(m_pixels[i].g);
         bytes[i * 3 + 2] = toByte(m_pixels[i].b);
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), m_width, m_height, 24,
-                                                              m_width * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data(), pixelWidth(), pixelHeight(), 24,
+                                                              pixelWidth() * 3, SDL_PIXELFORMAT_RGB24);
     if (!surface) return false;
     bool ok = IMG_SaveJPG(surface, path.c_str(), quality) == 0;
     SDL_FreeSurface(surface);

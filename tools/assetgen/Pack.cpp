@@ -23,6 +23,29 @@ void Pack::sound(const std::string& fileName, Sound sound) { m_sounds[fileName] 
 bool Pack::write(const std::string& directory) const {
     std::error_code error;
     std::filesystem::create_directories(directory + "/music", error);
+    bool ok = !error && writePictures(directory);
+    for (const auto& [name, armature] : m_animations) {
+        if (!writeArmatureFile(directory + "/" + name, armature)) {
+            std::fprintf(stderr, "assetgen: cannot write animation %s\n", name.c_str());
+            ok = false;
+        }
+    }
+    int serial = 0x53460001;  // fixed per file, in name order
+    for (const auto& [name, sound] : m_sounds) {
+        std::string path = directory + "/music/" + name;
+        bool ogg = name.size() > 4 && name.compare(name.size() - 4, 4, ".ogg") == 0;
+        bool written = ogg ? writeOgg(path, sound, serial++) : writeMp3(path, sound);
+        if (!written) {
+            std::fprintf(stderr, "assetgen: cannot write sound %s\n", name.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool Pack::writePictures(const std::string& directory) const {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
     bool ok = !error;
     for (const auto& [name, atlas] : m_atlases) {
         if (!atlas->write(directory)) {
@@ -38,22 +61,6 @@ bool Pack::write(const std::string& directory) const {
             jpg ? picture.saveJpg(directory + "/" + name, 90) : picture.savePng(directory + "/" + name);
         if (!written) {
             std::fprintf(stderr, "assetgen: cannot write image %s\n", name.c_str());
-            ok = false;
-        }
-    }
-    for (const auto& [name, armature] : m_animations) {
-        if (!writeArmatureFile(directory + "/" + name, armature)) {
-            std::fprintf(stderr, "assetgen: cannot write animation %s\n", name.c_str());
-            ok = false;
-        }
-    }
-    int serial = 0x53460001;  // fixed per file, in name order
-    for (const auto& [name, sound] : m_sounds) {
-        std::string path = directory + "/music/" + name;
-        bool ogg = name.size() > 4 && name.compare(name.size() - 4, 4, ".ogg") == 0;
-        bool written = ogg ? writeOgg(path, sound, serial++) : writeMp3(path, sound);
-        if (!written) {
-            std::fprintf(stderr, "assetgen: cannot write sound %s\n", name.c_str());
             ok = false;
         }
     }

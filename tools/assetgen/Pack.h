@@ -25,6 +25,9 @@ public:
 
     // Writes everything into `directory` (sounds into its "music" folder).
     bool write(const std::string& directory) const;
+    // Writes only the atlases and images: the high-density pictures, which share the
+    // frame lists' names, animations and sounds of the pack drawn at scale 1.
+    bool writePictures(const std::string& directory) const;
 
 private:
     std::map<std::string, std::unique_ptr<Atlas>> m_atlases;
@@ -32,6 +35,12 @@ private:
     std::map<std::string, ArmatureDef> m_animations;
     std::map<std::string, Sound> m_sounds;
 };
+
+// The pictures of the pack (every part but the sounds and the icons), drawn at the current
+// drawing scale (main.cpp).
+void addPictures(Pack& pack);
+// The "2x/" folder of a high-density screen's pictures.
+constexpr const char* kSharpFolder = "2x";
 
 // The parts of the pack, each in its own file.
 void addBoardPieces(Pack& pack);  // Pieces.cpp

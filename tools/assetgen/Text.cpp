@@ -98,16 +98,25 @@ void closeFonts() {
 
 void drawText(Canvas& canvas, const std::string& text, float cx, float cy, TextStyle style, float maxWidth) {
     std::vector<std::string> lines = splitLines(text);
-    int size = std::max(6, static_cast<int>(std::lround(style.size)));
+    // Lay out and render in the canvas's stored pixels: a canvas of scale 2 gets the glyphs
+    // rendered at twice the size, not magnified.
+    const int scale = canvas.scale();
+    cx *= static_cast<float>(scale);
+    cy *= static_cast<float>(scale);
+    maxWidth *= static_cast<float>(scale);
+    style.outlineWidth *= scale;
+    style.shadow *= static_cast<float>(scale);
+    const int smallest = 6 * scale;
+    int size = std::max(smallest, static_cast<int>(std::lround(style.size * static_cast<float>(scale))));
     TTF_Font* font = fontFor(style.bold, size);
     if (!font) return;
     if (maxWidth > 0) {
         for (int attempt = 0; attempt < 40; ++attempt) {
             int widest = 0;
             for (const std::string& line : lines) widest = std::max(widest, lineWidth(font, line));
-            if (widest + 2 * style.outlineWidth <= maxWidth || size <= 6) break;
-            size = std::max(
-                6, std::min(size - 1, static_cast<int>(size * maxWidth / (widest + 2 * style.outlineWidth))));
+            if (widest + 2 * style.outlineWidth <= maxWidth || size <= smallest) break;
+            size = std::max(smallest, std::min(size - 1, static_cast<int>(size * maxWidth /
+                                                                          (widest + 2 * style.outlineWidth))));
             font = fontFor(style.bold, size);
             if (!font) return;
         }
