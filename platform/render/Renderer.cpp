@@ -165,12 +165,13 @@ Renderer::Renderer(SDL_Renderer* renderer, void* ownedSurface, bool offscreen, b
       m_surface(ownedSurface),
       m_offscreen(offscreen),
       m_vsync(vsync),
-      m_textures(std::make_unique<TextureCache>(
-          renderer,
-          [](const std::string& file) {
-              const SpriteFrameCache& frames = SpriteFrameCache::getInstance();
-              return frames.isAtlasTexture(file) || frames.isAtlasTexture(plainPathOfSharpTwin(file));
-          })),
+      m_textures(std::make_unique<TextureCache>(renderer,
+                                                [](const std::string& file) {
+                                                    const SpriteFrameCache& frames =
+                                                        SpriteFrameCache::getInstance();
+                                                    return frames.isAtlasTexture(file) ||
+                                                           frames.isAtlasTexture(plainPathOfSharpTwin(file));
+                                                })),
       m_text(std::make_unique<TextRenderer>(renderer)),
       m_pieces(std::make_unique<QuadPieces>()) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);

@@ -117,8 +117,7 @@ bool Atlas::write(const std::string& directory) const {
         int w = frame.picture.pixelWidth(), h = frame.picture.pixelHeight();
         plist << "        <key>" << xmlEscape(frame.name) << "</key>\n        <dict>\n"
               << "            <key>frame</key>\n            <string>{{" << p.x * scale << "," << p.y * scale
-              << "},{" << w
-              << "," << h << "}}</string>\n"
+              << "},{" << w << "," << h << "}}</string>\n"
               << "            <key>offset</key>\n            <string>{0,0}</string>\n"
               << "            <key>rotated</key>\n            <false/>\n"
               << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << w << "," << h
@@ -129,8 +128,8 @@ bool Atlas::write(const std::string& directory) const {
     plist << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
           << "        <key>format</key>\n        <integer>2</integer>\n"
           << "        <key>realTextureFileName</key>\n        <string>" << textureFile << "</string>\n"
-          << "        <key>size</key>\n        <string>{" << texture.pixelWidth() << "," << texture.pixelHeight()
-          << "}</string>\n"
+          << "        <key>size</key>\n        <string>{" << texture.pixelWidth() << ","
+          << texture.pixelHeight() << "}</string>\n"
           << "        <key>textureFileName</key>\n        <string>" << textureFile << "</string>\n"
           << "    </dict>\n</dict>\n</plist>\n";
     std::ofstream out(directory + "/" + m_name + ".plist", std::ios::binary);

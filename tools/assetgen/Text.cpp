@@ -115,8 +115,9 @@ void drawText(Canvas& canvas, const std::string& text, float cx, float cy, TextS
             int widest = 0;
             for (const std::string& line : lines) widest = std::max(widest, lineWidth(font, line));
             if (widest + 2 * style.outlineWidth <= maxWidth || size <= smallest) break;
-            size = std::max(smallest, std::min(size - 1, static_cast<int>(size * maxWidth /
-                                                                          (widest + 2 * style.outlineWidth))));
+            size = std::max(
+                smallest,
+                std::min(size - 1, static_cast<int>(size * maxWidth / (widest + 2 * style.outlineWidth))));
             font = fontFor(style.bold, size);
             if (!font) return;
         }
