@@ -31,7 +31,7 @@ struct LevelMapLayout {
     static constexpr int kPathLength = 28;
     static constexpr float kPathRise = 3072;
     static constexpr float kPageHeight = 1136;
-    // The whole map stands this much higher in its scroll view than the design has it, on a strip
+    // The whole map stands this much higher in its scroll view than its pages alone put it, on a strip
     // of the last picture (which continues the first): at the bottom end the map can then rest
     // with no level button under the top bar on the tallest window too.
     static constexpr float kApron = 220;
@@ -117,8 +117,8 @@ private:
     void addLevel(const LevelMapLayout& layout, int level, bool arrival, platform::Vec2* last);
     void addMarker(const platform::Vec2& at, const platform::Vec2& from, bool walk);
     void addStones(const LevelMapLayout& layout);
-    // The rest offset: the design's unless a button or the marker would be under the top bar or
-    // a corner button there, else the nearest offset where none is.
+    // The rest offset: the usual one (the current button 500 above the bottom edge) unless a button or the
+    // marker would be under the top bar or a corner button there, else the nearest offset where none is.
     void settleScroll();
     bool clearAtRest(float offsetY) const;
     void keepClear(platform::Node* node);

@@ -46,7 +46,7 @@ constexpr float kMarkerBob = 10;  // ballMove lifts it this far
 // its top edge (under the top bar).
 constexpr float kRestBottomMargin = 24;
 constexpr float kRestTopMargin = 110;
-constexpr float kRestSearch = 1200;  // how far the rest offset may move from the design's
+constexpr float kRestSearch = 1200;  // how far the rest offset may move from the usual one
 constexpr float kRestStep = 4;
 const Vec2 kHighlightOffset(40, 35);
 // A level button is 80 × 72 with its corner at the level's position.
@@ -351,7 +351,7 @@ void UIPropLayer::settleScroll() {
     if (!m_pScrollView || m_iCurrentLevel < 0) return;
     const platform::Button* current = getLevelButton(m_iCurrentLevel);
     if (!current) return;
-    // The design's rest: the current button 500 above the window's bottom edge. Where a button
+    // The usual rest: the current button 500 above the window's bottom edge. Where a button
     // (or the marker) would then stand under the top bar or a corner button, the nearest offset
     // that leaves everything clear is taken instead.
     const float y = current->getPositionY();

@@ -163,7 +163,7 @@ int Session::run(const std::string& dataDir) {
     int height = std::max(1, static_cast<int>(std::lround(m_options.designHeight * scale)));
 
     platform::Director& director = platform::Director::getInstance();
-    // The game's shape is the design's whatever the window's: the window letterboxes it.
+    // The game's shape is the one asked for (--size) whatever the window's: the window letterboxes it.
     director.setView(platform::View::create(
         "Starfall", platform::Size(static_cast<float>(width), static_cast<float>(height))));
     if (!openOutput(width, height)) return kExitFailure;

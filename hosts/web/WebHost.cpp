@@ -137,7 +137,7 @@ bool WebGame::start() {
         return false;
     }
     platform::Director& director = platform::Director::getInstance();
-    // Frame pixels are the design's: touches are mapped from the canvas's CSS size, and
+    // Frame pixels are design points: touches are mapped from the canvas's CSS size, and
     // the renderer scales to whatever the canvas holds.
     director.setView(platform::View::create("Starfall", platform::Size(kDesignWidth, kDesignHeight)));
     director.setRenderTarget(m_renderer.get());
