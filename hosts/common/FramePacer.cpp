@@ -12,6 +12,12 @@ int FramePacer::stepsFor(double elapsedSeconds) {
         ++steps;
     }
     if (steps == kMaxStepsPerFrame) m_accumulator = 0;
+    if (!m_started && steps == 0) {
+        // The step at once: its time is not owed later, or the next frames would run none.
+        m_accumulator = 0;
+        steps = 1;
+    }
+    m_started = true;
     return steps;
 }
 
