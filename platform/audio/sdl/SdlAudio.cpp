@@ -1,13 +1,13 @@
 #include "platform/audio/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "platform/audio/sdl/MixerLibrary.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
 
@@ -28,6 +28,9 @@ int toMixVolume(float volume) { return static_cast<int>(unitOrZero(volume) * MIX
 }  // namespace
 
 struct SdlAudio::Impl {
+    explicit Impl(const MixerLibrary& library) : mix(library) {}
+
+    const MixerLibrary& mix;
     Mix_Music* music = nullptr;
     std::string musicFile;
     std::map<std::string, Mix_Chunk*> chunks;
@@ -60,7 +63,7 @@ struct SdlAudio::Impl {
         if (path.empty()) return nullptr;
         // The stream is closed here: SDL_mixer does not free it when the format is unknown.
         SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
-        Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+        Mix_Chunk* chunk = stream ? mix.loadWavRw(stream, 0) : nullptr;
         if (stream) SDL_RWclose(stream);
         if (!chunk) {
             reportOnce(file, Mix_GetError());
@@ -72,38 +75,43 @@ struct SdlAudio::Impl {
 
     void freeMusic() {
         if (!music) return;
-        Mix_HaltMusic();
-        Mix_FreeMusic(music);
+        mix.haltMusic();
+        mix.freeMusic(music);
         music = nullptr;
         musicFile.clear();
     }
 };
 
 std::unique_ptr<AudioEngine> SdlAudio::create() {
+    const MixerLibrary* library = mixerLibrary();
+    if (!library) return std::make_unique<SilentAudio>();
+    const MixerLibrary& mix = *library;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWarning("audio: no audio device (%s); sound is off", SDL_GetError());
         return std::make_unique<SilentAudio>();
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);  // formats that fail here are reported per file
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix.init(MIX_INIT_OGG | MIX_INIT_MP3);  // formats that fail here are reported per file
+    if (mix.openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logWarning("audio: cannot open the audio device (%s); sound is off", Mix_GetError());
-        Mix_Quit();
+        mix.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<SilentAudio>();
     }
-    Mix_AllocateChannels(kEffectChannels);
-    return std::unique_ptr<AudioEngine>(new SdlAudio());
+    mix.allocateChannels(kEffectChannels);
+    return std::unique_ptr<AudioEngine>(new SdlAudio(mix));
 }
 
-SdlAudio::SdlAudio() : m_impl(std::make_unique<Impl>()) {}
+SdlAudio::SdlAudio(const MixerLibrary& mix) : m_impl(std::make_unique<Impl>(mix)) {}
+
+const MixerLibrary& SdlAudio::mix() const { return m_impl->mix; }
 
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);
+    mix().haltChannel(-1);
     m_impl->freeMusic();
-    for (auto& [file, chunk] : m_impl->chunks) Mix_FreeChunk(chunk);
+    for (auto& [file, chunk] : m_impl->chunks) mix().freeChunk(chunk);
     m_impl->chunks.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix().closeAudio();
+    mix().quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -113,7 +121,7 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
         if (impl.knownBad(file)) return;
         std::string path = impl.resolve(file);
         if (path.empty()) return;
-        Mix_Music* loaded = Mix_LoadMUS(path.c_str());
+        Mix_Music* loaded = mix().loadMusic(path.c_str());
         if (!loaded) {
             impl.reportOnce(file, Mix_GetError());
             return;
@@ -123,32 +131,32 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
         impl.musicFile = file;
     }
     // SDL_mixer counts extra plays: 0 plays once, -1 forever.
-    if (Mix_PlayMusic(impl.music, loop ? -1 : 0) != 0) {
+    if (mix().playMusic(impl.music, loop ? -1 : 0) != 0) {
         logError("audio: cannot play \"%s\": %s", file.c_str(), Mix_GetError());
     }
 }
 
-void SdlAudio::stopBackgroundMusic() { Mix_HaltMusic(); }
-void SdlAudio::pauseBackgroundMusic() { Mix_PauseMusic(); }
-void SdlAudio::resumeBackgroundMusic() { Mix_ResumeMusic(); }
-bool SdlAudio::isBackgroundMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
-void SdlAudio::setBackgroundMusicVolume(float volume) { Mix_VolumeMusic(toMixVolume(volume)); }
+void SdlAudio::stopBackgroundMusic() { mix().haltMusic(); }
+void SdlAudio::pauseBackgroundMusic() { mix().pauseMusic(); }
+void SdlAudio::resumeBackgroundMusic() { mix().resumeMusic(); }
+bool SdlAudio::isBackgroundMusicPlaying() const { return mix().playingMusic() && !mix().pausedMusic(); }
+void SdlAudio::setBackgroundMusicVolume(float volume) { mix().volumeMusic(toMixVolume(volume)); }
 
 unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
     Impl& impl = *m_impl;
     Mix_Chunk* chunk = impl.chunkFor(file);
     if (!chunk) return 0;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = mix().playChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kEffectChannels) {
         logDebug("audio: no free channel for \"%s\"", file.c_str());
         return 0;
     }
-    Mix_Volume(channel, toMixVolume(gain * impl.effectsVolume));
+    mix().volume(channel, toMixVolume(gain * impl.effectsVolume));
     // Full volume on the near side, the far side fades out: the centre stays at full volume.
     float clampedPan = panOrCentre(pan);
     auto left = static_cast<Uint8>(255 * (clampedPan > 0 ? 1 - clampedPan : 1.0f));
     auto right = static_cast<Uint8>(255 * (clampedPan < 0 ? 1 + clampedPan : 1.0f));
-    Mix_SetPanning(channel, left, right);
+    mix().setPanning(channel, left, right);
     impl.channelGains[channel] = gain;
     unsigned id = impl.nextId++;
     if (impl.nextId == 0) impl.nextId = 1;  // 0 means "nothing plays"
@@ -163,24 +171,24 @@ void SdlAudio::stopEffect(unsigned id) {
     if (found == ids.end()) return;
     int channel = static_cast<int>(found - ids.begin());
     // A channel that finished and was given to another effect carries the new id.
-    if (Mix_Playing(channel)) Mix_HaltChannel(channel);
+    if (mix().playing(channel)) mix().haltChannel(channel);
     *found = 0;
 }
 
 void SdlAudio::stopAllEffects() {
-    Mix_HaltChannel(-1);
+    mix().haltChannel(-1);
     std::fill(m_impl->channelIds.begin(), m_impl->channelIds.end(), 0u);
 }
 
-void SdlAudio::pauseAllEffects() { Mix_Pause(-1); }
-void SdlAudio::resumeAllEffects() { Mix_Resume(-1); }
+void SdlAudio::pauseAllEffects() { mix().pause(-1); }
+void SdlAudio::resumeAllEffects() { mix().resume(-1); }
 
 void SdlAudio::setEffectsVolume(float volume) {
     Impl& impl = *m_impl;
     impl.effectsVolume = unitOrZero(volume);
     for (int channel = 0; channel < kEffectChannels; ++channel) {
-        if (Mix_Playing(channel))
-            Mix_Volume(channel, toMixVolume(impl.channelGains[channel] * impl.effectsVolume));
+        if (mix().playing(channel))
+            mix().volume(channel, toMixVolume(impl.channelGains[channel] * impl.effectsVolume));
     }
 }
 

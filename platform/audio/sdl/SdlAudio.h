@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's sound through SDL_mixer: one music stream and a pool of effect channels.
+// The desktop's sound through SDL_mixer (MixerLibrary.h): one music stream and a pool of effect channels.
 // Effects support loop, gain and pan; SDL_mixer cannot change a chunk's pitch, so pitch is
 // ignored. Files are found through FileUtils; a missing or unreadable file is logged once
 // per name and skipped.
@@ -8,6 +8,8 @@
 #include "platform/audio/AudioEngine.h"
 
 namespace platform {
+
+struct MixerLibrary;
 
 class SdlAudio final : public AudioEngine {
 public:
@@ -33,7 +35,8 @@ public:
     void preloadEffect(const std::string& file) override;
 
 private:
-    SdlAudio();
+    explicit SdlAudio(const MixerLibrary& mix);
+    const MixerLibrary& mix() const;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

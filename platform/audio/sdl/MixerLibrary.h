@@ -1,0 +1,51 @@
+#pragma once
+// SDL_mixer's functions as the sound engine calls them. On the desktop the library is opened
+// at run time, on the thread that opens the sound once the first frame is up: SDL_mixer and
+// the decoders under it (FluidSynth, PulseAudio, JACK, GLib and more) cost a start several
+// milliseconds of loading before the window could appear. Where the build links SDL_mixer
+// itself (the browser's), the table holds its functions directly.
+#include <SDL_mixer.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct MixerLibrary {
+    decltype(&Mix_Init) init;
+    decltype(&Mix_Quit) quit;
+    decltype(&Mix_OpenAudio) openAudio;
+    decltype(&Mix_CloseAudio) closeAudio;
+    decltype(&Mix_AllocateChannels) allocateChannels;
+    decltype(&Mix_LoadWAV_RW) loadWavRw;
+    decltype(&Mix_FreeChunk) freeChunk;
+    decltype(&Mix_LoadMUS) loadMusic;
+    decltype(&Mix_FreeMusic) freeMusic;
+    decltype(&Mix_PlayMusic) playMusic;
+    decltype(&Mix_HaltMusic) haltMusic;
+    decltype(&Mix_PauseMusic) pauseMusic;
+    decltype(&Mix_ResumeMusic) resumeMusic;
+    decltype(&Mix_PlayingMusic) playingMusic;
+    decltype(&Mix_PausedMusic) pausedMusic;
+    decltype(&Mix_VolumeMusic) volumeMusic;
+    decltype(&Mix_PlayChannel) playChannel;
+    decltype(&Mix_HaltChannel) haltChannel;
+    decltype(&Mix_Playing) playing;
+    decltype(&Mix_Pause) pause;
+    decltype(&Mix_Resume) resume;
+    decltype(&Mix_Volume) volume;
+    decltype(&Mix_SetPanning) setPanning;
+};
+
+// The library, opened on the first call (thread-safe); nullptr, after one warning naming what
+// is missing, when it is not installed or lacks a function. It stays open for the process.
+const MixerLibrary* mixerLibrary();
+
+#ifdef STARFALL_MIXER_AT_RUN_TIME
+// The first of `names` that loads, with every function; nothing (after the warning) when none
+// loads or it lacks one. mixerLibrary() does this once with the library's usual names.
+std::optional<MixerLibrary> loadMixerLibrary(const std::vector<std::string>& names);
+#endif
+
+}  // namespace platform
