@@ -58,6 +58,8 @@ bool isDirectory(const std::string& path) {
 
 void printError(const std::string& message) { std::fprintf(stderr, "starfall: %s\n", message.c_str()); }
 
+struct StartProblem;
+
 class Session final : public platform::WindowControl {
 public:
     Session(const Options& options, std::vector<ScriptEvent> events)
@@ -71,6 +73,7 @@ public:
     void setFullscreen(bool fullscreen) override;
 
 private:
+    StartProblem prepareFiles(const std::string& dataDir) const;
     bool openOutput(int width, int height);
     bool launch();
     void stepOnce();
@@ -113,15 +116,35 @@ private:
     WindowState m_windowState;  // as loaded, then the windowed geometry as it changes
 };
 
-int Session::run(const std::string& dataDir) {
-    platform::FileUtils::getInstance().setDataRoot(dataDir);
+// Why the start stopped, as printed, and the exit code; an empty message when it goes on.
+struct StartProblem {
+    std::string message;
+    int exitCode = kExitOk;
+};
+
+// What the start reads and writes on disk: the pack, the level asked for, the profile.
+StartProblem Session::prepareFiles(const std::string& dataDir) const {
+    const std::string incomplete = checkDataPack(dataDir);
+    if (!incomplete.empty()) return {incomplete, kExitFailure};
     if (m_options.level >= 0) {
         const std::string problem = checkLevel(m_options.level);
-        if (!problem.empty()) {
-            printError(problem);
-            return kExitUsage;
-        }
+        if (!problem.empty()) return {problem, kExitUsage};
     }
+    std::string profile = m_options.profilePath.empty() ? defaultProfilePath() : m_options.profilePath;
+    // Playing on with a profile that cannot be written would silently throw the player's
+    // progress away, so the game does not start; a damaged file is not this case (the store
+    // moves it aside and starts afresh).
+    if (!platform::KeyValueStore::getInstance().open(profile)) {
+        return {"cannot open the profile '" + profile + "' for writing (" +
+                    platform::KeyValueStore::getInstance().getOpenError() +
+                    "); progress could not be kept (give another one with --profile FILE)",
+                kExitFailure};
+    }
+    return {};
+}
+
+int Session::run(const std::string& dataDir) {
+    platform::FileUtils::getInstance().setDataRoot(dataDir);
     if (m_options.headless) {
         // Headless time is game time: whatever the speed of the run, a scripted player sees
         // the clock a player at real speed would (taps in one clock second, lives refilling).
@@ -130,33 +153,38 @@ int Session::run(const std::string& dataDir) {
         platform::Clock::setFake(m_options.hasClock ? static_cast<double>(m_options.clock)
                                                     : std::floor(platform::Clock::now()));
     }
-    std::string profile = m_options.profilePath.empty() ? defaultProfilePath() : m_options.profilePath;
-    // Playing on with a profile that cannot be written would silently throw the player's
-    // progress away, so the game does not start; a damaged file is not this case (the store
-    // moves it aside and starts afresh).
-    if (!platform::KeyValueStore::getInstance().open(profile)) {
-        printError("cannot open the profile '" + profile + "' for writing (" +
-                   platform::KeyValueStore::getInstance().getOpenError() +
-                   "); progress could not be kept (give another one with --profile FILE)");
+    // The files are seen to beside the display's start, which mostly waits on the display
+    // server (a new profile alone waits as long for the disk); the window opens only once
+    // both are ready, so a start that cannot go on shows none.
+    std::future<StartProblem> files =
+        std::async(m_options.headless ? std::launch::deferred : std::launch::async,
+                   [this, &dataDir] { return prepareFiles(dataDir); });
+    std::string videoProblem;
+    if (!m_options.headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            m_sdlVideo = true;
+            // Without a display SDL quietly picks a driver that shows nothing, and the run
+            // would go on unseen for ever.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            if (!isRealVideoDriver(driver)) {
+                videoProblem = std::string("no display to open a window on (SDL's video driver is '") +
+                               (driver ? driver : "none") + "'); try --headless";
+            }
+        } else {
+            videoProblem = std::string("cannot open a window (") + SDL_GetError() + "); try --headless";
+        }
+    }
+    const StartProblem problem = files.get();
+    if (!problem.message.empty()) {
+        printError(problem.message);
+        return problem.exitCode;
+    }
+    if (!videoProblem.empty()) {
+        printError(videoProblem);
         return kExitFailure;
     }
 
     float scale = m_options.scale;
-    if (!m_options.headless) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            printError(std::string("cannot open a window (") + SDL_GetError() + "); try --headless");
-            return kExitFailure;
-        }
-        m_sdlVideo = true;
-        // Without a display SDL quietly picks a driver that shows nothing, and the run
-        // would go on unseen for ever.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!isRealVideoDriver(driver)) {
-            printError(std::string("no display to open a window on (SDL's video driver is '") +
-                       (driver ? driver : "none") + "'); try --headless");
-            return kExitFailure;
-        }
-    }
     // A window's size is chosen when it opens (openWindowPlace); the game's frame is its own shape.
     if (scale <= 0) scale = 1;
     int width = std::max(1, static_cast<int>(std::lround(m_options.designWidth * scale)));
@@ -645,11 +673,6 @@ int runDesktop(const Options& options, const std::string& executablePath) {
         printError(
             "no data pack found beside the executable, under the installation's share/starfall or in "
             "STARFALL_DATA; build the data_pack target or pass --data DIR");
-        return kExitFailure;
-    }
-    const std::string incomplete = checkDataPack(dataDir);
-    if (!incomplete.empty()) {
-        printError(incomplete);
         return kExitFailure;
     }
     // A window that fits the screen is always small enough; a chosen scale may not be.
