@@ -1,7 +1,6 @@
 #include "hosts/desktop/DesktopHost.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +36,7 @@
 #include "platform/data/FileUtils.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/host/HostBridge.h"
+#include "platform/render/DrawingLibraries.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 
@@ -112,6 +112,7 @@ private:
     platform::PendingAudio* m_pendingAudio = nullptr;
     std::future<std::unique_ptr<platform::AudioEngine>> m_audioOpening;
     bool m_presented = false;
+    std::future<void> m_drawingLibraries;
     std::string m_windowStatePath;
     WindowState m_windowState;  // as loaded, then the windowed geometry as it changes
 };
@@ -267,9 +268,11 @@ bool Session::openOutput(int width, int height) {
             printError(std::string("cannot open a window (") + SDL_GetError() + "); try --headless");
             return false;
         }
+        // The picture and font libraries load beside the renderer's start. Not before the
+        // window: they would hold up the video libraries SDL itself loads meanwhile.
+        m_drawingLibraries = platform::openDrawingLibrariesAhead();
         // Small enough for any screen, large enough that the game can still be read.
         SDL_SetWindowMinimumSize(m_window, 160, 160);
-        setWindowIcon();
         m_renderer = platform::Renderer::createForWindow(m_window, true);
         m_input = std::make_unique<SdlInput>(m_window, platform::Director::getInstance().getEventDispatcher(),
                                              m_renderer.get());
@@ -394,6 +397,8 @@ void Session::present() {
     platform::logDebug(
         "Desktop: first frame presented after %ld ms",
         static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    // Only a window manager's picture of the window: not worth holding the first frame for.
+    setWindowIcon();
     // Searching for a sound card takes a good part of a second on some machines: not before
     // the player sees something.
     if (m_pendingAudio) m_audioOpening = std::async(std::launch::async, &platform::SdlAudio::create);
@@ -615,7 +620,8 @@ void Session::playWindowEvent(const ScriptEvent& event) {
 
 void Session::setWindowIcon() {
     const std::string icon = platform::FileUtils::getInstance().fullPathForFilename("icons/starfall-64.png");
-    SDL_Surface* picture = icon.empty() ? nullptr : IMG_Load(icon.c_str());
+    const platform::ImageLibrary* images = platform::imageLibrary();
+    SDL_Surface* picture = icon.empty() || !images ? nullptr : images->load(icon.c_str());
     if (!picture) {
         platform::logWarning("Desktop: no window icon (icons/starfall-64.png in the data pack)");
         return;

@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
+#include "platform/render/DrawingLibraries.h"
 #include "platform/render/FrameDamage.h"
 #include "platform/render/PartialPresent.h"
 #include "platform/render/QuadSplit.h"
@@ -400,8 +400,11 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
     applyClip();
     if (!ok) {
         logError("Renderer: cannot read the frame back (%s)", SDL_GetError());
-    } else if (IMG_SavePNG(shot, pngPath.c_str()) != 0) {
-        logError("Renderer: cannot write the screenshot '%s' (%s)", pngPath.c_str(), IMG_GetError());
+    } else if (!imageLibrary()) {
+        logError("Renderer: cannot write the screenshot '%s' without SDL_image", pngPath.c_str());
+        ok = false;
+    } else if (imageLibrary()->savePng(shot, pngPath.c_str()) != 0) {
+        logError("Renderer: cannot write the screenshot '%s' (%s)", pngPath.c_str(), SDL_GetError());
         ok = false;
     }
     SDL_FreeSurface(shot);

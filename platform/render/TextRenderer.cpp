@@ -1,13 +1,13 @@
 #include "platform/render/TextRenderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/base/Log.h"
 #include "platform/data/ImageInfo.h"
+#include "platform/render/DrawingLibraries.h"
 #include "platform/scene/Label.h"
 
 namespace platform {
@@ -22,10 +22,12 @@ constexpr int kTextPadding = 2;
 int clampFontSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 }  // namespace
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
-    // TTF_Init counts its callers, so every renderer may init and quit it.
-    m_ttfReady = TTF_Init() == 0;
-    if (!m_ttfReady) logError("Renderer: SDL_ttf cannot start (%s); labels are not drawn", TTF_GetError());
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : m_renderer(renderer), m_ttf(fontLibrary()) {
+    // TTF_Init counts its callers, so every renderer may init and quit it. Without the library
+    // (already reported) there are no labels.
+    m_ttfReady = m_ttf && m_ttf->init() == 0;
+    if (m_ttf && !m_ttfReady)
+        logError("Renderer: SDL_ttf cannot start (%s); labels are not drawn", SDL_GetError());
 }
 
 TextRenderer::~TextRenderer() {
@@ -33,9 +35,9 @@ TextRenderer::~TextRenderer() {
         if (entry.second.line.texture) SDL_DestroyTexture(entry.second.line.texture);
     }
     for (auto& entry : m_fonts) {
-        if (entry.second) TTF_CloseFont(entry.second);
+        if (entry.second) m_ttf->closeFont(entry.second);
     }
-    if (m_ttfReady) TTF_Quit();
+    if (m_ttfReady) m_ttf->quit();
 }
 
 std::string TextRenderer::fontFileFor(const std::string& fontName) {
@@ -53,10 +55,10 @@ TTF_Font* TextRenderer::font(const std::string& file, int size) {
     auto key = std::make_pair(file, size);
     auto found = m_fonts.find(key);
     if (found != m_fonts.end()) return found->second;
-    TTF_Font* opened = TTF_OpenFont(file.c_str(), size);
+    TTF_Font* opened = m_ttf->openFont(file.c_str(), size);
     if (!opened && m_reportedNames.insert(file).second) {
         logError("Renderer: cannot open font '%s' (%s); its labels are not drawn", file.c_str(),
-                 TTF_GetError());
+                 SDL_GetError());
     }
     m_fonts[key] = opened;
     return opened;
@@ -66,13 +68,13 @@ Size TextRenderer::measure(const std::string& utf8Line, const std::string& fontN
     TTF_Font* f = font(fontFileFor(fontName), clampFontSize(fontSize));
     if (!f) return Size();
     int width = 0, height = 0;
-    if (!utf8Line.empty() && TTF_SizeUTF8(f, utf8Line.c_str(), &width, &height) != 0) width = 0;
-    return Size(static_cast<float>(width), static_cast<float>(TTF_FontHeight(f)));
+    if (!utf8Line.empty() && m_ttf->sizeUtf8(f, utf8Line.c_str(), &width, &height) != 0) width = 0;
+    return Size(static_cast<float>(width), static_cast<float>(m_ttf->fontHeight(f)));
 }
 
 float TextRenderer::lineHeight(const std::string& fontName, float fontSize) {
     TTF_Font* f = font(fontFileFor(fontName), clampFontSize(fontSize));
-    return f ? static_cast<float>(TTF_FontHeight(f)) : 0.0f;
+    return f ? static_cast<float>(m_ttf->fontHeight(f)) : 0.0f;
 }
 
 const TextLine& TextRenderer::line(const std::string& utf8Line, const std::string& fontName, int pixelSize) {
@@ -95,7 +97,7 @@ const TextLine& TextRenderer::line(const std::string& utf8Line, const std::strin
     if (!f) return cached.line;
     // A line is a picture too: one far wider than any output is refused before it is made.
     int width = 0, height = 0;
-    if (TTF_SizeUTF8(f, utf8Line.c_str(), &width, &height) != 0 ||
+    if (m_ttf->sizeUtf8(f, utf8Line.c_str(), &width, &height) != 0 ||
         !fitsDecodingLimits(Size(static_cast<float>(width + 2 * kTextPadding),
                                  static_cast<float>(height + 2 * kTextPadding)))) {
         logError(
@@ -103,7 +105,7 @@ const TextLine& TextRenderer::line(const std::string& utf8Line, const std::strin
             utf8Line.size(), file.c_str(), pixelSize, width, height);
         return cached.line;
     }
-    SDL_Surface* text = TTF_RenderUTF8_Blended(f, utf8Line.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* text = m_ttf->renderUtf8Blended(f, utf8Line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!text) return cached.line;
     SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(
         0, text->w + 2 * kTextPadding, text->h + 2 * kTextPadding, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -1,5 +1,5 @@
 #pragma once
-// Label text through SDL_ttf: fonts opened per (file, pixel size), lines rendered white
+// Label text through SDL_ttf (DrawingLibraries.h): fonts opened per (file, pixel size), lines rendered white
 // once and kept while they are drawn (the vertex colour tints them), and measuring.
 //
 // Measuring opens the font at the size in points, so a label's size does not depend on
@@ -16,6 +16,8 @@ struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
+
+struct FontLibrary;
 
 struct TextLine {
     SDL_Texture* texture = nullptr;  // null for an empty line
@@ -54,6 +56,7 @@ private:
     };
 
     SDL_Renderer* m_renderer;
+    const FontLibrary* m_ttf;  // null when SDL_ttf is not installed
     bool m_ttfReady = false;
     unsigned long m_frame = 0;
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;  // null: failed to open

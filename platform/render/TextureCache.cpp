@@ -1,7 +1,6 @@
 #include "platform/render/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -9,6 +8,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/data/ImageInfo.h"
+#include "platform/render/DrawingLibraries.h"
 
 namespace platform {
 
@@ -54,10 +54,12 @@ const LoadedTexture* TextureCache::get(const std::string& fullPath) {
                  why.c_str());
         return nullptr;
     }
-    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+    const ImageLibrary* images = imageLibrary();
+    if (!images) return nullptr;  // reported once, when it was looked for
+    SDL_Surface* surface = images->load(fullPath.c_str());
     if (!surface) {
         logError("Renderer: cannot load texture '%s' (%s); its pictures are not drawn", fullPath.c_str(),
-                 IMG_GetError());
+                 SDL_GetError());
         return nullptr;
     }
     // A picture without alpha (a JPEG decodes to 24-bit RGB) is widened to 32-bit RGB first:

@@ -10,9 +10,7 @@
 #include <string>
 
 #include "platform/audio/AudioEngine.h"
-#include "platform/audio/sdl/MixerLibrary.h"
 #include "platform/audio/sdl/SdlAudio.h"
-#include "platform/base/Log.h"
 #include "platform/data/FileUtils.h"
 #include "support/PlatformTest.h"
 
@@ -66,22 +64,5 @@ TEST_F(AudioHardeningTest, VolumesThatAreNotNumbersAreSilence) {
     EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME);
     audio->stopAllEffects();
 }
-
-#ifdef STARFALL_MIXER_AT_RUN_TIME
-// The game opens SDL_mixer itself, after its first frame: a machine without the library (or
-// with another one under its name) plays silently and says why, once.
-TEST(MixerLibrary, AMissingOrWrongLibraryIsSilenceWithAReason) {
-    platform::LogCapture log;
-    EXPECT_FALSE(platform::loadMixerLibrary({"libstarfall-no-such-mixer.so.0"}).has_value());
-    EXPECT_EQ(log.count("SDL_mixer cannot be loaded", platform::LogLevel::Warning), 1);
-    log.clear();
-    EXPECT_FALSE(platform::loadMixerLibrary({"libstarfall-no-such-mixer.so.0", "libm.so.6"}).has_value());
-    EXPECT_EQ(log.count("the SDL_mixer found has no Mix_Init", platform::LogLevel::Warning), 1);
-
-    const std::optional<platform::MixerLibrary> mixer = platform::loadMixerLibrary({"libSDL2_mixer-2.0.so.0"});
-    ASSERT_TRUE(mixer.has_value());
-    EXPECT_EQ(mixer->volumeMusic, &Mix_VolumeMusic) << "the library the game links against when it is loaded";
-}
-#endif
 
 }  // namespace

@@ -1,9 +1,6 @@
 #pragma once
-// SDL_mixer's functions as the sound engine calls them. On the desktop the library is opened
-// at run time, on the thread that opens the sound once the first frame is up: SDL_mixer and
-// the decoders under it (FluidSynth, PulseAudio, JACK, GLib and more) cost a start several
-// milliseconds of loading before the window could appear. Where the build links SDL_mixer
-// itself (the browser's), the table holds its functions directly.
+// SDL_mixer's functions as the sound engine calls them, opened at run time
+// (platform/sdl/RuntimeLibrary.h) on the thread that opens the sound once the first frame is up.
 #include <SDL_mixer.h>
 
 #include <optional>
@@ -38,13 +35,12 @@ struct MixerLibrary {
     decltype(&Mix_SetPanning) setPanning;
 };
 
-// The library, opened on the first call (thread-safe); nullptr, after one warning naming what
-// is missing, when it is not installed or lacks a function. It stays open for the process.
+// The library, opened on the first call (thread-safe); nullptr, after one warning, when it is
+// not installed or lacks a function: the sound is off.
 const MixerLibrary* mixerLibrary();
 
-#ifdef STARFALL_MIXER_AT_RUN_TIME
-// The first of `names` that loads, with every function; nothing (after the warning) when none
-// loads or it lacks one. mixerLibrary() does this once with the library's usual names.
+#ifdef STARFALL_SDL_LIBRARIES_AT_RUN_TIME
+// The first of `names` that loads with every function: what mixerLibrary() does once.
 std::optional<MixerLibrary> loadMixerLibrary(const std::vector<std::string>& names);
 #endif
 
