@@ -23,6 +23,7 @@
 #include "hosts/desktop/LevelLaunch.h"
 #include "hosts/desktop/Script.h"
 #include "hosts/desktop/ScriptPlayer.h"
+#include "hosts/desktop/WindowCover.h"
 #include "hosts/desktop/WindowState.h"
 #include "platform/app/Director.h"
 #include "platform/app/EventDispatcher.h"
@@ -107,6 +108,8 @@ private:
     std::unique_ptr<platform::Renderer> m_renderer;
     std::unique_ptr<platform::Application> m_app;
     std::unique_ptr<SdlInput> m_input;
+    std::unique_ptr<WindowCover> m_cover;
+    long m_coveredFrames = 0;  // frames not painted: nobody could see them
     // The sound device opens on a helper thread once the first frame is up; until it is
     // handed over on the frame loop the game hears through this silent stand-in.
     platform::PendingAudio* m_pendingAudio = nullptr;
@@ -218,8 +221,10 @@ int Session::run(const std::string& dataDir) {
     } else {
         runWindow();
         const long painted = m_renderer->paintedFrames();
-        platform::logDebug("Desktop: %ld frames painted, %ld unchanged ones not painted again", painted,
-                           m_renderer->skippedFrames());
+        platform::logDebug(
+            "Desktop: %ld frames painted, %ld unchanged ones not painted again, %ld not painted while "
+            "covered",
+            painted, m_renderer->skippedFrames(), m_coveredFrames);
         if (painted > 0) {
             const platform::Renderer::PaintTotals& totals = m_renderer->paintTotals();
             const double n = static_cast<double>(painted);
@@ -276,6 +281,7 @@ bool Session::openOutput(int width, int height) {
         m_renderer = platform::Renderer::createForWindow(m_window, true);
         m_input = std::make_unique<SdlInput>(m_window, platform::Director::getInstance().getEventDispatcher(),
                                              m_renderer.get());
+        m_cover = std::make_unique<WindowCover>(m_window);
         platform::WindowControl::set(this);
         m_player.setWindowActions([this](const ScriptEvent& event) { playWindowEvent(event); });
     }
@@ -365,9 +371,12 @@ void Session::runWindow() {
             pacer.reset();
             continue;
         }
+        // A covered window goes on stepping (the game's time does not stop) but paints nothing.
+        const bool covered = m_cover && m_cover->covered();
         if (m_options.frames >= 0) {
             // A fixed run: one step per frame, paced to the step rate so it can be watched.
             if (m_steps >= m_options.frames) break;
+            m_renderer->setDrawingEnabled(!covered);
             stepOnce();
             present();
             sleepUntilNextStep(iterationStart);
@@ -379,7 +388,7 @@ void Session::runWindow() {
         // Catching up paints only the frame that is shown: painting every step of a slow
         // frame would make the next frame slower still.
         for (int i = 0; i < steps; ++i) {
-            m_renderer->setDrawingEnabled(i == steps - 1);
+            m_renderer->setDrawingEnabled(!covered && i == steps - 1);
             stepOnce();
         }
         m_renderer->setDrawingEnabled(true);
@@ -389,8 +398,12 @@ void Session::runWindow() {
 }
 
 void Session::present() {
-    m_renderer->present();
     handOverAudio();
+    if (m_cover && m_cover->covered()) {
+        ++m_coveredFrames;
+        return;
+    }
+    m_renderer->present();
     if (m_presented) return;
     m_presented = true;
     const auto elapsed = std::chrono::steady_clock::now() - kProcessStart;
@@ -414,6 +427,13 @@ void Session::handOverAudio() {
 void Session::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (m_cover && m_cover->handle(event)) {
+            platform::logDebug("Desktop: the window is %s", m_cover->covered()
+                                                                ? "covered: not painted until it shows"
+                                                                : "seen again: painted whole");
+            if (!m_cover->covered()) m_renderer->invalidate();
+            continue;
+        }
         // Uncovered, resized, restored: the window needs its picture again even if unchanged.
         if (event.type == SDL_WINDOWEVENT) {
             m_renderer->invalidate();
@@ -518,6 +538,7 @@ void Session::shutdown() {
     m_pendingAudio = nullptr;
     platform::Audio::set(nullptr);
     m_input.reset();
+    m_cover.reset();
     m_renderer.reset();
     if (m_window) {
         rememberWindow();

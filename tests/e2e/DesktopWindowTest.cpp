@@ -2,6 +2,7 @@
 // screen letterboxed, and a click on a button's picture presses that button.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,18 +25,24 @@ protected:
     // exit that cannot be told from the game's, and the headless runs check the game's.
     // A window run goes on after its script, so every one here ends by --frames: none is left
     // running behind the test.
-    int runWindowed(const std::string& args) {
+    // `alongside` is a command run on the same display as the game, started just before it;
+    // `debug` keeps the game's debug lines in err.txt.
+    int runWindowed(const std::string& args, const std::string& alongside = "", bool debug = false) {
         if (args.find("--frames") == std::string::npos) {
             ADD_FAILURE() << "a window run needs --frames to end: " << args;
             return -1;
         }
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string sanitizer = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-        const std::string command =
-            "cd '" + dir + "' && " + sanitizer + "XDG_CONFIG_HOME='" + dir +
-            "/config' STARFALL_LOG_QUIET=1 xvfb-run -a -s '-screen 0 1600x1200x24' '" + STARFALL_EXECUTABLE +
-            "' --data '" + testing_support::dataDir() + "' --profile '" + dir + "/profile.sqlite' --mute " +
-            args + " >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
+        const std::string game = "'" + std::string(STARFALL_EXECUTABLE) + "' --data '" +
+                                 testing_support::dataDir() + "' --profile '" + dir +
+                                 "/profile.sqlite' --mute " + args;
+        std::ofstream(dir + "/run.sh")
+            << (alongside.empty() ? "" : alongside + " &\n") << "exec " << game << "\n";
+        const std::string command = "cd '" + dir + "' && " + sanitizer + "XDG_CONFIG_HOME='" + dir +
+                                    "/config' " + (debug ? "STARFALL_LOG_DEBUG=1" : "STARFALL_LOG_QUIET=1") +
+                                    " xvfb-run -a -s '-screen 0 1600x1200x24' sh run.sh >'" + dir +
+                                    "/out.txt' 2>'" + dir + "/err.txt'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -87,6 +94,39 @@ TEST_F(DesktopWindow, StartsFullscreenOnRequestAndRemembersIt) {
     EXPECT_EQ(shot.width, 1600) << "the whole virtual screen";
     EXPECT_EQ(shot.height, 1200);
     EXPECT_NE(readFile(dir + "/config/starfall/window.conf").find("fullscreen=1"), std::string::npos);
+}
+
+// Nobody sees a window under another: its frames are stepped but not painted, and it is
+// painted whole once it shows again.
+TEST_F(DesktopWindow, AWindowUnderAnotherIsNotPaintedUntilItShowsAgain) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    ASSERT_NO_FATAL_FAILURE(expectDataPack());
+    // The title's shimmer changes nearly every frame; a window over it from 1 s to 3 s of 5 s.
+    const int frames = 300;
+    ASSERT_EQ(runWindowed("--frames " + std::to_string(frames),
+                          "'" + std::string(STARFALL_COVER_WINDOW) + "' Starfall 1.0 2.0", true),
+              0)
+        << errors();
+    const std::string log = errors();
+    long painted = -1, unchanged = -1, covered = -1;
+    const std::size_t at = log.find("frames painted");
+    ASSERT_NE(at, std::string::npos) << log;
+    ASSERT_EQ(
+        std::sscanf(log.c_str() + log.rfind('\n', at) + 1,
+                    "[debug] Desktop: %ld frames painted, %ld unchanged ones not painted again, %ld not "
+                    "painted while covered",
+                    &painted, &unchanged, &covered),
+        3)
+        << log;
+    EXPECT_EQ(painted + unchanged + covered, frames) << "every frame is painted, unchanged or covered";
+    // Two seconds are 120 frames at full speed; a slow machine (the sanitizers) steps fewer.
+    EXPECT_GE(covered, 30) << log;
+    EXPECT_GE(painted, 60) << "painted before and after the cover";
+    const std::size_t hidden = log.find("the window is covered");
+    const std::size_t shown = log.find("the window is seen again: painted whole");
+    ASSERT_NE(hidden, std::string::npos) << log;
+    EXPECT_NE(shown, std::string::npos) << log;
+    EXPECT_LT(hidden, shown);
 }
 
 }  // namespace
