@@ -59,6 +59,15 @@ bool isDirectory(const std::string& path) {
 
 void printError(const std::string& message) { std::fprintf(stderr, "starfall: %s\n", message.c_str()); }
 
+// Mesa's software GL (llvmpipe: a machine without a graphics driver) starts a drawing thread a
+// core and wakes every one of them for each frame, however little of it changed: on 15 cores
+// that alone costs a fifth of a core at 60 frames a second, more than the game's own drawing.
+// Four threads still paint a whole level's window at 60 frames a second (bench/RESULTS.md). A
+// player's own LP_NUM_THREADS is kept; other GL drivers do not read it. Set before SDL opens GL.
+constexpr const char* kSoftwareGlThreads = "4";
+
+void limitSoftwareGlThreads() { setenv("LP_NUM_THREADS", kSoftwareGlThreads, 0); }
+
 struct StartProblem;
 
 class Session final : public platform::WindowControl {
@@ -165,6 +174,7 @@ int Session::run(const std::string& dataDir) {
                    [this, &dataDir] { return prepareFiles(dataDir); });
     std::string videoProblem;
     if (!m_options.headless) {
+        limitSoftwareGlThreads();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
             m_sdlVideo = true;
             // Without a display SDL quietly picks a driver that shows nothing, and the run
