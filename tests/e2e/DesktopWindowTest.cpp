@@ -39,10 +39,11 @@ protected:
                                  "/profile.sqlite' --mute " + args;
         std::ofstream(dir + "/run.sh")
             << (alongside.empty() ? "" : alongside + " &\n") << "exec " << game << "\n";
-        const std::string command = "cd '" + dir + "' && " + sanitizer + "XDG_CONFIG_HOME='" + dir +
-                                    "/config' " + (debug ? "STARFALL_LOG_DEBUG=1" : "STARFALL_LOG_QUIET=1") +
-                                    " xvfb-run -a -s '-screen 0 1600x1200x24' sh run.sh >'" + dir +
-                                    "/out.txt' 2>'" + dir + "/err.txt'";
+        const std::string command =
+            "cd '" + dir + "' && " + sanitizer + "XDG_CONFIG_HOME='" + dir + "/config' " +
+            (debug ? "STARFALL_LOG_QUIET= STARFALL_LOG_DEBUG=1" : "STARFALL_LOG_QUIET=1") +
+            " xvfb-run -a -s '-screen 0 1600x1200x24' sh run.sh >'" + dir + "/out.txt' 2>'" + dir +
+            "/err.txt'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
