@@ -41,14 +41,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     XSetErrorHandler(ignoreErrors);
-    const Window root = DefaultRootWindow(display);
+    Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
-    for (;;) {
+    /* The window may be up already, if this program was slow to start. */
+    int shown = 0;
+    Window parent, *children = NULL;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !shown; ++i) {
+            XWindowAttributes window;
+            shown = XGetWindowAttributes(display, children[i], &window) && window.map_state == IsViewable &&
+                    named(display, children[i], argv[1]);
+        }
+        if (children) XFree(children);
+    }
+    while (!shown) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == MapNotify && event.xmap.event == root && named(display, event.xmap.window, argv[1]))
-            break;
+        shown =
+            event.type == MapNotify && event.xmap.event == root && named(display, event.xmap.window, argv[1]);
     }
     sleepSeconds(atof(argv[2]));
     XSetWindowAttributes attributes;
