@@ -37,22 +37,18 @@ bool ESound::init() {
 void ESound::setMusicVolume(int volume) {
     m_iMusicVolume = std::clamp(volume, 0, 100);
     platform::Audio::get().setBackgroundMusicVolume(static_cast<float>(m_iMusicVolume) / 100.0f);
-    platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
-    store.setIntegerForKey(kMusicVolumeKey, m_iMusicVolume);
-    store.flush();
+    storeSetting(kMusicVolumeKey, m_iMusicVolume);
 }
 
 void ESound::setEffectVolume(int volume) {
     m_iEffectVolume = std::clamp(volume, 0, 100);
     platform::Audio::get().setEffectsVolume(static_cast<float>(m_iEffectVolume) / 100.0f);
-    platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
-    store.setIntegerForKey(kEffectVolumeKey, m_iEffectVolume);
-    store.flush();
+    storeSetting(kEffectVolumeKey, m_iEffectVolume);
 }
 
-void ESound::storeSwitch(const char* key, bool on) {
+void ESound::storeSetting(const char* key, int value) {
     platform::KeyValueStore& store = platform::KeyValueStore::getInstance();
-    store.setIntegerForKey(key, on ? 1 : 0);
+    store.setIntegerForKey(key, value);
     store.flush();
 }
 
@@ -74,13 +70,13 @@ void ESound::openMusic() {
     } else {
         platform::Audio::get().resumeBackgroundMusic();
     }
-    storeSwitch(kMusicKey, true);
+    storeSetting(kMusicKey, 1);
 }
 
 void ESound::closeMusic() {
     m_bMusic = false;
     platform::Audio::get().pauseBackgroundMusic();
-    storeSwitch(kMusicKey, false);
+    storeSetting(kMusicKey, 0);
 }
 
 bool ESound::toggleMusic() {
@@ -99,13 +95,13 @@ unsigned ESound::playEffect(const std::string& file, bool loop, float pitch, flo
 
 void ESound::openEffect() {
     m_bEffect = true;
-    storeSwitch(kEffectKey, true);
+    storeSetting(kEffectKey, 1);
 }
 
 void ESound::closeEffect() {
     m_bEffect = false;
     platform::Audio::get().stopAllEffects();
-    storeSwitch(kEffectKey, false);
+    storeSetting(kEffectKey, 0);
 }
 
 bool ESound::toggleEffect() {

@@ -51,7 +51,8 @@ public:
 
 private:
     ESound() = default;
-    void storeSwitch(const char* key, bool on);
+    // A setting written and flushed at once: a switch is 1 or 0, a volume 0 to 100.
+    void storeSetting(const char* key, int value);
 
     bool m_bMusicStarted = false;
     std::string m_strMusicFile;

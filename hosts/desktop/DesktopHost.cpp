@@ -13,10 +13,9 @@
 
 #include "AppDelegate.h"
 #include "GameSingletons.h"
-#include "bridge/Advertisement.h"
 #include "data/EManual.h"
-#include "hosts/common/DesktopHostBridge.h"
 #include "hosts/common/FramePacer.h"
+#include "hosts/common/GameHostBridge.h"
 #include "hosts/common/SdlInput.h"
 #include "hosts/common/StartChecks.h"
 #include "hosts/desktop/Gallery.h"
@@ -217,11 +216,7 @@ int Session::run(const std::string& dataDir) {
         m_pendingAudio = pending.get();
         platform::Audio::set(std::move(pending));
     }
-    // The desktop plays a stand-in for a rewarded video, as long as a phone's, and then pays
-    // what the phone's host would.
-    auto bridge = std::make_unique<DesktopHostBridge>(&Advertisement::rewardCallback);
-    bridge->setRewards({{kAdShopVideo, EManual::kRewardGold}, {kAdFreeSteps, EManual::kRewardSteps}});
-    platform::Host::set(std::move(bridge));
+    installGameHostBridge();
 
     if (!launch()) return kExitFailure;
     if (m_options.hasSeed) srand48(m_options.seed);

@@ -11,10 +11,9 @@
 
 #include "AppDelegate.h"
 #include "GameSingletons.h"
-#include "bridge/Advertisement.h"
 #include "data/EManual.h"
-#include "hosts/common/DesktopHostBridge.h"
 #include "hosts/common/FramePacer.h"
+#include "hosts/common/GameHostBridge.h"
 #include "hosts/common/SdlInput.h"
 #include "hosts/common/StartChecks.h"
 #include "hosts/web/FirstFinger.h"
@@ -148,9 +147,7 @@ bool WebGame::start() {
     auto pending = std::make_unique<platform::PendingAudio>();
     m_pendingAudio = pending.get();
     platform::Audio::set(std::move(pending));
-    auto bridge = std::make_unique<desktop::DesktopHostBridge>(&Advertisement::rewardCallback);
-    bridge->setRewards({{kAdShopVideo, EManual::kRewardGold}, {kAdFreeSteps, EManual::kRewardSteps}});
-    platform::Host::set(std::move(bridge));
+    desktop::installGameHostBridge();
 
     m_app = std::make_unique<AppDelegate>();
     if (!m_app->applicationDidFinishLaunching()) {

@@ -398,12 +398,13 @@ bool Renderer::saveScreenshot(const std::string& pngPath) {
         SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
     if (m_kept) SDL_SetRenderTarget(m_renderer, nullptr);
     applyClip();
+    const ImageLibrary* images = imageLibrary();
     if (!ok) {
         logError("Renderer: cannot read the frame back (%s)", SDL_GetError());
-    } else if (!imageLibrary()) {
+    } else if (!images) {
         logError("Renderer: cannot write the screenshot '%s' without SDL_image", pngPath.c_str());
         ok = false;
-    } else if (imageLibrary()->savePng(shot, pngPath.c_str()) != 0) {
+    } else if (images->savePng(shot, pngPath.c_str()) != 0) {
         logError("Renderer: cannot write the screenshot '%s' (%s)", pngPath.c_str(), SDL_GetError());
         ok = false;
     }

@@ -16,6 +16,7 @@
 #include "platform/base/Clock.h"
 #include "platform/render/Renderer.h"
 #include "support/GlDriver.h"
+#include "support/VideoDriver.h"
 #include "support/game/BoardTest.h"
 #include "support/game/LevelSceneTest.h"
 
@@ -77,9 +78,6 @@ protected:
         // A window renderer records and compares its frames and repaints what changed, as the
         // desktop's does: SDL's offscreen video driver gives it GL without a display (Mesa
         // through EGL); where it cannot, the dummy driver and SDL's software renderer.
-        const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
-        if (oldDriver) m_oldDriver = oldDriver;
-        m_hadDriver = oldDriver != nullptr;
         testing_support::keepGlDriverLoaded();
         const struct {
             const char* video;
@@ -87,8 +85,7 @@ protected:
             Uint32 flags;
         } drivers[] = {{"offscreen", "opengl", SDL_WINDOW_OPENGL}, {"dummy", "software", 0}};
         for (const auto& driver : drivers) {
-            setenv("SDL_VIDEODRIVER", driver.video, 1);
-            SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.render);
+            m_driver.use(driver.video, driver.render);
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
             m_window =
                 SDL_CreateWindow("idle", 0, 0, kOut, kOut * 1136 / 640, SDL_WINDOW_HIDDEN | driver.flags);
@@ -104,12 +101,6 @@ protected:
         m_renderer.reset();
         if (m_window) SDL_DestroyWindow(m_window);
         if (m_window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-        if (m_hadDriver) {
-            setenv("SDL_VIDEODRIVER", m_oldDriver.c_str(), 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
-        }
         LevelSceneTest::TearDown();
     }
 
@@ -131,8 +122,7 @@ protected:
 
     SDL_Window* m_window = nullptr;
     std::unique_ptr<Renderer> m_renderer;
-    bool m_hadDriver = false;
-    std::string m_oldDriver;
+    testing_support::VideoDriverScope m_driver;
 };
 
 }  // namespace

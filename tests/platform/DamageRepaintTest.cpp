@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "support/GlDriver.h"
 #include "support/PlatformTest.h"
+#include "support/VideoDriver.h"
 
 namespace {
 
@@ -54,12 +55,8 @@ class DamageRepaint : public testing_support::PlatformTest,
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
-        m_hadDriver = oldDriver != nullptr;
-        if (oldDriver) m_oldDriver = oldDriver;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        m_driver.use("offscreen", GetParam());
         testing_support::keepGlDriverLoaded();
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         for (int i = 0; i < 2; ++i) {
             m_windows[i] =
@@ -85,12 +82,6 @@ protected:
             if (m_windows[i]) SDL_DestroyWindow(m_windows[i]);
         }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-        if (m_hadDriver) {
-            setenv("SDL_VIDEODRIVER", m_oldDriver.c_str(), 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
-        }
         PlatformTest::TearDown();
     }
 
@@ -123,8 +114,7 @@ protected:
     SDL_GLContext m_contexts[2] = {};
     std::unique_ptr<Renderer> m_renderers[2];  // repainting the damage, painting every frame whole
     std::string m_picture;
-    bool m_hadDriver = false;
-    std::string m_oldDriver;
+    testing_support::VideoDriverScope m_driver;
 };
 
 }  // namespace

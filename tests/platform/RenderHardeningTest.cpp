@@ -19,6 +19,7 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "support/PlatformTest.h"
+#include "support/VideoDriver.h"
 
 namespace {
 
@@ -171,10 +172,7 @@ TEST_F(RenderHardeningTest, BigPicturesFromTheFootOfATallAtlasDrawTheirOwnPixels
 // A window whose renderer is SDL's software one (no graphics card) has the same filler (the
 // dummy video driver gives such a window without a display).
 TEST_F(RenderHardeningTest, ASoftwareRendererInAWindowCutsThemToo) {
-    const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = oldDriver ? oldDriver : "";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const testing_support::VideoDriverScope driver("dummy", "software");
     SDL_Window* window = nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         window = SDL_CreateWindow("hardening", 0, 0, kOut, kOut, SDL_WINDOW_HIDDEN);
@@ -191,12 +189,6 @@ TEST_F(RenderHardeningTest, ASoftwareRendererInAWindowCutsThemToo) {
         SDL_DestroyWindow(window);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-    if (oldDriver) {
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_VIDEODRIVER");
-    }
     if (!window) GTEST_SKIP() << "no dummy video driver here";
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/render/Renderer.h"
 #include "support/PlatformTest.h"
+#include "support/VideoDriver.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ class WindowFrames : public testing_support::PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
-        m_hadDriver = oldDriver != nullptr;
-        if (oldDriver) m_oldDriver = oldDriver;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        m_driver.use("dummy", "software");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
             m_window = SDL_CreateWindow("frames", 0, 0, kOut, kOut, SDL_WINDOW_HIDDEN);
         if (m_window) m_renderer = Renderer::createForWindow(m_window, false);
@@ -34,12 +31,6 @@ protected:
         m_renderer.reset();
         if (m_window) SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-        if (m_hadDriver) {
-            setenv("SDL_VIDEODRIVER", m_oldDriver.c_str(), 1);
-        } else {
-            unsetenv("SDL_VIDEODRIVER");
-        }
         PlatformTest::TearDown();
     }
 
@@ -69,8 +60,7 @@ protected:
 
     SDL_Window* m_window = nullptr;
     std::unique_ptr<Renderer> m_renderer;
-    bool m_hadDriver = false;
-    std::string m_oldDriver;
+    testing_support::VideoDriverScope m_driver;
 };
 
 }  // namespace
